@@ -1,0 +1,274 @@
+// The engine services layer: a small retained set of GPU objects (textures,
+// sprites, shader programs, labels) driven in immediate mode, plus primitives,
+// scissor, audio, files and the debug log. Game code reaches the platform only
+// through this header; the backends (GLES2, null) live behind RenderDevice.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Vec2 {
+  float x = 0, y = 0;
+};
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+struct Color4B {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+// How the design (logical) resolution maps onto the frame (window) size.
+enum class ResolutionPolicy {
+  kExactFit,     // stretch both axes exactly
+  kFixedHeight,  // keep the design height, the width follows the aspect ratio
+  kFixedWidth,   // keep the design width, the height follows the aspect ratio
+};
+
+// One vertex of the sprite batch: design pixels (origin bottom left), texture
+// coordinates, colour (straight alpha).
+struct Vertex {
+  float x, y;
+  float u, v;
+  uint8_t r, g, b, a;
+};
+
+class Texture;
+class ShaderProgram;
+
+// --- Backend: what a GPU (or no GPU) must do. Only the renderer calls it. ----
+class RenderDevice {
+ public:
+  virtual ~RenderDevice() = default;
+  virtual bool IsNull() const = 0;
+  // Returns a backend handle (0 = failure). Pixels are RGBA8, rows top first.
+  virtual uint32_t CreateTexture(int w, int h, const uint8_t* rgba) = 0;
+  virtual void DestroyTexture(uint32_t handle) = 0;
+  // Compiles and links; attributes a_position=0, a_color=1, a_texCoord=2 are
+  // bound before linking. Returns 0 on failure (the log says why).
+  virtual uint32_t CreateProgram(const char* vs, const char* fs) = 0;
+  virtual void DestroyProgram(uint32_t handle) = 0;
+  virtual int GetUniformLocation(uint32_t program, const char* name) = 0;
+  // Per-frame: viewport in frame pixels, clear colour.
+  virtual void BeginFrame(int fbW, int fbH, Color4B clear) = 0;
+  virtual void EndFrame() = 0;
+  // State for the next DrawTriangles calls.
+  virtual void UseProgram(uint32_t program, const float* mvp) = 0;
+  virtual void SetUniformInt(uint32_t program, int loc, int v) = 0;
+  virtual void SetUniform4f(uint32_t program, int loc, const float* v) = 0;
+  virtual void BindTexture(uint32_t handle) = 0;  // 0 = none (primitives)
+  virtual void SetBlend(bool premultiplied) = 0;
+  virtual void SetScissor(bool on, int x, int y, int w, int h) = 0;  // frame px
+  virtual void SetLineWidth(float w) = 0;
+  // One draw call of triangles (indexed quads are expanded by the renderer).
+  virtual void DrawTriangles(const Vertex* v, int count) = 0;
+  virtual void DrawLines(const Vertex* v, int count, bool loop) = 0;
+  // Reads the current framebuffer as RGBA8, rows top first.
+  virtual bool ReadPixels(int w, int h, std::vector<uint8_t>* out) = 0;
+};
+
+// --- Objects --------------------------------------------------------------
+class Texture {
+ public:
+  // Decodes a PNG (path relative to the asset root, or absolute). Null when
+  // the file is missing or not an image.
+  static Texture* CreateFromFile(const char* path);
+  static Texture* CreateFromPixels(int w, int h, const uint8_t* rgba);
+  void Retain();
+  void Release();  // deletes at zero
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  uint32_t Handle() const { return handle_; }
+
+ private:
+  Texture() = default;
+  ~Texture();
+  int width_ = 0, height_ = 0;
+  uint32_t handle_ = 0;
+  int refs_ = 1;
+  friend class Renderer;
+};
+
+// A linked program with its uniform values. Setting a uniform that differs
+// from the stored value flushes the batch if the program is in use, so
+// batching never mixes two uniform states.
+class ShaderProgram {
+ public:
+  static ShaderProgram* Create(const char* vs, const char* fs);
+  static ShaderProgram* Default();  // textured, vertex colour * texel
+  static ShaderProgram* Solid();    // untextured, vertex colour
+  int GetUniformLocation(const char* name);
+  void SetUniformInt(int loc, int v);
+  void SetUniform4f(int loc, float a, float b, float c, float d);
+  uint32_t Handle() const { return handle_; }
+  bool Valid() const { return handle_ != 0; }
+
+ private:
+  ShaderProgram() = default;
+  uint32_t handle_ = 0;
+  struct Uniform {
+    int loc;
+    bool isInt;
+    int i;
+    float f[4];
+  };
+  std::vector<Uniform> uniforms_;
+  friend class Renderer;
+};
+
+// A node showing a rectangle of a texture. Properties as in a scene graph;
+// Render() draws it now with them (appends a quad to the batch).
+class Sprite {
+ public:
+  static Sprite* CreateFromFile(const char* path);  // whole image
+  static Sprite* CreateWithTexture(Texture* tex, const Rect& rect);
+  void Retain();
+  void Release();
+
+  void SetAnchor(float ax, float ay) { ax_ = ax, ay_ = ay; }
+  Vec2 GetAnchor() const { return {ax_, ay_}; }
+  void SetPosition(float x, float y) { x_ = x, y_ = y; }
+  void SetFlipX(bool f) { flipX_ = f; }
+  void SetFlipY(bool f) { flipY_ = f; }
+  void SetRotation(float degrees) { rot_ = degrees; }  // clockwise on screen
+  void SetScale(float s) { sx_ = sy_ = s; }
+  void SetScaleX(float s) { sx_ = s; }
+  void SetScaleY(float s) { sy_ = s; }
+  void SetOpacity(uint8_t a) { opacity_ = a; }
+  void SetColor(uint8_t r, uint8_t g, uint8_t b) { r_ = r, g_ = g, b_ = b; }
+  void SetTextureRect(const Rect& r) { rect_ = r; }
+  Rect GetTextureRect() const { return rect_; }
+  Vec2 GetContentSize() const { return {rect_.w, rect_.h}; }
+  void SetShaderProgram(ShaderProgram* p) { program_ = p; }
+  ShaderProgram* GetShaderProgram() const { return program_; }
+  void SetCameraEye(float x, float y, float z) { eye_[0] = x, eye_[1] = y, eye_[2] = z; }
+  void GetCameraEye(float* x, float* y, float* z) const;
+  Texture* GetTexture() const { return tex_; }
+  void Render();
+
+ private:
+  Sprite() = default;
+  ~Sprite();
+  Texture* tex_ = nullptr;
+  Rect rect_;
+  float ax_ = 0.5f, ay_ = 0.5f, x_ = 0, y_ = 0, rot_ = 0, sx_ = 1, sy_ = 1;
+  bool flipX_ = false, flipY_ = false;
+  uint8_t opacity_ = 255, r_ = 255, g_ = 255, b_ = 255;
+  ShaderProgram* program_ = nullptr;
+  float eye_[3] = {0, 0, 0};
+  int refs_ = 1;
+};
+
+// A one-line text node drawn from a glyph atlas of the default font; no
+// texture is created per string. Implemented with the media layer.
+class Label {
+ public:
+  static Label* Create();
+  ~Label();
+  void SetString(const char* utf8);
+  void SetFontSize(float size);
+  void SetColor(uint8_t r, uint8_t g, uint8_t b) { r_ = r, g_ = g, b_ = b; }
+  void SetOpacity(uint8_t a) { opacity_ = a; }
+  void SetAnchor(float ax, float ay) { ax_ = ax, ay_ = ay; }
+  void SetPosition(float x, float y) { x_ = x, y_ = y; }
+  Vec2 GetContentSize() const { return size_; }  // measured, design pixels
+  void Render();
+
+ private:
+  Label() = default;
+  std::string text_;
+  float fontSize_ = 16;
+  Vec2 size_;
+  uint8_t r_ = 255, g_ = 255, b_ = 255, opacity_ = 255;
+  float ax_ = 0, ay_ = 0, x_ = 0, y_ = 0;
+  void Measure();
+};
+
+// --- Primitives (design pixels, origin bottom left) -----------------------
+void DrawColor4B(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+void SetLineWidth(float w);
+void DrawPoly(const Vec2* pts, int n, bool closed);      // outline, draw colour
+void DrawSolidPoly(const Vec2* pts, int n, Color4B c);
+void DrawSolidRect(Vec2 origin, Vec2 dest, Color4B c);
+// Scissor in design pixels (origin bottom left), converted to frame pixels.
+void ScissorOn(int x, int y, int w, int h);
+void ScissorOff();
+
+// --- The renderer / director ----------------------------------------------
+struct FrameStats {
+  int quads = 0;
+  int drawCalls = 0;
+};
+
+class Renderer {
+ public:
+  // Takes ownership of the device. Null devices need no GL context.
+  static void Init(RenderDevice* device);
+  static void Shutdown();
+  static bool Ready();
+  static RenderDevice* Device();
+
+  static void SetFrameSize(int w, int h);  // window pixels; <= 0 is ignored
+  static Vec2 GetFrameSize();
+  static void SetDesignResolution(float w, float h, ResolutionPolicy p);
+  static Vec2 GetDesignSize();   // after the policy (e.g. 1440 x 720)
+  static float ContentScaleFactor();  // frame pixels per design pixel (y axis)
+  // Viewport rectangle in frame pixels (letterbox when the window's aspect
+  // differs from the design size under a fixed policy).
+  static Rect Viewport();
+
+  static void BeginFrame();
+  static void EndFrame();  // flushes
+  static void Flush();
+  static FrameStats LastFrameStats();
+  static FrameStats CurrentStats();
+
+  // Used by Sprite/Label/primitives: append one textured quad (4 corners in
+  // design pixels: bl, br, tr, tl) or untextured triangles.
+  static void AddQuad(Texture* tex, ShaderProgram* prog, const Vertex quad[4]);
+  static void AddTriangles(const Vertex* v, int n, ShaderProgram* prog);
+  static void AddLines(const Vertex* v, int n, bool loop);
+  static void SetScissor(bool on, int x, int y, int w, int h);  // design px
+  static void BeforeUniformChange(ShaderProgram* p);
+  static bool ReadPixels(std::vector<uint8_t>* rgba, int* w, int* h);
+};
+
+// --- Audio ------------------------------------------------------------------
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual void PreloadMusic(const char* path) = 0;
+  virtual void PreloadEffect(const char* path) = 0;
+  virtual void PlayMusic(const char* path, bool loop) = 0;
+  virtual void StopMusic() = 0;
+  virtual void PauseMusic() = 0;
+  virtual void ResumeMusic() = 0;
+  virtual int PlayEffect(const char* path) = 0;  // returns an id, -1 on failure
+  virtual void StopEffect(int id) = 0;
+  virtual void SetMusicVolume(float v) = 0;  // 0..1
+  virtual void SetEffectVolume(float v) = 0;
+  virtual bool IsMusicPlaying() const = 0;
+};
+AudioBackend* Audio();             // never null once SetAudio has run
+void SetAudio(AudioBackend* a);    // takes ownership
+AudioBackend* CreateMixerAudio();  // SDL2_mixer; null if no audio device
+AudioBackend* CreateSilentAudio();
+
+// --- Files --------------------------------------------------------------
+void SetAssetRoot(const std::string& dir);
+const std::string& AssetRoot();
+void SetWritablePath(const std::string& dir);  // created when missing
+const std::string& WritablePath();             // ends with '/'
+std::string FullPathForAsset(const char* name);
+// Whole file; false (and out empty) when absent or unreadable. `notice`
+// logs the missing file.
+bool ReadAsset(const char* name, std::vector<uint8_t>* out, bool notice = false);
+bool AssetExists(const char* name);
+
+// --- Debug log -----------------------------------------------------------
+void Log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+void SetLogEnabled(bool on);
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+// Graphics: the image store (110 sheet slots with ".ani" frame tables, single
+// images), every sprite-drawing member with the one-shot rotation state and the
+// colour-effect program, number images and primitives. Reached through g_Grp;
+// draws through the engine layer (media/engine).
+#pragma once
+#include <cstdint>
+
+#include "media/engine/engine.h"
+
+constexpr int kSheetSlots = 110;
+constexpr int kNumberDefs = 12;
+constexpr int kImageCount = 40;
+constexpr int kNoPivot = 1779;  // "no rotation pivot override"
+
+struct Point2D;
+
+// One frame of a sheet: rectangle, hot spot, rotation centre, spare values.
+struct _FRAMEDATA {
+  int16_t x, y, width, height;
+  int16_t pivotX, pivotY;
+  int16_t rotateX, rotateY;
+  int16_t rotateExtra[2];
+  int16_t extra[4];
+  int16_t spare[2];
+  engine::Sprite* sprite;
+};
+
+struct _SHEETSLOT {
+  int16_t frameCount;
+  _FRAMEDATA* frames;
+  engine::Texture* sheet;
+};
+
+struct _NUMBERDEF {
+  int16_t sheet, digitFrame, advance, extra1, extra2;
+};
+
+struct GPoint {
+  float x, y;
+};
+
+class Graphics {
+ public:
+  Graphics();
+  ~Graphics();
+
+  // Image store
+  engine::Sprite* LoadImage(const char* name);
+  void UnloadImage(engine::Sprite* sprite);
+  int LoadSprite(int slot, const char* name);
+  int LoadSprite(int slot, const char* imageName, const char* tableName);
+  void UnloadSprite(int slot);
+  int GetSpriteSizeX(int slot, int frame);
+  int GetSpriteSizeY(int slot, int frame);
+  int GetSpriteCenterX(int slot, int frame);
+  int GetSpriteCenterY(int slot, int frame);
+  GPoint GetSpritePos(int slot, int frame, int x, int y);
+  int GetFrameCount(int slot);
+  const _FRAMEDATA* GetFrame(int slot, int frame);
+  void SetScreenRate();
+
+  // Sprite drawing
+  void SpriteBlt(int slot, int frame, float x, float y, int flip);
+  void SpriteBlt(int slot, int frame, float x, float y, int red, int green, int blue);
+  void SpriteBlt2(int slot, int frame, float x, float y, int alpha, int cflags, int c, int flip);
+  void SpriteBlt3(int slot, int frame, float x, float y, float sx, float sy);
+  void SpriteBlt3(int slot, int frame, float x, float y, float sx, float sy, int alpha, int cflags,
+                  int c, int flip);
+  void SpriteBlt3(int slot, int frame, float x, float y, float sx, float sy, int alpha, int cflags,
+                  int c, int red, int green, int blue, int flip);
+  void SpriteBltSize(int slot, int frame, float x, float y, float sx, float sy);
+  void SpriteBltSize(int slot, int frame, float x, float y, float sx, float sy, int alpha,
+                     int cflags, int c);
+  void SpriteBlt4(int slot, int frame, float x, float y, int cropX, int cropY, int cropW,
+                  int cropH, int alpha, int cflags, int c, int flip);
+  void SpriteBlt4(int slot, int frame, float x, float y, int cropX, int cropY, int cropW,
+                  int cropH, int alpha, int cflags, int c, float sx, float sy);
+  void DrawImage(engine::Sprite* image, float x, float y, int flip, int align);
+  void DrawImage3(engine::Sprite* image, float x, float y, float sx, float sy, int alpha,
+                  int cflags, int c, int flip, int align);
+  void SetClip(int x, int y, int w, int h);
+  void EndClip();
+
+  // Numbers and primitives
+  void CreateNumber(int number, int sheet, int digitFrame, int advance, int extra1, int extra2);
+  void SetFillZeroNumber(int digits);
+  int GetFrontNumberPos();
+  int GetBackNumberPos();
+  void DrawImageNumber(int number, long long value, float x, float y, int align);
+  void DrawImageNumber(int number, long long value, float x, float y, int align, int alpha);
+  void DrawImageNumber(int number, long long value, float x, float y, int alpha, int cflags, int c,
+                       float sx, float sy, int align);
+  void DrawImageNumber(int number, long long value, float x, float y, int alpha, int cflags, int c,
+                       float scale, int align, int red, int green, int blue);
+  void DrawNumber(int number, int value, float x, float y, int alpha, int cflags, int c,
+                  float scale, int align);
+  void FillRect(int x, int y, int w, int h, int r, int g, int b, int a);
+  void FillRectAlpha(int x, int y, int w, int h, int r, int g, int b, int a);
+  void DrawRect(int x, int y, int w, int h, int r, int g, int b);
+  void DrawBox(int sheet, int firstFrame, int x, int y, int w, int h, int tileW, int tileH);
+
+  // One-shot rotation state and margins (public: callers set them before a draw).
+  int rotateAngle = 0;
+  int rotatePivotX = kNoPivot;
+  int rotatePivotY = kNoPivot;
+  int zeroFillDigits = 0;
+  int backNumberPos = 0, frontNumberPos = 0;
+  int marginX = 0, marginY = 0;
+
+ private:
+  engine::ShaderProgram* colorProgram = nullptr;
+  _SHEETSLOT sheets[kSheetSlots] = {};
+  _NUMBERDEF numberDefs[kNumberDefs] = {};
+  engine::Sprite* refSprite = nullptr;
+  float eyeX = 0, eyeY = 0, eyeZ = 0;
+};
+
+extern Graphics* g_Grp;
+extern engine::Sprite* g_Image[kImageCount];
