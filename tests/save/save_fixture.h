@@ -1,0 +1,97 @@
+// Shared fixture of the save tests: a fresh directory per test, the saved
+// globals reset to their first-run values, and helpers for raw file bytes
+// and the trace.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/trace.h"
+#include "match/match_globals.h"
+#include "save/file_manager.h"
+#include "title/title_globals.h"
+#include "ui/ui_globals.h"
+
+// Every saved global back to its first-run value, as the frame sets it.
+inline void ResetSavedGlobals() {
+  ResetClearRecords();
+  memset(g_ClassicHigheScore, 0, sizeof g_ClassicHigheScore);
+  g_HexaItemCnt = g_PuyoItemCnt = 0;
+  memset(g_EightItemCnt, 0, sizeof g_EightItemCnt);
+  ResetSkinRecords();
+  g_Gem = 0;
+  g_SelectPlayer = -1;
+  memset(g_GetGame, 0, sizeof g_GetGame);
+  g_StoryModeStep = 0;
+  memset(g_StoryModePuzzleSet, 0, sizeof g_StoryModePuzzleSet);
+  const uint8_t options[kGameOptions] = {1, 1, 1, 0};
+  memcpy(g_GameOption, options, sizeof g_GameOption);
+  g_UserLv = 1;
+  g_UserExp = 0;
+  memset(g_AchieveUpLoadCnt, 0, sizeof g_AchieveUpLoadCnt);
+  g_CurDay = 0;
+  g_FirstStart = 0;
+  g_UserSelectPuzzleIdx = 0;
+  for (int16_t* a : {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX, g_ControlSizeInfoY})
+    memset(a, 0, sizeof(int16_t) * kControlLayoutEntries);
+}
+
+class SaveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/sixfold_save_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir = tmpl;
+    fm.SetDirectory(dir);
+    ResetSavedGlobals();
+  }
+  void TearDown() override {
+    StopTrace();
+    std::error_code ec;
+    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+    std::filesystem::remove_all(dir, ec);
+  }
+
+  std::string Path(const char* name) const { return dir + "/" + name; }
+  bool Exists(const char* name) const { return std::filesystem::exists(Path(name)); }
+  std::vector<uint8_t> Bytes(const char* name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+  }
+  void WriteBytes(const char* name, const std::vector<uint8_t>& bytes) const {
+    std::ofstream out(Path(name), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  // The trace goes to a temporary file that TraceText reads back.
+  void StartTrace() {
+    traceFile = tmpfile();
+    TraceOpen(traceFile);
+  }
+  std::string TraceText() {
+    if (!traceFile) return {};
+    fflush(traceFile);
+    rewind(traceFile);
+    std::string text;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, traceFile)) > 0) text.append(buf, n);
+    return text;
+  }
+  void StopTrace() {
+    if (traceFile) TraceOpen(nullptr);
+    traceFile = nullptr;
+  }
+
+  std::string dir;
+  CFileManager fm;
+  FILE* traceFile = nullptr;
+};
