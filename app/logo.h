@@ -1,0 +1,30 @@
+// CLogo: the first process (state 0). Shows the logo for three seconds and,
+// on its second frame, loads the sounds, images, sheets and number images
+// that the title and the matches share; then asks for the title.
+#pragma once
+#include <cstdint>
+
+#include "app/process.h"
+
+class CLogo : public IProcess {
+ public:
+  static constexpr int64_t kShowMs = 3000;
+
+  CLogo();
+  void Draw() override;
+  void Process() override;
+  void Init() override;
+  void Free() override;
+  int BackKey() override;
+  void TouchIn(int x, int y, int id) override;
+  void TouchOut(int x, int y, int id) override;
+  void TouchMove(int x, int y, int id) override;
+  int SendMess(int code, int a, int b, int c) override;
+
+  int FrameCount() const { return frameCount; }
+
+ private:
+  void LoadShared();
+  int frameCount = 0;
+  int64_t startTime = 0;
+};

@@ -1,0 +1,171 @@
+// Command-line parsing for the desktop and headless host.
+#include "platform/desktop/options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+static const char kUsage[] =
+    "Usage: sixfold [options]\n"
+    "\n"
+    "Window\n"
+    "  --portrait            portrait window (the default)\n"
+    "  --landscape           landscape window\n"
+    "  --size WxH            surface size in pixels; also sets the orientation\n"
+    "  --fullscreen          fullscreen window\n"
+    "\n"
+    "Files\n"
+    "  --data-dir DIR        save files (default $XDG_DATA_HOME/sixfold or\n"
+    "                        ~/.local/share/sixfold; created when missing)\n"
+    "  --assets DIR          asset root (default: assets/ next to the binary)\n"
+    "\n"
+    "Running\n"
+    "  --headless            no window, no sound; the clock advances one frame\n"
+    "                        time per frame unless --real-time\n"
+    "  --real-time           headless runs use the wall clock\n"
+    "  --fps N               frames per second (default 60; 30 is the classic pace)\n"
+    "  --frames N            stop after N frames and exit 0\n"
+    "  --script FILE         scripted input, one event a line:\n"
+    "                          FRAME tap X Y          (down on FRAME, up on FRAME+1)\n"
+    "                          FRAME down X Y [ID]    FRAME move X Y [ID]\n"
+    "                          FRAME up X Y [ID]      FRAME back\n"
+    "                          FRAME key NAME down|up FRAME resize W H\n"
+    "                          FRAME screenshot FILE.png\n"
+    "                        coordinates are logical pixels; '#' starts a comment\n"
+    "  --screenshot FRAME:FILE.png\n"
+    "                        write that frame to a PNG (repeatable; offscreen GL\n"
+    "                        when headless)\n"
+    "  --seed N              seed the random numbers once at start\n"
+    "  --trace [FILE]        JSON lines of game events to stdout or FILE\n"
+    "\n"
+    "  --help                this text\n"
+    "  --version             the version\n";
+
+const char* UsageText() { return kUsage; }
+
+std::string DefaultDataDir() {
+  const char* xdg = getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return std::string(xdg) + "/sixfold";
+  const char* home = getenv("HOME");
+  return std::string(home && *home ? home : ".") + "/.local/share/sixfold";
+}
+
+// A whole decimal number in [lo, hi].
+static bool ParseLong(const char* s, long lo, long hi, long* out) {
+  if (!s || !*s) return false;
+  errno = 0;
+  char* end = nullptr;
+  long v = strtol(s, &end, 10);
+  if (errno || *end || end == s || v < lo || v > hi) return false;
+  *out = v;
+  return true;
+}
+
+static bool ParseSize(const char* s, int* w, int* h) {
+  const char* x = strchr(s, 'x');
+  if (!x) x = strchr(s, 'X');
+  if (!x) return false;
+  std::string ws(s, x - s);
+  long a, b;
+  if (!ParseLong(ws.c_str(), 1, 16384, &a) || !ParseLong(x + 1, 1, 16384, &b)) return false;
+  *w = static_cast<int>(a);
+  *h = static_cast<int>(b);
+  return true;
+}
+
+static bool EndsWithPng(const std::string& f) {
+  if (f.size() < 5) return false;
+  std::string ext = f.substr(f.size() - 4);
+  for (char& c : ext) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return ext == ".png";
+}
+
+int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::string* error) {
+  *o = HostOptions();
+  auto fail = [&](const std::string& msg) {
+    *error = msg;
+    return 2;
+  };
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+    auto need = [&](const char* what) -> const char* {
+      if (!next) return nullptr;
+      ++i;
+      return next;
+    };
+    long v;
+    if (arg == "--help" || arg == "-h") {
+      o->help = true;
+    } else if (arg == "--version") {
+      o->version = true;
+    } else if (arg == "--portrait") {
+      o->portrait = true;
+    } else if (arg == "--landscape") {
+      o->landscape = true;
+    } else if (arg == "--fullscreen") {
+      o->fullscreen = true;
+    } else if (arg == "--headless") {
+      o->headless = true;
+    } else if (arg == "--real-time") {
+      o->realTime = true;
+    } else if (arg == "--size") {
+      const char* s = need("WxH");
+      if (!s || !ParseSize(s, &o->width, &o->height))
+        return fail("--size needs WxH with both sides 1..16384, for example 720x1280");
+    } else if (arg == "--data-dir") {
+      const char* s = need("DIR");
+      if (!s || !*s) return fail("--data-dir needs a directory");
+      o->dataDir = s;
+    } else if (arg == "--assets") {
+      const char* s = need("DIR");
+      if (!s || !*s) return fail("--assets needs a directory");
+      o->assets = s;
+    } else if (arg == "--frames") {
+      const char* s = need("N");
+      if (!s || !ParseLong(s, 0, 1000000000L, &v))
+        return fail("--frames needs a whole number of frames, 0 or more");
+      o->frames = v;
+    } else if (arg == "--fps") {
+      const char* s = need("N");
+      if (!s || !ParseLong(s, 1, 1000, &v)) return fail("--fps needs a number from 1 to 1000");
+      o->fps = static_cast<int>(v);
+    } else if (arg == "--script") {
+      const char* s = need("FILE");
+      if (!s || !*s) return fail("--script needs a file");
+      o->script = s;
+    } else if (arg == "--screenshot") {
+      const char* s = need("FRAME:FILE.png");
+      const char* colon = s ? strchr(s, ':') : nullptr;
+      std::string frame = colon ? std::string(s, colon - s) : "";
+      if (!colon || !ParseLong(frame.c_str(), 0, 1000000000L, &v) || !EndsWithPng(colon + 1))
+        return fail("--screenshot needs FRAME:FILE.png, for example 5:out.png");
+      o->screenshots.push_back({v, colon + 1});
+    } else if (arg == "--seed") {
+      const char* s = need("N");
+      if (!s || !ParseLong(s, 0, 4294967295L, &v))
+        return fail("--seed needs a whole number from 0 to 4294967295");
+      o->seedSet = true;
+      o->seed = static_cast<unsigned>(v);
+    } else if (arg == "--trace") {
+      o->trace = true;
+      // The file is optional: a following word that is not an option.
+      if (next && next[0] != '-') {
+        o->traceFile = next;
+        ++i;
+      }
+    } else {
+      return fail("unknown option '" + arg + "' (see --help)");
+    }
+  }
+  if (o->portrait && o->landscape) return fail("--portrait and --landscape exclude each other");
+  if (o->width > 0) {
+    bool wide = o->width > o->height;
+    if ((o->portrait && wide) || (o->landscape && !wide))
+      return fail("--size " + std::to_string(o->width) + "x" + std::to_string(o->height) +
+                  " does not match the orientation asked for");
+    o->landscape = wide;
+    o->portrait = !wide;
+  }
+  return 0;
+}

@@ -1,0 +1,36 @@
+// The sixfold command line: parsing and the help text. Bad values are
+// reported with a message and make the host exit with code 2.
+#pragma once
+#include <string>
+#include <vector>
+
+struct ScreenshotRequest {
+  long frame;
+  std::string file;
+};
+
+struct HostOptions {
+  bool portrait = false, landscape = false;
+  int width = 0, height = 0;  // --size; 0 = default for the orientation
+  bool fullscreen = false;
+  std::string dataDir;  // empty = the default
+  std::string assets;   // empty = the default
+  bool headless = false;
+  bool realTime = false;
+  long frames = -1;  // -1 = until the window closes
+  std::string script;
+  std::vector<ScreenshotRequest> screenshots;
+  bool seedSet = false;
+  unsigned seed = 0;
+  bool trace = false;
+  std::string traceFile;  // empty = stdout
+  int fps = 60;
+  bool help = false, version = false;
+};
+
+// 0 when the options are good; 2 with a message in *error otherwise.
+int ParseCommandLine(int argc, const char* const* argv, HostOptions* out, std::string* error);
+const char* UsageText();
+// The data directory when --data-dir is not given: $XDG_DATA_HOME/sixfold,
+// else ~/.local/share/sixfold.
+std::string DefaultDataDir();

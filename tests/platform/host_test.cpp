@@ -1,0 +1,157 @@
+// The host's command line, script format and letterbox.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/desktop/desktop_host.h"
+#include "platform/desktop/options.h"
+#include "platform/headless/script.h"
+
+namespace {
+
+int Parse(std::vector<const char*> args, HostOptions* o, std::string* err) {
+  args.insert(args.begin(), "sixfold");
+  return ParseCommandLine(static_cast<int>(args.size()), args.data(), o, err);
+}
+
+TEST(CommandLine, DefaultsAreAPortraitWindowAtSixtyFrames) {
+  HostOptions o;
+  std::string err;
+  ASSERT_EQ(Parse({}, &o, &err), 0);
+  EXPECT_FALSE(o.landscape);
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.fps, 60);
+  EXPECT_EQ(o.frames, -1);
+  EXPECT_FALSE(o.trace);
+  EXPECT_FALSE(o.seedSet);
+}
+
+TEST(CommandLine, ValuesAreTakenAndSizeSetsTheOrientation) {
+  HostOptions o;
+  std::string err;
+  ASSERT_EQ(Parse({"--headless", "--size", "2160x1080", "--frames", "100", "--screenshot",
+                   "5:a.png", "--screenshot", "9:b.PNG", "--seed", "42", "--fps", "30",
+                   "--trace", "t.jsonl", "--data-dir", "/tmp/d", "--real-time"},
+                  &o, &err),
+            0)
+      << err;
+  EXPECT_TRUE(o.landscape);
+  EXPECT_EQ(o.width, 2160);
+  EXPECT_EQ(o.height, 1080);
+  EXPECT_EQ(o.frames, 100);
+  ASSERT_EQ(o.screenshots.size(), 2u);
+  EXPECT_EQ(o.screenshots[1].frame, 9);
+  EXPECT_EQ(o.screenshots[1].file, "b.PNG");
+  EXPECT_TRUE(o.seedSet);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_EQ(o.fps, 30);
+  EXPECT_EQ(o.traceFile, "t.jsonl");
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_TRUE(o.realTime);
+}
+
+TEST(CommandLine, TraceFileIsOptional) {
+  HostOptions o;
+  std::string err;
+  ASSERT_EQ(Parse({"--trace", "--headless"}, &o, &err), 0);
+  EXPECT_TRUE(o.trace);
+  EXPECT_TRUE(o.traceFile.empty());
+  EXPECT_TRUE(o.headless);
+  ASSERT_EQ(Parse({"--trace"}, &o, &err), 0);
+  EXPECT_TRUE(o.trace);
+}
+
+TEST(CommandLine, BadValuesAreRejectedWithAMessage) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"--frames", "-1"},        {"--frames", "1e3"},    {"--frames"},
+      {"--fps", "0"},            {"--fps", "1001"},      {"--size", "0x100"},
+      {"--size", "100x"},        {"--size", "x100"},     {"--size", "99999x100"},
+      {"--screenshot", "5"},     {"--screenshot", ":a.png"}, {"--screenshot", "5:.png"},
+      {"--seed", "abc"},         {"--seed", "4294967296"},   {"--landscape", "--portrait"},
+      {"--size", "720x1280", "--landscape"}, {"--data-dir", ""},  {"--what"},
+  };
+  for (const auto& c : cases) {
+    HostOptions o;
+    std::string err;
+    EXPECT_EQ(Parse(c, &o, &err), 2) << c[0];
+    EXPECT_FALSE(err.empty()) << c[0];
+  }
+}
+
+TEST(Script, EventsAreParsedAndSortedByFrame) {
+  std::vector<ScriptEvent> ev;
+  std::string err;
+  ASSERT_TRUE(ParseScript("# comment\n"
+                          "\n"
+                          "20 back\n"
+                          "5 tap 100 200   # taps are a down and an up\n"
+                          "5 key Space down\n"
+                          "7 move 1 2 3\n"
+                          "9 resize 1280 720\n"
+                          "9 screenshot s.png\n",
+                          &ev, &err))
+      << err;
+  ASSERT_EQ(ev.size(), 7u);
+  EXPECT_EQ(ev[0].frame, 5);
+  EXPECT_EQ(ev[0].kind, ScriptEvent::kDown);
+  EXPECT_EQ(ev[0].x, 100);
+  EXPECT_EQ(ev[0].y, 200);
+  EXPECT_EQ(ev[1].kind, ScriptEvent::kKey);
+  EXPECT_EQ(ev[1].name, "Space");
+  EXPECT_TRUE(ev[1].down);
+  EXPECT_EQ(ev[2].frame, 6);
+  EXPECT_EQ(ev[2].kind, ScriptEvent::kUp);
+  EXPECT_EQ(ev[3].kind, ScriptEvent::kMove);
+  EXPECT_EQ(ev[3].id, 3);
+  EXPECT_EQ(ev[4].kind, ScriptEvent::kResize);
+  EXPECT_EQ(ev[4].x, 1280);
+  EXPECT_EQ(ev[5].kind, ScriptEvent::kScreenshot);
+  EXPECT_EQ(ev[6].kind, ScriptEvent::kBack);
+}
+
+TEST(Script, BadLinesNameTheirLine) {
+  struct Case {
+    const char* text;
+    const char* line;
+  } cases[] = {
+      {"x tap 1 2\n", "line 1"},          {"1 tap 1\n", "line 1"},
+      {"1 back\n2 fly\n", "line 2"},      {"1 down 1 2 -4\n", "line 1"},
+      {"1 key A sideways\n", "line 1"},   {"1 resize 0 100\n", "line 1"},
+      {"1 screenshot a.jpg\n", "line 1"}, {"1 back now\n", "line 1"},
+      {"-3 back\n", "line 1"},            {"1\n", "line 1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<ScriptEvent> ev;
+    std::string err;
+    EXPECT_FALSE(ParseScript(c.text, &ev, &err)) << c.text;
+    EXPECT_EQ(err.find(c.line), 0u) << c.text << " -> " << err;
+    EXPECT_TRUE(ev.empty());
+  }
+}
+
+TEST(Letterbox, KeepsTheLogicalAspectCentred) {
+  struct Case {
+    int w, h;
+    Letterbox box;
+  } cases[] = {
+      {720, 1280, {0, 0, 720, 1280}},    // exact
+      {1280, 1280, {280, 0, 720, 1280}}, // square: portrait with side bars
+      {1280, 720, {0, 0, 1280, 720}},
+      {1280, 1000, {0, 140, 1280, 720}}, // landscape, bars top and bottom
+      {1000, 1280, {140, 0, 720, 1280}},
+      {1, 1, {0, 0, 1, 1}},              // never a zero-sized surface
+  };
+  for (const Case& c : cases) {
+    Letterbox b = ComputeLetterbox(c.w, c.h);
+    EXPECT_EQ(b.x, c.box.x) << c.w << "x" << c.h;
+    EXPECT_EQ(b.y, c.box.y) << c.w << "x" << c.h;
+    EXPECT_EQ(b.w, c.box.w) << c.w << "x" << c.h;
+    EXPECT_EQ(b.h, c.box.h) << c.w << "x" << c.h;
+  }
+  Letterbox none = ComputeLetterbox(0, 0);
+  EXPECT_EQ(none.w, 0);
+  EXPECT_EQ(ComputeLetterbox(-4, 100).h, 0);
+}
+
+}  // namespace

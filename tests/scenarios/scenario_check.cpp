@@ -1,0 +1,383 @@
+// Runs the sixfold binary headless and checks what it leaves behind: the
+// trace's JSON lines, screenshot PNGs and exit codes.
+// Usage: sixfold_scenario_check CHECK SIXFOLD ASSETS WORKDIR
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+static std::string g_bin, g_assets, g_work;
+static int g_failures = 0;
+
+#define CHECK(cond, ...)                                      \
+  do {                                                        \
+    if (!(cond)) {                                            \
+      fprintf(stderr, "FAILED %s:%d: %s: ", __FILE__, __LINE__, #cond); \
+      fprintf(stderr, __VA_ARGS__);                           \
+      fputc('\n', stderr);                                    \
+      ++g_failures;                                           \
+    }                                                         \
+  } while (0)
+
+// Runs sixfold with `args`, stdout and stderr into files; the exit code, or
+// -1 when it did not exit normally (a crash).
+static int Run(const std::vector<std::string>& args, const std::string& out,
+               const std::string& err) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (o >= 0) dup2(o, 1);
+    if (e >= 0) dup2(e, 2);
+    if (chdir(g_work.c_str()) != 0) _exit(127);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(g_bin.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(g_bin.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+static std::string ReadFile(const std::string& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+// A minimal JSON reader for one flat object of strings, numbers and
+// booleans (what the trace writes). False when the line is not such an object.
+struct JsonObject {
+  std::map<std::string, std::string> strings;
+  std::map<std::string, double> numbers;
+  std::map<std::string, bool> bools;
+};
+
+static void SkipWs(const char*& p) {
+  while (*p == ' ' || *p == '\t') ++p;
+}
+
+static bool ParseString(const char*& p, std::string* out) {
+  if (*p != '"') return false;
+  ++p;
+  out->clear();
+  while (*p && *p != '"') {
+    if (*p == '\\') {
+      ++p;
+      if (*p == 'u') {
+        for (int i = 0; i < 4; ++i)
+          if (!isxdigit(static_cast<unsigned char>(*++p))) return false;
+        out->push_back('?');
+      } else if (strchr("\"\\/bfnrt", *p) && *p) {
+        out->push_back(*p);
+      } else {
+        return false;
+      }
+      ++p;
+    } else if (static_cast<unsigned char>(*p) < 0x20) {
+      return false;
+    } else {
+      out->push_back(*p++);
+    }
+  }
+  if (*p != '"') return false;
+  ++p;
+  return true;
+}
+
+static bool ParseJsonObject(const std::string& line, JsonObject* obj) {
+  const char* p = line.c_str();
+  SkipWs(p);
+  if (*p++ != '{') return false;
+  SkipWs(p);
+  if (*p == '}') return !*(p + 1);
+  for (;;) {
+    SkipWs(p);
+    std::string key;
+    if (!ParseString(p, &key)) return false;
+    SkipWs(p);
+    if (*p++ != ':') return false;
+    SkipWs(p);
+    if (*p == '"') {
+      std::string v;
+      if (!ParseString(p, &v)) return false;
+      obj->strings[key] = v;
+    } else if (!strncmp(p, "true", 4) || !strncmp(p, "false", 5)) {
+      bool t = *p == 't';
+      obj->bools[key] = t;
+      p += t ? 4 : 5;
+    } else {
+      char* end = nullptr;
+      double d = strtod(p, &end);
+      if (end == p) return false;
+      obj->numbers[key] = d;
+      p = end;
+    }
+    SkipWs(p);
+    if (*p == ',') {
+      ++p;
+      continue;
+    }
+    if (*p != '}') return false;
+    ++p;
+    SkipWs(p);
+    return *p == 0;
+  }
+}
+
+// Every line of the trace must be an object with "frame" and "event".
+static std::vector<JsonObject> ReadTrace(const std::string& path) {
+  std::vector<JsonObject> events;
+  std::istringstream in(ReadFile(path));
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    JsonObject obj;
+    bool ok = ParseJsonObject(line, &obj);
+    CHECK(ok, "trace line %d is not a JSON object: %s", n, line.c_str());
+    if (!ok) continue;
+    CHECK(obj.numbers.count("frame"), "line %d has no frame", n);
+    CHECK(obj.strings.count("event"), "line %d has no event", n);
+    events.push_back(obj);
+  }
+  return events;
+}
+
+static std::vector<const JsonObject*> Events(const std::vector<JsonObject>& all,
+                                             const char* name) {
+  std::vector<const JsonObject*> out;
+  for (const auto& e : all)
+    if (e.strings.count("event") && e.strings.at("event") == name) out.push_back(&e);
+  return out;
+}
+
+static std::string Work(const std::string& name) { return g_work + "/" + name; }
+
+static std::vector<std::string> Headless(std::vector<std::string> more) {
+  std::vector<std::string> args = {"--headless", "--data-dir", Work("data"), "--assets", g_assets};
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+static void CheckTrace() {
+  int rc = Run(Headless({"--frames", "120", "--trace"}), Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "exit code %d; stderr: %s", rc, ReadFile(Work("err.txt")).c_str());
+  auto events = ReadTrace(Work("out.txt"));
+  auto start = Events(events, "start");
+  CHECK(start.size() == 1, "%zu start events", start.size());
+  if (!start.empty()) {
+    CHECK(start[0]->strings.count("mode") && start[0]->strings.at("mode") == "portrait", "mode");
+    CHECK(start[0]->numbers.count("width") && start[0]->numbers.at("width") == 720, "width");
+    CHECK(start[0]->numbers.count("height") && start[0]->numbers.at("height") == 1280, "height");
+    CHECK(start[0]->numbers.at("frame") == 0, "start frame");
+  }
+  // Two seconds: the logo is still showing.
+  CHECK(Events(events, "process").empty(), "no switch within 120 frames");
+  CHECK(Events(events, "error").empty(), "error events in the trace");
+  double last = -1;
+  for (const auto& e : events) {
+    double f = e.numbers.count("frame") ? e.numbers.at("frame") : -1;
+    CHECK(f >= last && f < 120, "frame %g out of order or past the run", f);
+    last = f;
+  }
+}
+
+static void CheckProcessSwitch() {
+  // To a file this time, landscape.
+  int rc = Run(Headless({"--landscape", "--frames", "240", "--trace", Work("trace.jsonl")}),
+               Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "exit code %d; stderr: %s", rc, ReadFile(Work("err.txt")).c_str());
+  auto events = ReadTrace(Work("trace.jsonl"));
+  auto start = Events(events, "start");
+  CHECK(start.size() == 1 && start[0]->strings.at("mode") == "landscape", "landscape start");
+  auto sw = Events(events, "process");
+  CHECK(sw.size() == 1, "%zu process events", sw.size());
+  if (sw.size() == 1) {
+    CHECK(sw[0]->numbers.at("from") == 0 && sw[0]->numbers.at("to") == 2, "logo to title");
+    // Three seconds of 1000/60 ms frames, counted from start-up.
+    double f = sw[0]->numbers.at("frame");
+    CHECK(f >= 180 && f <= 190, "switch at frame %g", f);
+  }
+}
+
+struct Png {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+};
+
+static bool LoadPng(const std::string& path, Png* png) {
+  std::string bytes = ReadFile(path);
+  if (bytes.size() < 8 || memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) != 0) return false;
+  int n = 0;
+  unsigned char* px =
+      stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                            static_cast<int>(bytes.size()), &png->w, &png->h, &n, 4);
+  if (!px) return false;
+  png->rgba.assign(px, px + size_t(png->w) * png->h * 4);
+  stbi_image_free(px);
+  return true;
+}
+
+static double DarkShare(const Png& png) {
+  size_t dark = 0, total = size_t(png.w) * png.h;
+  for (size_t i = 0; i < total; ++i) {
+    const uint8_t* p = &png.rgba[i * 4];
+    if (p[0] < 16 && p[1] < 16 && p[2] < 16) ++dark;
+  }
+  return total ? double(dark) / total : 0;
+}
+
+static bool Exists(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0;
+}
+
+static void CheckScreenshot() {
+  int rc = Run(Headless({"--screenshot", "5:out.png", "--frames", "6"}), Work("out.txt"),
+               Work("err.txt"));
+  CHECK(rc == 0, "exit code %d; stderr: %s", rc, ReadFile(Work("err.txt")).c_str());
+  Png png;
+  bool ok = LoadPng(Work("out.png"), &png);
+  CHECK(ok, "out.png is not a readable PNG");
+  if (!ok) return;
+  CHECK(png.w == 720 && png.h == 1280, "size %dx%d", png.w, png.h);
+  double dark = DarkShare(png);
+  // The logo is drawn on black.
+  CHECK(dark > 0.5, "only %.1f%% of the pixels are black", dark * 100);
+  if (Exists(g_assets + "/logo.png"))
+    CHECK(dark < 0.995, "the logo does not show (%.2f%% black)", dark * 100);
+}
+
+static void CheckScript() {
+  {
+    std::ofstream s(Work("input.txt"));
+    s << "# a tap, the back key, a turn to landscape and a screenshot\n"
+         "10 tap 100 200\n"
+         "12 down 50 60 2\n"
+         "13 move 70 80 2\n"
+         "14 up 70 80 2\n"
+         "15 key Left down\n"
+         "16 key Left up\n"
+         "20 back\n"
+         "30 resize 1280 720\n"
+         "40 screenshot shot.png\n";
+  }
+  int rc = Run(Headless({"--script", "input.txt", "--frames", "45", "--trace"}), Work("out.txt"),
+               Work("err.txt"));
+  CHECK(rc == 0, "exit code %d; stderr: %s", rc, ReadFile(Work("err.txt")).c_str());
+  auto events = ReadTrace(Work("out.txt"));
+  bool turned = false;
+  for (const JsonObject* e : Events(events, "mode"))
+    if (e->numbers.at("frame") == 30 && e->bools.count("landscape") && e->bools.at("landscape"))
+      turned = true;
+  CHECK(turned, "no landscape mode event on frame 30");
+  Png png;
+  bool ok = LoadPng(Work("shot.png"), &png);
+  CHECK(ok, "the script's screenshot is missing");
+  if (ok) {
+    CHECK(png.w == 1280 && png.h == 720, "landscape shot is %dx%d", png.w, png.h);
+    // Still the logo on black, over the whole landscape frame.
+    CHECK(DarkShare(png) > 0.9, "only %.1f%% black after the turn", DarkShare(png) * 100);
+  }
+  bool shotEvent = false;
+  for (const JsonObject* e : Events(events, "screenshot"))
+    if (e->numbers.at("frame") == 40) shotEvent = true;
+  CHECK(shotEvent, "no screenshot event on frame 40");
+
+  // A bad script line is a usage error that names the line.
+  {
+    std::ofstream s(Work("bad.txt"));
+    s << "1 tap 10 10\n2 jump 3\n";
+  }
+  rc = Run(Headless({"--script", "bad.txt", "--frames", "5"}), Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 2, "bad script: exit code %d", rc);
+  CHECK(ReadFile(Work("err.txt")).find("line 2") != std::string::npos, "no line number: %s",
+        ReadFile(Work("err.txt")).c_str());
+}
+
+static void CheckBadArgs() {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frames", "-1"},
+      {"--frames", "abc"},
+      {"--frames"},
+      {"--fps", "0"},
+      {"--fps", "60x"},
+      {"--size", "0x0"},
+      {"--size", "720"},
+      {"--size", "-720x1280"},
+      {"--screenshot", "5"},
+      {"--screenshot", "x:out.png"},
+      {"--screenshot", "5:out.jpg"},
+      {"--screenshot", "-1:out.png"},
+      {"--seed", "-3"},
+      {"--portrait", "--landscape"},
+      {"--size", "1280x720", "--portrait"},
+      {"--script", "/nonexistent/script.txt"},
+      {"--assets", "/nonexistent/assets"},
+      {"--bogus"},
+  };
+  for (const auto& c : cases) {
+    // "--frames 1" first, so that a case wrongly accepted still ends.
+    std::vector<std::string> args = {"--headless", "--data-dir", Work("data"), "--frames", "1"};
+    args.insert(args.end(), c.begin(), c.end());
+    int rc = Run(args, Work("out.txt"), Work("err.txt"));
+    std::string joined;
+    for (const auto& a : c) joined += a + " ";
+    std::string err = ReadFile(Work("err.txt"));
+    CHECK(rc == 2, "'%s' exit code %d", joined.c_str(), rc);
+    CHECK(err.find("sixfold: ") == 0, "'%s' gave no message: %s", joined.c_str(), err.c_str());
+  }
+}
+
+static void CheckHelp() {
+  int rc = Run({"--help"}, Work("out.txt"), Work("err.txt"));
+  std::string out = ReadFile(Work("out.txt"));
+  CHECK(rc == 0, "--help exit code %d", rc);
+  for (const char* opt : {"--portrait", "--landscape", "--size", "--fullscreen", "--data-dir",
+                          "--assets", "--headless", "--real-time", "--frames", "--script",
+                          "--screenshot", "--seed", "--trace", "--fps", "--version"})
+    CHECK(out.find(opt) != std::string::npos, "--help does not mention %s", opt);
+  rc = Run({"--version"}, Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0 && ReadFile(Work("out.txt")).find("sixfold ") == 0, "--version");
+}
+
+int main(int argc, char** argv) {
+  if (argc != 5) {
+    fprintf(stderr, "usage: %s CHECK SIXFOLD ASSETS WORKDIR\n", argv[0]);
+    return 2;
+  }
+  std::string check = argv[1];
+  g_bin = argv[2];
+  g_assets = argv[3];
+  g_work = argv[4];
+  mkdir(g_work.c_str(), 0755);
+  if (check == "trace") CheckTrace();
+  else if (check == "process_switch") CheckProcessSwitch();
+  else if (check == "screenshot") CheckScreenshot();
+  else if (check == "script") CheckScript();
+  else if (check == "bad_args") CheckBadArgs();
+  else if (check == "help") CheckHelp();
+  else {
+    fprintf(stderr, "unknown check %s\n", check.c_str());
+    return 2;
+  }
+  if (g_failures) fprintf(stderr, "%d check(s) failed\n", g_failures);
+  return g_failures ? 1 : 0;
+}
