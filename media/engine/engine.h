@@ -96,6 +96,8 @@ class Texture {
 // batching never mixes two uniform states.
 class ShaderProgram {
  public:
+  // Null when the renderer is not up. A program that fails to compile is
+  // returned invalid (Valid() false) and draws fall back to Default().
   static ShaderProgram* Create(const char* vs, const char* fs);
   static ShaderProgram* Default();  // textured, vertex colour * texel
   static ShaderProgram* Solid();    // untextured, vertex colour
@@ -115,6 +117,11 @@ class ShaderProgram {
     float f[4];
   };
   std::vector<Uniform> uniforms_;
+  struct Location {
+    std::string name;
+    int loc;
+  };
+  std::vector<Location> locations_;  // name lookups, cached
   friend class Renderer;
 };
 
@@ -198,9 +205,13 @@ void ScissorOff();
 
 // --- The renderer / director ----------------------------------------------
 struct FrameStats {
-  int quads = 0;
-  int drawCalls = 0;
+  int quads = 0;      // textured quads appended
+  int drawCalls = 0;  // device draw calls issued
+  int vertices = 0;   // vertices sent to the device
 };
+
+// Vertices the batch holds before it must flush (6 per quad).
+constexpr int kBatchVertices = 6 * 2048;
 
 class Renderer {
  public:
@@ -215,9 +226,13 @@ class Renderer {
   static void SetDesignResolution(float w, float h, ResolutionPolicy p);
   static Vec2 GetDesignSize();   // after the policy (e.g. 1440 x 720)
   static float ContentScaleFactor();  // frame pixels per design pixel (y axis)
-  // Viewport rectangle in frame pixels (letterbox when the window's aspect
-  // differs from the design size under a fixed policy).
+  // Viewport rectangle in frame pixels: always the whole frame; the game
+  // keeps its content centred with its own margins.
   static Rect Viewport();
+  static void SetClearColor(Color4B c);
+  // Blend mode of the following quads: straight alpha (default) or
+  // premultiplied colour. A change flushes the batch.
+  static void SetBlendPremultiplied(bool on);
 
   static void BeginFrame();
   static void EndFrame();  // flushes
@@ -256,14 +271,53 @@ void SetAudio(AudioBackend* a);    // takes ownership
 AudioBackend* CreateMixerAudio();  // SDL2_mixer; null if no audio device
 AudioBackend* CreateSilentAudio();
 
+// --- Devices ----------------------------------------------------------------
+// GLES2 on the current context (window or offscreen); the caller makes the
+// context current before Renderer::Init.
+RenderDevice* CreateGles2Device();
+// No GPU: counts draw calls and vertices (see media/engine/null_device.h).
+RenderDevice* CreateNullDevice();
+
+// A GLES2 context with no window (EGL surfaceless) rendering into a W x H
+// RGBA framebuffer object; for screenshots and pixel tests. Create returns
+// false, leaving nothing behind, when EGL or the extension is missing.
+class OffscreenContext {
+ public:
+  OffscreenContext() = default;
+  ~OffscreenContext() { Destroy(); }
+  OffscreenContext(const OffscreenContext&) = delete;
+  OffscreenContext& operator=(const OffscreenContext&) = delete;
+  bool Create(int w, int h);
+  bool Resize(int w, int h);  // keeps the old target when w or h <= 0
+  void Destroy();
+  bool MakeCurrent();
+  bool Valid() const { return context_ != nullptr; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool ReadPixels(std::vector<uint8_t>* rgba);  // rows top first
+
+ private:
+  bool Allocate(int w, int h);
+  void* display_ = nullptr;
+  void* context_ = nullptr;
+  uint32_t fbo_ = 0, colour_ = 0;
+  bool colourIsTexture_ = false;
+  int width_ = 0, height_ = 0;
+};
+
+// --- Images -------------------------------------------------------------
+// Writes RGBA8 pixels (rows top first) as a PNG; false when it cannot.
+bool WritePng(const char* path, int w, int h, const uint8_t* rgba);
+
 // --- Files --------------------------------------------------------------
 void SetAssetRoot(const std::string& dir);
 const std::string& AssetRoot();
 void SetWritablePath(const std::string& dir);  // created when missing
 const std::string& WritablePath();             // ends with '/'
 std::string FullPathForAsset(const char* name);
-// Whole file; false (and out empty) when absent or unreadable. `notice`
-// logs the missing file.
+// Whole file; false (and out empty) when absent, unreadable, not a regular
+// file or larger than kMaxAssetBytes. `notice` logs the missing file.
+constexpr size_t kMaxAssetBytes = size_t(64) << 20;
 bool ReadAsset(const char* name, std::vector<uint8_t>* out, bool notice = false);
 bool AssetExists(const char* name);
 

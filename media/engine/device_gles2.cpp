@@ -1,0 +1,247 @@
+// The GLES2 render device, on whatever context is current (SDL window,
+// Android surface, offscreen EGL). Vertices stream through one buffer
+// object; state is cached so repeated flushes cost no redundant GL calls.
+#include <GLES2/gl2.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "media/engine/engine.h"
+
+namespace engine {
+namespace {
+
+constexpr GLuint kPosition = 0, kColor = 1, kTexCoord = 2;
+
+GLuint Compile(GLenum kind, const char* src) {
+  GLuint s = glCreateShader(kind);
+  if (!s) return 0;
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[512] = {0};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log("%s shader did not compile: %s", kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+class Gles2Device : public RenderDevice {
+ public:
+  Gles2Device() {
+    glGenBuffers(1, &vbo_);
+    GLint max = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max);
+    maxTexture_ = max > 0 ? max : 2048;
+  }
+  ~Gles2Device() override {
+    if (vbo_) glDeleteBuffers(1, &vbo_);
+  }
+
+  bool IsNull() const override { return false; }
+
+  uint32_t CreateTexture(int w, int h, const uint8_t* rgba) override {
+    if (w <= 0 || h <= 0 || !rgba || w > maxTexture_ || h > maxTexture_) {
+      Log("texture of %d x %d refused", w, h);
+      return 0;
+    }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    if (!t) return 0;
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Clamp and no mipmaps: the only choice that works for any size in GLES2.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glBindTexture(GL_TEXTURE_2D, boundTexture_);
+    return t;
+  }
+
+  void DestroyTexture(uint32_t handle) override {
+    if (!handle) return;
+    if (boundTexture_ == handle) boundTexture_ = 0;
+    GLuint t = handle;
+    glDeleteTextures(1, &t);
+  }
+
+  uint32_t CreateProgram(const char* vs, const char* fs) override {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+    if (!v || !f) {
+      if (v) glDeleteShader(v);
+      if (f) glDeleteShader(f);
+      return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glBindAttribLocation(p, kPosition, "a_position");
+    glBindAttribLocation(p, kColor, "a_color");
+    glBindAttribLocation(p, kTexCoord, "a_texCoord");
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      char log[512] = {0};
+      glGetProgramInfoLog(p, sizeof log, nullptr, log);
+      Log("shader program did not link: %s", log);
+      glDeleteProgram(p);
+      return 0;
+    }
+    mvpLoc_.push_back({p, glGetUniformLocation(p, "u_mvp")});
+    return p;
+  }
+
+  void DestroyProgram(uint32_t handle) override {
+    if (!handle) return;
+    if (program_ == handle) program_ = 0;
+    for (size_t i = 0; i < mvpLoc_.size(); ++i)
+      if (mvpLoc_[i].program == handle) {
+        mvpLoc_[i] = mvpLoc_.back();
+        mvpLoc_.pop_back();
+        break;
+      }
+    glDeleteProgram(handle);
+  }
+
+  int GetUniformLocation(uint32_t program, const char* name) override {
+    return program && name ? glGetUniformLocation(program, name) : -1;
+  }
+
+  void BeginFrame(int fbW, int fbH, Color4B clear) override {
+    // Someone else may have touched the context between frames: forget
+    // the cache and set everything once.
+    program_ = 0;
+    boundTexture_ = 0;
+    blendKnown_ = false;
+    scissorOn_ = false;
+    glViewport(0, 0, fbW, fbH);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+  }
+
+  void EndFrame() override {}
+
+  void UseProgram(uint32_t program, const float* mvp) override {
+    if (program != program_) {
+      glUseProgram(program);
+      program_ = program;
+    }
+    for (const MvpLoc& m : mvpLoc_)
+      if (m.program == program && m.loc >= 0) glUniformMatrix4fv(m.loc, 1, GL_FALSE, mvp);
+  }
+
+  void SetUniformInt(uint32_t, int loc, int v) override { glUniform1i(loc, v); }
+  void SetUniform4f(uint32_t, int loc, const float* v) override { glUniform4fv(loc, 1, v); }
+
+  void BindTexture(uint32_t handle) override {
+    if (handle == boundTexture_) return;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    boundTexture_ = handle;
+  }
+
+  void SetBlend(bool premultiplied) override {
+    if (blendKnown_ && premultiplied == premultiplied_) return;
+    // Destination alpha accumulates as coverage so screenshots come out
+    // opaque where the frame is covered.
+    glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                        GL_ONE_MINUS_SRC_ALPHA);
+    premultiplied_ = premultiplied;
+    blendKnown_ = true;
+  }
+
+  void SetScissor(bool on, int x, int y, int w, int h) override {
+    if (on) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(x, y, w < 0 ? 0 : w, h < 0 ? 0 : h);
+    } else if (scissorOn_) {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    scissorOn_ = on;
+  }
+
+  void SetLineWidth(float w) override { glLineWidth(w > 0 ? w : 1); }
+
+  void DrawTriangles(const Vertex* v, int count) override {
+    if (!v || count <= 0) return;
+    Upload(v, count);
+    glDrawArrays(GL_TRIANGLES, 0, count);
+  }
+
+  void DrawLines(const Vertex* v, int count, bool loop) override {
+    if (!v || count < 2) return;
+    Upload(v, count);
+    glDrawArrays(loop ? GL_LINE_LOOP : GL_LINE_STRIP, 0, count);
+  }
+
+  bool ReadPixels(int w, int h, std::vector<uint8_t>* out) override {
+    if (!out || w <= 0 || h <= 0) return false;
+    glFinish();
+    const size_t row = size_t(w) * 4;
+    out->assign(row * size_t(h), 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out->data());
+    if (glGetError() != GL_NO_ERROR) {
+      out->clear();
+      return false;
+    }
+    // GL reads bottom row first; callers want rows top first.
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0; y < h / 2; ++y) {
+      uint8_t* a = out->data() + size_t(y) * row;
+      uint8_t* b = out->data() + size_t(h - 1 - y) * row;
+      std::copy(a, a + row, tmp.data());
+      std::copy(b, b + row, a);
+      std::copy(tmp.data(), tmp.data() + row, b);
+    }
+    return true;
+  }
+
+ private:
+  void Upload(const Vertex* v, int count) {
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // Orphan the previous contents so the driver need not wait for them.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(Vertex)) * count, v, GL_STREAM_DRAW);
+    const GLsizei stride = sizeof(Vertex);
+    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, r)));
+    glEnableVertexAttribArray(kPosition);
+    glEnableVertexAttribArray(kTexCoord);
+    glEnableVertexAttribArray(kColor);
+  }
+
+  struct MvpLoc {
+    GLuint program;
+    GLint loc;
+  };
+  GLuint vbo_ = 0;
+  GLint maxTexture_ = 2048;
+  std::vector<MvpLoc> mvpLoc_;
+  uint32_t program_ = 0, boundTexture_ = 0;
+  bool premultiplied_ = false, blendKnown_ = false, scissorOn_ = false;
+};
+
+}  // namespace
+
+RenderDevice* CreateGles2Device() { return new Gles2Device(); }
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+// Bookkeeping shared by the engine's own files: the renderer tracks every
+// live texture and program so a device shutdown can invalidate them and a
+// texture dying mid-batch is drawn before its handle goes.
+#pragma once
+#include "media/engine/engine.h"
+
+namespace engine {
+namespace internal {
+
+void RegisterTexture(Texture* t);
+void UnregisterTexture(Texture* t);  // flushes first if the batch uses it
+void RegisterProgram(ShaderProgram* p);
+ShaderProgram* BuiltinProgram(bool textured);  // null before the first Init
+
+// Decodes a PNG held in memory to RGBA8 (rows top first); false on any
+// error or an image larger than kMaxTextureSide on a side.
+constexpr int kMaxTextureSide = 8192;
+bool DecodePng(const std::vector<uint8_t>& file, int* w, int* h, std::vector<uint8_t>* rgba);
+
+}  // namespace internal
+}  // namespace engine

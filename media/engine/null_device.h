@@ -1,0 +1,72 @@
+// The headless render device: no GPU, every call succeeds and is counted.
+// With recording on it keeps each draw call's state and vertices of the
+// current frame, which is what the engine tests look at.
+#pragma once
+#include <vector>
+
+#include "media/engine/engine.h"
+
+namespace engine {
+
+class NullRenderDevice : public RenderDevice {
+ public:
+  struct Draw {
+    uint32_t program = 0;
+    uint32_t texture = 0;
+    bool premultiplied = false;
+    bool scissor = false;
+    int sx = 0, sy = 0, sw = 0, sh = 0;  // scissor box, frame pixels
+    int first = 0;                       // index into Vertices()
+    int count = 0;
+    bool lines = false;
+  };
+
+  explicit NullRenderDevice(bool record = false);
+  bool IsNull() const override { return true; }
+  uint32_t CreateTexture(int w, int h, const uint8_t* rgba) override;
+  void DestroyTexture(uint32_t handle) override;
+  uint32_t CreateProgram(const char* vs, const char* fs) override;
+  void DestroyProgram(uint32_t handle) override;
+  int GetUniformLocation(uint32_t program, const char* name) override;
+  void BeginFrame(int fbW, int fbH, Color4B clear) override;
+  void EndFrame() override {}
+  void UseProgram(uint32_t program, const float* mvp) override;
+  void SetUniformInt(uint32_t program, int loc, int v) override {}
+  void SetUniform4f(uint32_t program, int loc, const float* v) override {}
+  void BindTexture(uint32_t handle) override { texture_ = handle; }
+  void SetBlend(bool premultiplied) override { premultiplied_ = premultiplied; }
+  void SetScissor(bool on, int x, int y, int w, int h) override;
+  void SetLineWidth(float w) override {}
+  void DrawTriangles(const Vertex* v, int count) override;
+  void DrawLines(const Vertex* v, int count, bool loop) override;
+  bool ReadPixels(int w, int h, std::vector<uint8_t>* out) override { return false; }
+
+  // Since the last BeginFrame.
+  int DrawCalls() const { return drawCalls_; }
+  int VertexCount() const { return vertexCount_; }
+  int LiveTextures() const { return liveTextures_; }
+  const std::vector<Draw>& Draws() const { return draws_; }
+  const std::vector<Vertex>& Vertices() const { return vertices_; }
+  const float* LastMvp() const { return mvp_; }
+
+ private:
+  void Record(const Vertex* v, int count, bool lines);
+  bool record_;
+  uint32_t nextHandle_ = 1;
+  int liveTextures_ = 0;
+  uint32_t program_ = 0, texture_ = 0;
+  bool premultiplied_ = false, scissor_ = false;
+  int sx_ = 0, sy_ = 0, sw_ = 0, sh_ = 0;
+  int drawCalls_ = 0, vertexCount_ = 0;
+  float mvp_[16] = {};
+  std::vector<Draw> draws_;
+  std::vector<Vertex> vertices_;
+  struct Name {
+    uint32_t program;
+    std::string name;
+    int loc;
+  };
+  std::vector<Name> names_;
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// Asset paths and whole-file reads, the writable directory, and textures
+// from PNG files that are good, missing, corrupt or cut short.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/media/engine/engine_fixture.h"
+
+namespace {
+
+const std::string kData = std::string(SIXFOLD_TEST_DATA) + "/engine";
+
+std::string Scratch(const char* name) {
+  std::string dir = testing::TempDir() + "sixfold_engine_" + std::to_string(getpid());
+  mkdir(dir.c_str(), 0755);
+  return dir + "/" + name;
+}
+
+void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { oldRoot = engine::AssetRoot(); }
+  void TearDown() override { engine::SetAssetRoot(oldRoot); }
+  std::string oldRoot;
+};
+
+TEST_F(FilesTest, ReadsRelativeToTheRootAndAbsoluteAsGiven) {
+  engine::SetAssetRoot(kData + "/");
+  EXPECT_EQ(engine::FullPathForAsset("hello.txt"), kData + "/hello.txt");
+  const std::string absolute = kData + "/hello.txt";
+  EXPECT_EQ(engine::FullPathForAsset(absolute.c_str()), absolute);
+
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(engine::ReadAsset("hello.txt", &bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "sixfold\n");
+  engine::SetAssetRoot("/nonexistent");
+  ASSERT_TRUE(engine::ReadAsset(absolute.c_str(), &bytes));
+  EXPECT_EQ(bytes.size(), 8u);
+  EXPECT_TRUE(engine::AssetExists(absolute.c_str()));
+}
+
+TEST_F(FilesTest, MissingDirectoryOrOversizeFilesReadAsEmpty) {
+  engine::SetAssetRoot(kData);
+  const std::string huge = Scratch("huge.bin");
+  {
+    FILE* f = std::fopen(huge.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    // Sparse: costs no disk, but its size is past the limit.
+    ASSERT_EQ(ftruncate(fileno(f), off_t(engine::kMaxAssetBytes) + 1), 0);
+    std::fclose(f);
+  }
+  engine::SetLogEnabled(false);
+  for (const std::string& name : {std::string("absent.bin"), std::string("."), huge, std::string()}) {
+    SCOPED_TRACE(name);
+    std::vector<uint8_t> bytes = {1, 2, 3};
+    EXPECT_FALSE(engine::ReadAsset(name.c_str(), &bytes, true));
+    EXPECT_TRUE(bytes.empty());
+  }
+  engine::SetLogEnabled(true);
+  EXPECT_FALSE(engine::AssetExists("absent.bin"));
+  EXPECT_FALSE(engine::AssetExists("."));
+  EXPECT_FALSE(engine::ReadAsset(nullptr, nullptr));
+  std::remove(huge.c_str());
+}
+
+TEST_F(FilesTest, WritablePathIsCreatedWithItsParents) {
+  const std::string dir = Scratch("a") + "/b/c";
+  engine::SetWritablePath(dir);
+  EXPECT_EQ(engine::WritablePath(), dir + "/");
+  struct stat st;
+  ASSERT_EQ(stat(dir.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  engine::SetWritablePath(dir + "/");  // already there, trailing slash kept single
+  EXPECT_EQ(engine::WritablePath(), dir + "/");
+}
+
+using TextureFileTest = enginetest::NullRendererTest;
+
+TEST_F(TextureFileTest, GoodPngLoadsAndBadOnesGiveNull) {
+  const int w = 5, h = 3;
+  std::vector<uint8_t> px(w * h * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(i * 7);
+  const std::string good = Scratch("good.png");
+  ASSERT_TRUE(engine::WritePng(good.c_str(), w, h, px.data()));
+
+  engine::Texture* t = engine::Texture::CreateFromFile(good.c_str());
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Width(), w);
+  EXPECT_EQ(t->Height(), h);
+  t->Release();
+  engine::Sprite* s = engine::Sprite::CreateFromFile(good.c_str());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->GetContentSize().x, w);
+  EXPECT_EQ(s->GetContentSize().y, h);
+  s->Release();
+
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(engine::ReadAsset(good.c_str(), &file));
+  const std::string cut = Scratch("cut.png"), text = Scratch("text.png");
+  const std::string giant = Scratch("giant.png");
+  WriteFile(cut, std::vector<uint8_t>(file.begin(), file.begin() + file.size() / 2));
+  std::vector<uint8_t> patched = file;  // header claims 1048576 x 3 pixels
+  patched[16] = 0, patched[17] = 0x10, patched[18] = 0, patched[19] = 0;
+  WriteFile(giant, patched);
+  WriteFile(text, {'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+  engine::SetLogEnabled(false);
+  for (const std::string& bad : {cut, text, giant, Scratch("absent.png")}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(engine::Texture::CreateFromFile(bad.c_str()), nullptr);
+    EXPECT_EQ(engine::Sprite::CreateFromFile(bad.c_str()), nullptr);
+  }
+  engine::SetLogEnabled(true);
+  EXPECT_EQ(device->LiveTextures(), 0);
+}
+
+TEST_F(TextureFileTest, HostilePixelSizesAreRefused) {
+  const uint8_t px[4] = {255, 255, 255, 255};
+  EXPECT_EQ(engine::Texture::CreateFromPixels(0, 1, px), nullptr);
+  EXPECT_EQ(engine::Texture::CreateFromPixels(1, -1, px), nullptr);
+  EXPECT_EQ(engine::Texture::CreateFromPixels(1, 1, nullptr), nullptr);
+  EXPECT_EQ(engine::Texture::CreateFromPixels(1 << 20, 1 << 20, px), nullptr);
+  EXPECT_FALSE(engine::WritePng(Scratch("x.png").c_str(), 0, 4, px));
+}
+
+}  // namespace
