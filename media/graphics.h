@@ -58,6 +58,9 @@ class Graphics {
   int GetFrameCount(int slot);
   const _FRAMEDATA* GetFrame(int slot, int frame);
   void SetScreenRate();
+  // The reference camera eye every draw resets the drawn node to.
+  void GetEye(float* x, float* y, float* z) const;
+  engine::ShaderProgram* GetColorProgram() const { return colorProgram; }
 
   // Sprite drawing
   void SpriteBlt(int slot, int frame, float x, float y, int flip);
@@ -108,7 +111,23 @@ class Graphics {
   int marginX = 0, marginY = 0;
 
  private:
+  int LoadSheet(int slot, const char* imageName, const char* tableName, bool clip);
+  _FRAMEDATA* DrawableFrame(int slot, int frame);
+  void PrepareSprite(engine::Sprite* s);
+  void Place(engine::Sprite* s, float ax, float ay, float x, float y);
+  void ResetNode(engine::Sprite* s);
+  bool EnsureColorProgram();
+  bool ApplyColor(engine::Sprite* s, int alpha, int cflags, int c);
+  void NeutralColor();
+  void ColorBlt3(int slot, int frame, float x, float y, float sx, float sy, int alpha, int cflags,
+                 int c, const int* rgb, int flip);
+  void DrawAligned(engine::Sprite* image, float x, float y, int align);
+  void DrawDigits(int number, long long value, float x, float y, int align, int kind, int alpha,
+                  int cflags, int c, float sx, float sy, const int* rgb);
+
   engine::ShaderProgram* colorProgram = nullptr;
+  bool colorProgramTried = false;
+  int colorTypeLoc = -1, colorLoc = -1;
   _SHEETSLOT sheets[kSheetSlots] = {};
   _NUMBERDEF numberDefs[kNumberDefs] = {};
   engine::Sprite* refSprite = nullptr;
