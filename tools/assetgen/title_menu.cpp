@@ -459,12 +459,14 @@ void DrawTitleParts(cairo_t* cr, const Cell& c) {
   } else if (i >= 12 && i <= 16) {
     int p = i - 12;
     Rgba col = PartnerColor(p);
+    // the puzzle this partner brings: its glyph in a white socket and its name
     Tag(cr, 2, 2, c.w - 4, c.h - 4, col, "", 10);
-    Text(cr, PartnerName(p), 70, c.h / 2 - 1, 26, pal::kWhite, Align::Center, Darken(col, 0.5), 2.5);
-    RoundRectPath(cr, 128, 8, 84, c.h - 20, (c.h - 20) / 2);
-    SetColor(cr, WithAlpha(pal::kWhite, 0.85));
+    cairo_new_path(cr);
+    cairo_arc(cr, 28, c.h / 2 - 2, 21, 0, 2 * kPi);
+    SetColor(cr, WithAlpha(pal::kWhite, 0.9));
     cairo_fill(cr);
-    PuzzleGlyph(cr, p, 170, c.h / 2 - 2, 30);
+    PuzzleGlyph(cr, p, 28, c.h / 2 - 2, 30);
+    TextFit(cr, PuzzleName(p), 128, c.h / 2 - 2, 28, 150, pal::kWhite, Align::Center, Darken(col, 0.5), 2.5);
   } else {
     PlaceholderFrame(cr, c);
   }

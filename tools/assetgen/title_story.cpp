@@ -306,10 +306,10 @@ void MapEffect(cairo_t* cr, const Cell& c) {
 void DrawStoryObj(cairo_t* cr, const Cell& c) {
   double cx = c.w / 2, foot = c.h - 4;
   switch (c.index) {
-    case 0: LollipopTree(cr, cx, foot, c.h * 0.95, pal::kPink); break;
-    case 1: RoundTree(cr, cx, foot, c.h * 0.95, pal::kGreen); break;
+    case 0: LollipopTree(cr, cx, foot, c.h * 0.84, pal::kPink); break;
+    case 1: RoundTree(cr, cx, foot, c.h * 0.9, pal::kGreen); break;
     case 2: Cloud(cr, cx, c.h / 2 + 4, c.w * 0.78); break;
-    case 3: MushroomHouse(cr, cx, foot, c.h * 0.95); break;
+    case 3: MushroomHouse(cr, cx, foot, c.h * 0.9); break;
     case 4:
       GrassTuft(cr, cx - 40, foot, 40, pal::kGreen);
       GrassTuft(cr, cx + 38, foot, 34, Darken(pal::kGreen, 0.1));
@@ -317,13 +317,13 @@ void DrawStoryObj(cairo_t* cr, const Cell& c) {
       Flower(cr, cx + 18, foot - 26, 12, pal::kYellow);
       Flower(cr, cx + 46, foot - 42, 11, pal::kSky);
       break;
-    case 5: Castle(cr, cx, foot, c.h * 0.95); break;
+    case 5: Castle(cr, cx, foot, c.h * 0.88); break;
     case 6:
       Rock(cr, cx - 16, foot, 70);
       Rock(cr, cx + 26, foot, 44);
       GrassTuft(cr, cx + 46, foot, 24, pal::kGreen);
       break;
-    case 7: Signpost(cr, cx, foot, c.h * 0.95); break;
+    case 7: Signpost(cr, cx - 4, foot, c.h * 0.78); break;
     case 8: Disc(cr, cx, cx, 11, pal::kWhite, 2.5); break;
     default: MapEffect(cr, c); break;
   }
@@ -492,12 +492,13 @@ void Portrait(cairo_t* cr, double cx, double cy, double r, int who, Mood mood) {
   cairo_clip(cr);
   cairo_new_path(cr);
   cairo_rectangle(cr, cx - r, cy - r, 2 * r, 2 * r);
-  FillVertical(cr, cy - r, cy + r, Lighten(col, 0.65), Lighten(col, 0.25));
-  Rays(cr, cx, cy - r * 0.1, r * 1.2, 12, WithAlpha(pal::kWhite, 0.35));
+  // a light backdrop so the mascot's own colour stands out against it
+  FillVertical(cr, cy - r, cy + r, pal::kCream, Lighten(col, 0.6));
+  Rays(cr, cx, cy - r * 0.1, r * 1.2, 12, WithAlpha(Lighten(col, 0.45), 0.45));
   if (who >= 0) {
     Partner(cr, who, cx, cy + r * 0.12, r * 1.3, mood);
   } else {
-    Headline(cr, "?", cx, cy, r * 1.0, r * 1.5, pal::kWhite, pal::kInk);
+    Headline(cr, "?", cx, cy, r * 1.0, r * 1.5, pal::kPurple, pal::kInk);
   }
   cairo_restore(cr);
   cairo_new_path(cr);
