@@ -75,3 +75,22 @@ void SetBestScore(int16_t* slot, int64_t score) {
 // The arrays above start zero; the open first stages and the owned first
 // skins are the same first-run values the frame sets again at start-up.
 static const bool s_firstRunRecords = (ResetClearRecords(), ResetSkinRecords(), true);
+
+int32_t g_SelectGameMode = 0;
+int32_t g_SelectGameType = 1;
+int32_t g_SelectStage = 1;
+int32_t g_ShowStoryStage = 1;
+int32_t g_OppSelectPuzzleIdx = 0;
+int32_t g_OppSelectPlayer = -1;
+int32_t g_PvpLevel = 1;
+int32_t g_PuzzleIdx[2] = {-1, -1};
+int32_t g_GameTimer = 0;
+int32_t g_bVideoContinue = 1;
+int64_t g_ClassicScore = 0;
+int32_t g_ReturnVS = 0;
+int32_t g_SoundLoadPt = 0;
+int32_t g_PassShowMission = 0;
+_STAGEDATA g_LoadMapData[kMaxStageRecords] = {};
+int32_t g_LoadMapCnt = 0;
+Point2D g_MoveNode[kMovePathSlots][kMovePathPoints] = {};
+int32_t g_MoveNodeSlot = 0;

@@ -5,6 +5,9 @@
 #pragma once
 #include <cstdint>
 
+#include "match/stage_data.h"
+#include "util/util.h"
+
 constexpr int kAdventureStages = 400;     // story positions, 1-based
 constexpr int kStageModeStages = 2000;    // (puzzle type - 1) x 200 + stage
 constexpr int kStageModeBlock = 200;      // stage-mode entries per puzzle type
@@ -63,3 +66,33 @@ int32_t GetLevelExp(int level);
 // Keeps the better of the stored best score and `score`, saturated to the
 // 16-bit field so a score above 32767 does not wrap into a small one.
 void SetBestScore(int16_t* slot, int64_t score);
+
+// The match being played: written by the title (or the command line) before
+// SetProcess(4), read by the match process and the match rules.
+enum {
+  kModeStory = 1,
+  kModeStage = 2,
+  kModeClassic = 3,
+  kModeVersus = 4,
+};
+constexpr int kMovePathSlots = 10;     // attack flight paths in use at once
+constexpr int kMovePathPoints = 1000;  // points per path slot
+
+extern int32_t g_SelectGameMode;      // kMode*, 0 before any choice
+extern int32_t g_SelectGameType;      // puzzle type of stage and classic play
+extern int32_t g_SelectStage;         // 1-based
+extern int32_t g_ShowStoryStage;      // story position 1..400
+extern int32_t g_OppSelectPuzzleIdx;  // versus: opponent's puzzle, 0-based
+extern int32_t g_OppSelectPlayer;     // opponent character, -1 = none
+extern int32_t g_PvpLevel;            // versus difficulty 1..3
+extern int32_t g_PuzzleIdx[2];        // puzzle type of board 0 and 1, -1 = no board
+extern int32_t g_GameTimer;           // match frames
+extern int32_t g_bVideoContinue;      // 1 = the next continue is paid by a reward video
+extern int64_t g_ClassicScore;        // the last classic match's score
+extern int32_t g_ReturnVS;            // 1 = the title reopens the versus menu
+extern int32_t g_SoundLoadPt;         // in-game music choice 0..4
+extern int32_t g_PassShowMission;     // 1 = skip the next mission popup
+extern _STAGEDATA g_LoadMapData[kMaxStageRecords];
+extern int32_t g_LoadMapCnt;          // records of the last loaded stage file
+extern Point2D g_MoveNode[kMovePathSlots][kMovePathPoints];
+extern int32_t g_MoveNodeSlot;        // next path slot, cycling 0..9
