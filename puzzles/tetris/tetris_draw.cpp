@@ -1,0 +1,234 @@
+// Drawing of a falling-tetromino board: the well with its blocks, covers and
+// the grey end sweep, the falling piece and its landing preview, the clear
+// and drop effects, the next queue and the hold slot. Immediate mode through
+// g_Grp; positions follow the board layout set by SetScreenInfo.
+#include <algorithm>
+
+#include "app/app_globals.h"
+#include "media/graphics.h"
+#include "puzzles/tetris/tetris.h"
+#include "util/util.h"
+
+namespace {
+
+constexpr int kSheetMain = 11;
+constexpr int kSheetObject = 43;
+constexpr int kFrameGarbage = 50;
+constexpr int kFrameSpecialFx = 62;
+constexpr int kFrameSpecial = 63;
+constexpr int kFrameHoldBox = 14;
+constexpr int kFrameDigit0 = 69;
+constexpr int kFrameCover = 0, kFrameCover2 = 1, kFrameCoverShine = 2;
+constexpr int kImageTrail = 19;
+constexpr int kImageBurst = 30;
+constexpr int kGrey = 0x1000;
+constexpr int kTint = 0x111;
+constexpr int kCell = 40;
+
+int Delay(int count, int step) { return g_Util ? g_Util->GetDelay(count, step, false) : 0; }
+
+// The block image of a cell code on a board's sheets; false for empty cells.
+bool BlockFrame(int board, int code, int* slot, int* frame) {
+  if (code >= 1 && code <= kTetrisTypes) {
+    *slot = board * 10 + 13;
+    *frame = code - 1;
+  } else if (code == kCellGarbage) {
+    *slot = kSheetMain;
+    *frame = kFrameGarbage;
+  } else if (code == kCellSpecial) {
+    *slot = kSheetMain;
+    *frame = kFrameSpecial + Delay(4, 6);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// A piece's spawn shape with its grid's top-left at (x, y).
+void DrawPiece(int board, int type, float x, float y, float scale) {
+  if (type < 1 || type > kTetrisTypes) return;
+  const uint8_t* shape = g_TetrisBlockShape[type - 1][0];
+  for (int k = 0; k < 16; k++)
+    if (shape[k])
+      g_Grp->SpriteBltSize(board * 10 + 13, type - 1, x + kCell * scale * (k % 4),
+                           y + kCell * scale * (k / 4), scale, scale);
+}
+
+}  // namespace
+
+void CTetris::Draw() {
+  if (!g_Grp) return;
+  const float s = boardScale;
+  const int x = boardOffsetX, y = boardOffsetY;
+  int clipX, clipY;
+  if (boardIndex == 0) {
+    clipX = x + 142;
+    clipY = y + (g_bLandsCape ? 120 : 110);
+  } else if (compactLayout && !g_bLandsCape) {
+    clipX = x + 154;
+    clipY = y + 142;
+  } else {
+    clipX = x + 152;
+    clipY = y + (g_bLandsCape ? 140 : 144);
+  }
+  g_Grp->SetClip(clipX, clipY, (int)(400 * s), (int)(822 * s));
+  DrawBoard();
+  if (engineState == kTetrisPlay && (!RulesWindowOpen() || RulesWindowState() > 3)) {
+    DrawBottomBlock();
+    DrawMoveBlock();
+  }
+  g_Grp->EndClip();
+  DrawEffect();
+  if (shakeCnt >= 1 && !(compactLayout && !g_bLandsCape)) {
+    int alpha = g_Util ? g_Util->GetFrame(shakeCnt, 5, 1, true) * 10 : 0;
+    int wx = boardIndex == 0 ? x + 142 : x + 152;
+    int wy = boardIndex == 0 ? y + 130 : y + 142;
+    g_Grp->FillRectAlpha(wx, wy, (int)(400 * s), (int)(802 * s), 255, 255, 255, alpha);
+  }
+  if (boardIndex == 0) {
+    DrawNextBlock();
+    DrawHoldBlock();
+  } else if (g_bLandsCape) {
+    DrawNextBlock2();
+    DrawHoldBlock2();
+  }
+}
+
+void CTetris::DrawBoard() {
+  const float s = boardScale;
+  const bool ending = RulesEndState();
+  const int greyFrom = EndSweepRow();
+  for (int r = kTetrisFirstDrawnRow; r < kTetrisRows; r++) {
+    const float cy = boardOffsetY + 130 + kCell * s * r - 160 * s;
+    const int cflags = ending && r >= greyFrom ? kGrey : 0;
+    for (int c = 0; c < kTetrisCols; c++) {
+      int slot, frame;
+      if (!BlockFrame(boardIndex, board[r][c], &slot, &frame)) continue;
+      const float cx = boardOffsetX + 140 + kCell * s * c;
+      g_Grp->SpriteBltSize(slot, frame, cx, cy, s, s, 255, cflags, 0);
+      const int d = durability[r][c];
+      if (d <= 0) continue;
+      // Covers: shaken while cracking, fading in and shrinking into place
+      // while being reinforced.
+      const int crack = crackTimer[r][c], rein = reinforceTimer[r][c];
+      const float sx = cx + (crack > 0 ? (crack % 6) - 3 : 0);
+      const int alpha = rein > 0 ? std::min(255, 10 * rein) : 255;
+      g_Grp->SpriteBltSize(kSheetObject, kFrameCover, sx, cy, s, s, alpha, cflags, 0);
+      if (d > 1) g_Grp->SpriteBltSize(kSheetObject, kFrameCover2, sx, cy, s, s, alpha, cflags, 0);
+      if (rein == 0) {
+        g_Grp->SpriteBltSize(kSheetObject, kFrameCoverShine, sx, cy, s, s, 255, cflags, 0);
+      } else if (rein > 20) {
+        float big = std::max(s, 2.5f * s - 0.05f * (rein - 20));
+        float off = kCell * (big - s) / 2;  // grow about the cell's centre
+        g_Grp->SpriteBltSize(kSheetObject, kFrameCoverShine, sx - off, cy - off, big, big, alpha,
+                             cflags, 0);
+      }
+      if (d > 2 && rein == 0)
+        g_Grp->SpriteBltSize(kSheetMain, kFrameDigit0 + std::min(d, 9), cx, cy, s, s, 255, cflags, 0);
+    }
+  }
+}
+
+void CTetris::DrawMoveBlock() {
+  const float s = boardScale;
+  for (int k = 0; k < 16; k++) {
+    if (!moveBlock[k]) continue;
+    int r = moveY + k / 4, c = moveX + k % 4;
+    if (r < kTetrisFirstDrawnRow) continue;
+    g_Grp->SpriteBltSize(boardIndex * 10 + 13, moveType - 1, boardOffsetX + 140 + kCell * s * c,
+                         boardOffsetY + 130 + kCell * s * r - 160 * s, s, s);
+  }
+}
+
+void CTetris::DrawBottomBlock() {
+  const float s = boardScale;
+  for (int k = 0; k < 16; k++) {
+    if (!moveBlock[k]) continue;
+    int r = bottomY + k / 4, c = bottomX + k % 4;
+    if (r < kTetrisFirstDrawnRow) continue;
+    g_Grp->SpriteBltSize(boardIndex * 10 + 13, moveType - 1, boardOffsetX + 140 + kCell * s * c,
+                         boardOffsetY + 130 + kCell * s * r - 160 * s, s, s, 50, 0, 0);
+  }
+}
+
+void CTetris::DrawEffect() {
+  const float s = boardScale;
+  for (int i = 0; i < kEngineEffectSlots; i++) {
+    const int* e = effect[i];
+    if (e[0] != kFxClear && e[0] != kFxDropTrail) continue;
+    const int n = e[1];
+    const float cx = boardOffsetX + 140 + kCell * s * e[3];
+    const float cy = boardOffsetY + 130 + kCell * s * e[4] - 160 * s;
+    if (e[0] == kFxDropTrail) {
+      int img = kImageTrail + std::min(n / 2, 9);
+      if (g_Image[img])
+        g_Grp->DrawImage3(g_Image[img], cx - 16 * s, cy - 270 * s, s, s, 255, 0, 0, 0, 0);
+      continue;
+    }
+    const int code = e[5];
+    if (n < 10) {
+      const int fade = std::max(0, 255 - 5 * n);
+      if (code >= 1 && code <= kTetrisTypes) {
+        g_Grp->SpriteBltSize(boardIndex * 10 + 14, code - 1, cx, cy, s, s, 255, kTint, 20 * n);
+      } else if (code == kCellGarbage) {
+        g_Grp->SpriteBltSize(kSheetMain, kFrameGarbage, cx, cy, s, s, 255, kTint, 20 * n);
+      } else if (code == kCellSpecial) {
+        float big = s * (1 + 0.02f * n);
+        float off = kCell * (big - s) / 2;
+        g_Grp->SpriteBltSize(kSheetMain, kFrameSpecialFx + Delay(5, 6), cx - off, cy - off, big, big,
+                             fade, 0, 0);
+      } else if (code == kFxCoverBroken) {
+        g_Grp->SpriteBltSize(kSheetObject, kFrameCoverShine, cx, cy + n, s, s, fade, 0, 0);
+      }
+    } else if (n < 30) {
+      int img = kImageBurst + (n - 10) / 2;
+      if (img < kImageCount && g_Image[img])
+        g_Grp->DrawImage3(g_Image[img], cx + 20 * s, cy + 20 * s, s, s, 255, 0, 0, 0, 4);
+    }
+  }
+}
+
+void CTetris::DrawNextBlock() {
+  const bool land = g_bLandsCape;
+  const float x = APP_WC + 208 - (land ? 42 : 0);
+  for (int i = 0; i < kTetrisQueue; i++) {
+    const int type = nextBlock[i];
+    float scale, y;
+    if (i == 0) {
+      scale = land ? 0.56f : 0.7f;
+      y = APP_HC - (land ? 314 : 496);
+    } else {
+      scale = land ? 0.4f : 0.5f;
+      y = land ? APP_HC - 298 + 84.8f * i : APP_HC - 486 + 106 * i;
+    }
+    float dx = 0, dy = 0;
+    if (type == 1) {
+      dx = i == 0 ? -13 : -10;
+      dy = i == 0 ? -10 : -8;
+    } else if (type == 5) {
+      dx = i == 0 ? -14 : -10;
+    }
+    DrawPiece(0, type, x + dx, y + dy, scale);
+  }
+}
+
+void CTetris::DrawHoldBlock() {
+  // The box shows where a hold goes even while it is empty.
+  g_Grp->SpriteBlt(kSheetMain, kFrameHoldBox, APP_WC, APP_HC, 0);
+  if (holdBlock < 1) return;
+  const bool land = g_bLandsCape;
+  float x = land ? APP_WC - 258 : APP_WC - 322;
+  float y = land ? APP_HC - 304 : APP_HC - 490;
+  if (holdBlock == 1 || holdBlock == 5) x -= 10;
+  if (holdBlock == 1) y -= 8;
+  DrawPiece(0, holdBlock, x, y, land ? 0.4f : 0.5f);
+}
+
+void CTetris::DrawNextBlock2() {
+  for (int i = 0; i < kTetrisQueue; i++)
+    DrawPiece(boardIndex, nextBlock[i], APP_WC + 300, APP_HC - 326 + 53 * i, i == 0 ? 0.28f : 0.224f);
+}
+
+void CTetris::DrawHoldBlock2() {
+  if (holdBlock >= 1) DrawPiece(boardIndex, holdBlock, APP_WC + 560, APP_HC - 326, 0.252f);
+}
