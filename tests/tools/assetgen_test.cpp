@@ -3,15 +3,19 @@
 // and its determinism.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -24,6 +28,7 @@ const std::string kGenerator = kAssets + "/../tools/assetgen/assetgen";
 struct Frame { int w, h, px, py; };
 struct Inventory {
   std::map<std::string, std::vector<Frame>> sheets;
+  std::map<int, std::string> slots;  // slot -> sheet
   std::map<std::string, std::pair<int, int>> images;
   std::map<std::string, int> skins;  // base -> skin count
   std::vector<std::string> motions;
@@ -48,7 +53,7 @@ Inventory ReadInventory() {
       std::istringstream ls(line);
       std::string word;
       if (!(ls >> word)) continue;
-      if (word == "sheet") { int slot; ls >> slot >> sheet; inv.sheets[sheet]; continue; }
+      if (word == "sheet") { int slot = -1; ls >> slot >> sheet; inv.sheets[sheet]; inv.slots[slot] = sheet; continue; }
       if (word == "image") {
         std::string name, size; int w = 0, h = 0;
         ls >> name >> size;
@@ -200,6 +205,152 @@ TEST_F(AssetgenTest, MotionsParseToTheEndAndUseExistingFrames) {
     }
     EXPECT_FALSE(over);
     EXPECT_EQ(p, b.size());
+  }
+}
+
+// ---------------------------------------------------------------- code references
+
+// What the game code draws and loads with literal sheet slots and frames.
+struct CodeRefs {
+  struct Blt { std::string where; int slot, frame; };
+  struct Load { std::string where; int slot; std::string name; };
+  std::vector<Blt> blts;
+  std::vector<Load> loads;
+};
+
+// Scans one source text. Arguments count when they are integer literals or
+// names of integer constants defined once in the same text ("constexpr int
+// kSheet = 11, kFrame = 4;"); anything else (expressions, variables) is
+// skipped, so the scan never guesses.
+void ScanSource(const std::string& file, const std::string& text, CodeRefs* refs) {
+  std::string code;  // without // comments
+  {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+      size_t c = line.find("//");
+      code += (c == std::string::npos ? line : line.substr(0, c)) + "\n";
+    }
+  }
+  std::map<std::string, int> consts;
+  std::set<std::string> ambiguous;
+  static const std::regex decl(R"(constexpr\s+int\s+([^;]*);)");
+  static const std::regex item(R"(^\s*(\w+)\s*=\s*(-?\d+)\s*$)");
+  for (std::sregex_iterator it(code.begin(), code.end(), decl), end; it != end; ++it) {
+    std::string list = (*it)[1];
+    std::istringstream parts(list);
+    std::string part;
+    while (std::getline(parts, part, ',')) {
+      std::smatch m;
+      if (!std::regex_match(part, m, item)) continue;
+      auto [at, fresh] = consts.emplace(m[1], std::stoi(m[2]));
+      if (!fresh && at->second != std::stoi(m[2])) ambiguous.insert(m[1]);
+    }
+  }
+  auto value = [&](const std::string& arg, int* out) {
+    if (std::regex_match(arg, std::regex(R"(\d+)"))) { *out = std::stoi(arg); return true; }
+    auto it = consts.find(arg);
+    if (it == consts.end() || ambiguous.count(arg)) return false;
+    *out = it->second;
+    return true;
+  };
+  auto lineOf = [&](size_t pos) { return file + ":" + std::to_string(1 + std::count(code.begin(), code.begin() + pos, '\n')); };
+  static const std::regex blt(R"(\bSpriteBlt\w*\s*\(\s*(\w+)\s*,\s*(\w+)\s*,)");
+  for (std::sregex_iterator it(code.begin(), code.end(), blt), end; it != end; ++it) {
+    int slot, frame;
+    if (value((*it)[1], &slot) && value((*it)[2], &frame)) refs->blts.push_back({lineOf(it->position()), slot, frame});
+  }
+  static const std::regex load(R"(\bLoadSprite\s*\(\s*(\w+)\s*,\s*"([^"]*)\"\s*\))");
+  for (std::sregex_iterator it(code.begin(), code.end(), load), end; it != end; ++it) {
+    int slot;
+    if (value((*it)[1], &slot)) refs->loads.push_back({lineOf(it->position()), slot, (*it)[2]});
+  }
+}
+
+void ScanTree(const std::string& root, const std::string& rel, CodeRefs* refs) {
+  DIR* d = opendir((root + "/" + rel).c_str());
+  if (!d) return;
+  std::vector<std::string> names;
+  while (dirent* e = readdir(d)) names.push_back(e->d_name);
+  closedir(d);
+  for (const auto& n : names) {
+    if (n.empty() || n[0] == '.') continue;
+    std::string path = rel + "/" + n;
+    struct stat st;
+    if (stat((root + "/" + path).c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) { ScanTree(root, path, refs); continue; }
+    bool source = n.size() > 4 && (n.substr(n.size() - 4) == ".cpp" || n.substr(n.size() - 2) == ".h");
+    if (!source) continue;
+    auto bytes = ReadFile(root + "/" + path);
+    ScanSource(path, std::string(bytes.begin(), bytes.end()), refs);
+  }
+}
+
+TEST(AssetRefsScan, TakesLiteralsAndOneFileConstantsOnly) {
+  CodeRefs r;
+  ScanSource("x.cpp",
+             "constexpr int kPop = 42, kClose = 9;\n"
+             "constexpr int kTwice = 1;\nconstexpr int kTwice = 2;\n"
+             "g->SpriteBlt(11, 44, x, y, 0);\n"
+             "g->SpriteBlt3( kPop , kClose, x, y, 1, 1);\n"
+             "g->SpriteBlt(kPop, 63 + i, x, y, 0);\n"       // expression: skipped
+             "g->SpriteBlt2(slot, 5, x, y, a, 0, 0, 0);\n"  // variable: skipped
+             "g->SpriteBlt(kTwice, 1, x, y, 0);\n"          // ambiguous: skipped
+             "// g->SpriteBlt(99, 99, x, y, 0);\n"
+             "g->LoadSprite(50, \"pop0\");\n"
+             "g->LoadSprite(11 + 2 * t, name, base);\n",
+             &r);
+  ASSERT_EQ(r.blts.size(), 2u);
+  EXPECT_EQ(r.blts[0].slot, 11);
+  EXPECT_EQ(r.blts[0].frame, 44);
+  EXPECT_EQ(r.blts[0].where, "x.cpp:4");
+  EXPECT_EQ(r.blts[1].slot, 42);
+  EXPECT_EQ(r.blts[1].frame, 9);
+  ASSERT_EQ(r.loads.size(), 1u);
+  EXPECT_EQ(r.loads[0].slot, 50);
+  EXPECT_EQ(r.loads[0].name, "pop0");
+}
+
+// Every literal sheet load names a generated sheet of that slot, and every
+// literal (slot, frame) the code draws exists, with a non-empty rectangle, in
+// each sheet that can sit in that slot.
+TEST_F(AssetgenTest, EveryLiteralSheetAndFrameTheCodeUsesIsGenerated) {
+  CodeRefs refs;
+  for (const char* dir : {"app", "media", "match", "puzzles", "ui", "title"}) ScanTree(kSource, dir, &refs);
+  ASSERT_FALSE(refs.blts.empty());
+  ASSERT_FALSE(refs.loads.empty());
+
+  // Block sheets sit in pairs of slots per rule set and board: 13 + 2 k + 10 b
+  // and the slot after it, all drawn with the base sheet's table.
+  auto baseSlot = [](int slot) { return slot >= 13 && slot <= 32 ? 13 + ((slot - 13) % 10) / 2 * 2 : slot; };
+  std::map<int, std::set<std::string>> inSlot;
+  for (const auto& [slot, name] : inv_->slots) inSlot[slot].insert(name);
+  for (const auto& l : refs.loads) {
+    SCOPED_TRACE(l.where);
+    ASSERT_TRUE(inv_->sheets.count(l.name)) << "sheet " << l.name << " is not in the inventory";
+    auto at = inv_->slots.find(baseSlot(l.slot));
+    EXPECT_TRUE(at != inv_->slots.end() && at->second == l.name)
+        << l.name << " loaded into slot " << l.slot << ", the inventory puts it elsewhere";
+    inSlot[l.slot].insert(l.name);
+  }
+  std::map<std::string, std::vector<AniFrame>> tables;
+  for (const auto& b : refs.blts) {
+    SCOPED_TRACE(b.where);
+    auto slot = inSlot.find(b.slot);
+    if (slot == inSlot.end()) slot = inSlot.find(baseSlot(b.slot));
+    ASSERT_TRUE(slot != inSlot.end()) << "slot " << b.slot << " is drawn but no sheet is loaded there";
+    for (const auto& name : slot->second) {
+      auto t = tables.find(name);
+      if (t == tables.end()) {
+        std::vector<AniFrame> ani;
+        ASSERT_TRUE(ReadAni(kAssets + "/" + name + ".ani", &ani)) << name;
+        t = tables.emplace(name, std::move(ani)).first;
+      }
+      ASSERT_GE(b.frame, 0);
+      ASSERT_LT(size_t(b.frame), t->second.size()) << "slot " << b.slot << " (" << name << ") has no frame " << b.frame;
+      EXPECT_GT(t->second[b.frame].w, 0) << name << " frame " << b.frame;
+      EXPECT_GT(t->second[b.frame].h, 0) << name << " frame " << b.frame;
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 // The title art as the title screens place it: main-menu frames whose pivots
 // carry their places must land on screen and apart in both orientations, the
-// versus level labels must sit on their buttons, and the story map background
-// must repeat without a seam.
+// versus level labels must sit on their buttons, controls that share a draw
+// point (exit dialog, options, editor menu) must spread out inside their
+// panels, the shared close badge must sit on each window's corner, and the
+// story map background must repeat without a seam.
 #include <gtest/gtest.h>
 
 #define STBI_NO_STDIO
@@ -101,6 +103,86 @@ TEST(TitleArtLayout, VersusLevelLabelsSitOnTheirButtons) {
       for (const Rect& other : buttons) EXPECT_FALSE(b.Overlaps(other)) << o.name << ": level buttons overlap";
       buttons.push_back(b);
     }
+  }
+}
+
+// Controls drawn at one point whose frames lay them out. Offsets are from the
+// screen centre, portrait then landscape; alt is a frame that must cover the
+// same place (the other state of the same control), or -1.
+struct SharedPoint { int frame, alt, px, py, lx, ly; };
+struct SharedGroup {
+  const char* what;
+  const char* sheet;
+  const char* panelSheet;      // drawn at the centre, or nullptr
+  int panelPortrait, panelLandscape;
+  std::vector<SharedPoint> controls;
+};
+
+TEST(TitleArtLayout, ControlsSharingADrawPointSpreadInsideTheirPanel) {
+  const SharedGroup groups[] = {
+      {"exit dialog", "pop0", "pop0", 0, 0, {{2, -1, 0, 150, 200, 160}, {3, -1, 0, 150, 200, 160}, {4, -1, 0, 150, 200, 160}}},
+      {"options", "option", "plate", 0, 1,
+       {{2, 3, 0, 0, 20, 80}, {4, 5, 0, 0, 90, 80}, {9, 23, 0, 0, 0, -10}, {10, 24, 0, 0, 0, -10},
+        {12, 25, 0, 0, 0, -10}, {13, 26, 0, 0, 0, -10}, {14, -1, 0, 0, 0, -10}}},
+      {"editor menu", "option", nullptr, 0, 0,
+       {{15, 27, 0, 0, 0, 260}, {16, 28, 0, 0, 0, 260}, {17, 29, 0, 0, 0, 260}, {19, -1, 0, 0, 0, 260},
+        {18, -1, 0, 0, 0, 260}}},
+  };
+  for (const SharedGroup& g : groups) {
+    std::vector<Pic> t = ReadTable(g.sheet);
+    ASSERT_FALSE(t.empty()) << g.sheet;
+    for (const Orientation& o : {kPortrait, kLandscape}) {
+      SCOPED_TRACE(std::string(g.what) + ", " + o.name);
+      const bool land = o.w > o.h;
+      Rect panel{0, 0, o.w, o.h};
+      if (g.panelSheet) {
+        std::vector<Pic> pt = ReadTable(g.panelSheet);
+        size_t f = land ? g.panelLandscape : g.panelPortrait;
+        ASSERT_LT(f, pt.size());
+        panel = Place(pt[f], o.w / 2, o.h / 2);
+      }
+      std::vector<Rect> placed;
+      for (const SharedPoint& c : g.controls) {
+        ASSERT_LT(size_t(c.frame), t.size());
+        int x = o.w / 2 + (land ? c.lx : c.px), y = o.h / 2 + (land ? c.ly : c.py);
+        Rect r = Place(t[c.frame], x, y);
+        EXPECT_TRUE(r.Inside(o.w, o.h)) << "frame " << c.frame << " leaves the screen";
+        EXPECT_TRUE(panel.Contains(r)) << "frame " << c.frame << " leaves its panel";
+        if (c.alt >= 0) {
+          ASSERT_LT(size_t(c.alt), t.size());
+          Rect a = Place(t[c.alt], x, y);
+          EXPECT_TRUE(a.x0 == r.x0 && a.y0 == r.y0 && a.x1 == r.x1 && a.y1 == r.y1) << "frame " << c.alt << " moves";
+        }
+        for (const Rect& other : placed) EXPECT_FALSE(r.Overlaps(other)) << "frame " << c.frame << " covers another";
+        placed.push_back(r);
+      }
+    }
+  }
+}
+
+// One close badge (sheet 42 frame 9) serves four windows, each drawing it at
+// its own point; it must land on that window's top-right corner.
+TEST(TitleArtLayout, CloseBadgeSitsOnEveryWindowsCorner) {
+  std::vector<Pic> pop = ReadTable("pop");
+  ASSERT_GT(pop.size(), 80u);
+  struct Use { const char* window; int frame, bx, by; } const uses[] = {
+      {"pop", 6, 0, 0}, {"pop0", 9, 0, 25}, {"plate2", 0, -80, 20}, {"daily", 0, -20, -40}};
+  for (const Orientation& o : {kPortrait, kLandscape}) {
+    for (const Use& u : uses) {
+      SCOPED_TRACE(std::string(u.window) + ", " + o.name);
+      std::vector<Pic> w = ReadTable(u.window);
+      ASSERT_LT(size_t(u.frame), w.size());
+      Rect win = Place(w[u.frame], o.w / 2, o.h / 2);
+      Rect badge = Place(pop[9], o.w / 2 + u.bx, o.h / 2 + u.by);
+      EXPECT_TRUE(badge.Inside(o.w, o.h));
+      int cx = (badge.x0 + badge.x1) / 2, cy = (badge.y0 + badge.y1) / 2;
+      EXPECT_LE(std::abs(cx - win.x1), 40) << "badge centre x " << cx << ", corner " << win.x1;
+      EXPECT_LE(std::abs(cy - win.y0), 40) << "badge centre y " << cy << ", corner " << win.y0;
+    }
+    // the tip badge shares the mission popup's draw point and must not cover the close badge
+    Rect close = Place(pop[9], o.w / 2, o.h / 2), tip = Place(pop[80], o.w / 2, o.h / 2);
+    EXPECT_TRUE(tip.Inside(o.w, o.h)) << o.name;
+    EXPECT_FALSE(tip.Overlaps(close)) << o.name;
   }
 }
 

@@ -615,29 +615,31 @@ static void ChevronPath(cairo_t* cr, double cx, double cy, double w, double t) {
   cairo_close_path(cr);
 }
 
+// Rotation arrow: an arc over the top with a big head on the leading side,
+// so clockwise (head on the right) and counter-clockwise (head on the left)
+// are mirror images that read apart even at thumb size.
 static void RotArc(cairo_t* cr, double cx, double cy, double s, bool cw, Rgba c) {
-  double r = s * 0.32, t = s * 0.13;
-  double a0 = cw ? -kPi * 0.95 : -kPi * 0.05, a1 = cw ? kPi * 0.45 : kPi * 1.55 - 2 * kPi;
+  const double r = s * 0.30, t = s * 0.13, oy = cy + s * 0.06;
+  // clockwise: tail low on the left, over the top, head at the right
+  const double tail = kPi * 0.80, head = kPi * 2.08;
+  cairo_save(cr);
+  cairo_translate(cr, cx, oy);
+  if (!cw) cairo_scale(cr, -1, 1);
   cairo_set_line_width(cr, t);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
   cairo_new_sub_path(cr);
-  if (cw) cairo_arc(cr, cx, cy, r, a0, a1 - 0.35);
-  else cairo_arc_negative(cr, cx, cy, r, a0, -kPi * 1.45 + 0.35);
+  cairo_arc(cr, 0, 0, r, tail, head - 0.28);
   SetColor(cr, c);
   cairo_stroke(cr);
-  // arrow head at the end of the arc, pointing along the turn
-  double ae = cw ? a1 - 0.3 : -kPi * 1.45 + 0.3;
-  double ex = cx + r * std::cos(ae), ey = cy + r * std::sin(ae);
-  double dir = ae + (cw ? kPi / 2 : -kPi / 2);
-  cairo_save(cr);
+  double ex = r * std::cos(head - 0.36), ey = r * std::sin(head - 0.36);
   cairo_translate(cr, ex, ey);
-  cairo_rotate(cr, dir);
-  cairo_move_to(cr, t * 1.5, 0);
-  cairo_line_to(cr, -t * 0.6, -t * 1.35);
-  cairo_line_to(cr, -t * 0.6, t * 1.35);
+  cairo_rotate(cr, head - 0.36 + kPi / 2);
+  cairo_move_to(cr, t * 2.1, 0);
+  cairo_line_to(cr, -t * 0.5, -t * 1.75);
+  cairo_line_to(cr, -t * 0.5, t * 1.75);
   cairo_close_path(cr);
-  cairo_restore(cr);
   cairo_fill(cr);
+  cairo_restore(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 

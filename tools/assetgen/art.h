@@ -250,6 +250,11 @@ class Registry {
   const Inventory* inv_;
 };
 
+// The thrower assembled from its cut-out parts (the "joker" sheet's frames,
+// sizes and pivots from the inventory) in its waving pose; (cx, cy) is the
+// figure's middle, size its height from hat tip to feet.
+void Thrower(cairo_t* cr, const std::vector<InvFrame>& parts, double cx, double cy, double size);
+
 // Art entry points: each art file registers its sheets here.
 void RegisterCoreArt(Registry& reg);     // loading, logo, born, back, effects, windows
 void RegisterMatchArt(Registry& reg);    // main_2, pop, grid, backobj, object1, attack...

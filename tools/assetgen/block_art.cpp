@@ -114,27 +114,45 @@ void DrawMagic(cairo_t* cr, const Cell& c, Skin skin) {
     return;
   }
   switch (c.index) {
-    case 6: BlockWith(cr, 0, 0, c.w, pal::kWhite, Symbol::Star, skin); break;
+    case 6: {  // colour wipe: rainbow block with a star, like the hexa magic jewel
+      BlockWith(cr, 0, 0, c.w, pal::kWhite, Symbol::None, skin);
+      const double cx = c.w / 2.0, cy = c.h / 2.0, r = c.w * 0.34;
+      for (int k = 0; k < 6; ++k) {
+        cairo_move_to(cr, cx, cy);
+        cairo_arc(cr, cx, cy, r, -kPi / 2 + k * kPi / 3, -kPi / 2 + (k + 1) * kPi / 3);
+        cairo_close_path(cr);
+        SetColor(cr, BlockColor(k));
+        cairo_fill(cr);
+      }
+      StarShape(cr, cx, cy, r * 0.55, pal::kWhite, pal::kInk, 1.5);
+      break;
+    }
     case 7:
       BlockWith(cr, 0, 0, c.w, pal::kMagenta, Symbol::None, skin);
       DrawIcon(cr, Icon::Cycle, c.w / 2.0, c.h / 2.0, c.w * 0.6, pal::kWhite);
       break;
     case 8:
       BlockWith(cr, 0, 0, c.w, pal::kGrey, Symbol::None, skin);
-      DrawIcon(cr, Icon::Lock, c.w / 2.0, c.h / 2.0, c.w * 0.55, pal::kInk);
+      DrawIcon(cr, Icon::Lock, c.w / 2.0, c.h / 2.0, c.w * 0.55, skin == Skin::Neon ? pal::kSilver : pal::kInk);
       break;
-    case 9:
+    case 9: case 10: {  // row / column bomb: a bomb with arrows along its line
       BlockWith(cr, 0, 0, c.w, pal::kOrange, Symbol::None, skin);
-      DrawIcon(cr, Icon::Swap, c.w / 2.0, c.h / 2.0, c.w * 0.62, pal::kWhite);
-      break;
-    case 10:
-      BlockWith(cr, 0, 0, c.w, pal::kOrange, Symbol::None, skin);
+      const double cx = c.w / 2.0, cy = c.h / 2.0, u = c.w / 57.0;
       cairo_save(cr);
-      cairo_translate(cr, c.w / 2.0, c.h / 2.0);
-      cairo_rotate(cr, kPi / 2);
-      DrawIcon(cr, Icon::Swap, 0, 0, c.w * 0.62, pal::kWhite);
+      cairo_translate(cr, cx, cy);
+      if (c.index == 10) cairo_rotate(cr, kPi / 2);
+      for (int sd = -1; sd <= 1; sd += 2) {
+        cairo_move_to(cr, sd * 23 * u, 0);
+        cairo_line_to(cr, sd * 15 * u, -7 * u);
+        cairo_line_to(cr, sd * 15 * u, 7 * u);
+        cairo_close_path(cr);
+      }
+      SetColor(cr, pal::kWhite);
+      cairo_fill(cr);
       cairo_restore(cr);
+      DrawIcon(cr, Icon::Bomb, cx, cy + 1, c.w * 0.5, skin == Skin::Neon ? pal::kWhite : pal::kInk);
       break;
+    }
     default:
       BlockWith(cr, 0, 0, c.w, pal::kBrown, Symbol::Cross, skin);
       break;
@@ -302,12 +320,25 @@ void DrawDoctor(cairo_t* cr, const Cell& c) {
       StarShape(cr, x, s - 8, 6, pal::kYellow, pal::kInk, 1);
     }
   } else if (i < 59) {
-    double t = (i - 55) / 3.0;
-    for (int k = 0; k < 8; ++k) {
-      double a = k * kPi / 4, d = 6 + t * 14;
-      StarPath(cr, s / 2 + d * std::cos(a), s / 2 + d * std::sin(a), 6 * (1 - t) + 2, 2, 4);
+    // pop: flash, ring, sparkles flying out, last glints; kept inside the cell
+    const int step = i - 55;
+    const double t = step / 3.0, cx = s / 2, cy = s / 2;
+    if (step == 0) {
+      cairo_arc(cr, cx, cy, s * 0.3, 0, 2 * kPi);
+      SetColor(cr, WithAlpha(pal::kWhite, 0.95));
+      cairo_fill(cr);
     }
-    SetColor(cr, WithAlpha(pal::kWhite, 1 - t * 0.7));
+    if (step < 3) {
+      cairo_arc(cr, cx, cy, s * (0.2 + 0.12 * step), 0, 2 * kPi);
+      SetColor(cr, WithAlpha(Lighten(pal::kYellow, 0.5), 0.95 - 0.3 * step));
+      cairo_set_line_width(cr, 5 - step * 1.5);
+      cairo_stroke(cr);
+    }
+    for (int k = 0; k < 8; ++k) {
+      double a = k * kPi / 4 + step * 0.2, d = s * (0.14 + 0.11 * step);
+      StarPath(cr, cx + d * std::cos(a), cy + d * std::sin(a), 5.5 * (1 - t * 0.6), 1.8, 4);
+    }
+    SetColor(cr, WithAlpha(pal::kWhite, 1 - t * 0.55));
     cairo_fill(cr);
   } else {
     Panel(cr, 4, 4, c.w - 8, c.h - 8, 18, pal::kCream, pal::kInkSoft, 3, 4);

@@ -174,7 +174,7 @@ void DrawBlast(cairo_t* cr, const Cell& c, int step) {
 }
 
 // Damage cut-in: the attacker bursting in on a speed-lined banner.
-void DrawWind(cairo_t* cr, const Cell& c, int who) {
+void DrawWind(cairo_t* cr, const Cell& c, int who, const std::vector<InvFrame>& joker) {
   Rgba col = who < 5 ? PartnerColor(who) : who == 5 ? pal::kMagenta : pal::kRed;
   double top = 40, h = c.h - 80;
   cairo_move_to(cr, 0, top + 20);
@@ -198,8 +198,8 @@ void DrawWind(cairo_t* cr, const Cell& c, int who) {
     cairo_fill(cr);
   }
   if (who == 6) {
-    for (int i = 0; i < 3; ++i) {
-      double x = 120 + i * 240;
+    for (int i = 0; i < 2; ++i) {
+      double x = i ? c.w - 95 : 95;
       cairo_move_to(cr, x, c.h / 2 - 70);
       cairo_line_to(cr, x + 70, c.h / 2 + 55);
       cairo_line_to(cr, x - 70, c.h / 2 + 55);
@@ -218,11 +218,7 @@ void DrawWind(cairo_t* cr, const Cell& c, int who) {
   if (who < 5) {
     Partner(cr, who, 200, c.h / 2.0 + 5, 200, Mood::Wink);
   } else {
-    // the thrower: round body and jester hat
-    cairo_arc(cr, 200, c.h / 2.0 + 20, 80, 0, 2 * kPi);
-    SetColor(cr, pal::kMagenta);
-    cairo_fill(cr);
-    Text(cr, "?", 200, c.h / 2.0 + 20, 90, pal::kWhite, Align::Center, pal::kInk, 4);
+    Thrower(cr, joker, 200, c.h / 2.0, 270);
   }
   Text(cr, "ATTACK!", 480, c.h / 2.0 - 8, 76, pal::kWhite, Align::Center, Darken(col, 0.6), 6);
   Text(cr, who < 5 ? PartnerName(who) : "JOKER", 480, c.h / 2.0 + 62, 36, pal::kYellow, Align::Center,
@@ -240,8 +236,11 @@ void RegisterCoreArt(Registry& reg) {
     reg.ImageFromInventory("eff/eff_1_" + std::to_string(i), [i](cairo_t* cr, const Cell& c) { DrawTrail(cr, c, i - 1); });
     reg.ImageFromInventory("eff/eff3_" + std::to_string(i), [i](cairo_t* cr, const Cell& c) { DrawBlast(cr, c, i - 1); });
   }
+  std::vector<InvFrame> joker;
+  if (const InvSheet* j = reg.FindSheet("joker")) joker = j->frames;
   for (int i = 1; i <= 7; ++i)
-    reg.ImageFromInventory("wind0" + std::to_string(i), [i](cairo_t* cr, const Cell& c) { DrawWind(cr, c, i - 1); });
+    reg.ImageFromInventory("wind0" + std::to_string(i),
+                           [i, joker](cairo_t* cr, const Cell& c) { DrawWind(cr, c, i - 1, joker); });
 }
 
 }  // namespace art

@@ -103,7 +103,7 @@ void DrawMain2(cairo_t* cr, const Cell& c) {
     case 10: case 100: ControlButton(cr, c, Icon::SoftDrop, drop, i == 100); return;
     case 12: case 45: case 101: case 107: ControlButton(cr, c, Icon::HardDrop, drop, i > 100); return;
     case 13: case 44: case 102: case 105: ControlButton(cr, c, Icon::RotateCw, rot, i > 100); return;
-    case 43: case 103: ControlButton(cr, c, Icon::RotateCcw, rot, i > 100); return;
+    case 43: case 103: ControlButton(cr, c, Icon::RotateCcw, pal::kMint, i > 100); return;
     case 16: case 108: ControlButton(cr, c, Icon::Cycle, rot, i > 100, "CYCLE"); return;
     case 17: case 106: ControlButton(cr, c, Icon::Bomb, act, i > 100, "ITEM"); return;
     case 46: case 104: ControlButton(cr, c, Icon::Hold, act, i > 100, "HOLD"); return;
@@ -255,7 +255,19 @@ void DrawPop(cairo_t* cr, const Cell& c) {
     case 6: TitledPanel(cr, 10, 10, c.w - 20, c.h - 20, 36, pal::kCream, pal::kInfo, 90, "MISSION"); return;
     case 7: TitledPanel(cr, 10, 10, c.w - 20, c.h - 20, 36, pal::kCream, pal::kPink, 90, "RESULT"); return;
     case 8: TitledPanel(cr, 10, 10, c.w - 20, c.h - 20, 36, pal::kCream, pal::kNightSoft, 80, "SCORE"); return;
-    case 9: PopButton(cr, c, pal::kGood, Icon::Check, "OK"); return;
+    case 9: {
+      // white ring first so the badge stands out on any window rim
+      cairo_arc(cr, c.w / 2.0, c.h / 2.0, c.w / 2.0 - 1, 0, 2 * kPi);
+      SetColor(cr, pal::kWhite);
+      cairo_fill(cr);
+      ButtonLook b;
+      b.base = pal::kBad;
+      b.hasIcon = true;
+      b.icon = Icon::Close;
+      b.round = true;
+      Button(cr, 6, 6, c.w - 12, c.h - 12, b);
+      return;
+    }
     case 10: PopButton(cr, c, pal::kInfo, Icon::Home, "TITLE"); return;
     case 11: PopButton(cr, c, pal::kPurple, Icon::Video, "CONTINUE"); return;
     case 12: PopButton(cr, c, pal::kOrange, Icon::Retry, "RETRY"); return;
@@ -407,21 +419,83 @@ void DrawBackObj(cairo_t* cr, const Cell& c) {
   }
 }
 
+// Durable-block covers. Layer 0 is a glass plate with steel corners, layer 1
+// adds crossed steel straps (so a stack of two reads as "tougher"), layer 2
+// is the bright flash while a cover is rebuilt or breaks. The block's colour
+// and symbol must stay visible through all of them.
 void Cover(cairo_t* cr, const Cell& c, int layer) {
-  double m = layer == 1 ? 7 : 2;
-  RoundRectPath(cr, m, m, c.w - 2 * m, c.h - 2 * m, 7);
-  SetColor(cr, layer == 2 ? WithAlpha(pal::kSky, 0.5) : WithAlpha(pal::kSilver, layer ? 0.35 : 0.45));
+  const double w = c.w, h = c.h;
+  if (layer == 1) {
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int d = 0; d < 2; ++d) {
+      double x0 = d ? w - 6 : 6, x1 = d ? 6 : w - 6;
+      cairo_move_to(cr, x0, 6);
+      cairo_line_to(cr, x1, h - 6);
+      SetColor(cr, Hex(0x4A4F63));
+      cairo_set_line_width(cr, 9);
+      cairo_stroke_preserve(cr);
+      SetColor(cr, Hex(0xC9CFDE));
+      cairo_set_line_width(cr, 5.5);
+      cairo_stroke_preserve(cr);
+      SetColor(cr, WithAlpha(pal::kWhite, 0.8));
+      cairo_set_line_width(cr, 1.5);
+      cairo_stroke(cr);
+    }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_arc(cr, w / 2, h / 2, 4.5, 0, 2 * kPi);
+    SetColor(cr, Hex(0x4A4F63));
+    cairo_fill(cr);
+    cairo_arc(cr, w / 2 - 0.8, h / 2 - 0.8, 2.5, 0, 2 * kPi);
+    SetColor(cr, Hex(0xE6EAF2));
+    cairo_fill(cr);
+    return;
+  }
+  RoundRectPath(cr, 2, 2, w - 4, h - 4, 7);
+  SetColor(cr, layer == 2 ? WithAlpha(Hex(0xCFF4FF), 0.6) : WithAlpha(Hex(0xDDEBFF), 0.28));
   cairo_fill_preserve(cr);
-  SetColor(cr, layer == 2 ? pal::kWhite : Hex(0x8C93A8));
+  SetColor(cr, WithAlpha(pal::kWhite, layer == 2 ? 1.0 : 0.9));
   cairo_set_line_width(cr, 3);
   cairo_stroke(cr);
-  // rivets
-  for (int k = 0; k < 4; ++k) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, k % 2 ? c.w - m - 5 : m + 5, k / 2 ? c.h - m - 5 : m + 5, 2.2, 0, 2 * kPi);
+  RoundRectPath(cr, 4.5, 4.5, w - 9, h - 9, 5);
+  SetColor(cr, WithAlpha(Hex(0x5A6684), 0.55));
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  // glass glints
+  cairo_save(cr);
+  RoundRectPath(cr, 2, 2, w - 4, h - 4, 7);
+  cairo_clip(cr);
+  for (int k = 0; k < 2; ++k) {
+    double o = k ? 16 : 6, t = k ? 3 : 6;
+    cairo_move_to(cr, o, 2);
+    cairo_line_to(cr, o + t, 2);
+    cairo_line_to(cr, 2, o + t);
+    cairo_line_to(cr, 2, o);
+    cairo_close_path(cr);
   }
-  SetColor(cr, Hex(0x6B7286));
+  SetColor(cr, WithAlpha(pal::kWhite, 0.7));
   cairo_fill(cr);
+  cairo_restore(cr);
+  // steel corner brackets with a rivet each
+  for (int k = 0; k < 4; ++k) {
+    double sx = k % 2 ? -1 : 1, sy = k / 2 ? -1 : 1;
+    double x = k % 2 ? w - 1 : 1, y = k / 2 ? h - 1 : 1;
+    cairo_move_to(cr, x, y);
+    cairo_line_to(cr, x + sx * 12, y);
+    cairo_line_to(cr, x + sx * 12, y + sy * 4);
+    cairo_line_to(cr, x + sx * 4, y + sy * 4);
+    cairo_line_to(cr, x + sx * 4, y + sy * 12);
+    cairo_line_to(cr, x, y + sy * 12);
+    cairo_close_path(cr);
+    SetColor(cr, layer == 2 ? pal::kWhite : Hex(0xB8BFD0));
+    cairo_fill_preserve(cr);
+    SetColor(cr, Hex(0x4A4F63));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    cairo_arc(cr, x + sx * 4.5, y + sy * 4.5, 1.6, 0, 2 * kPi);
+    SetColor(cr, Hex(0x4A4F63));
+    cairo_fill(cr);
+  }
+  if (layer == 2) StarShape(cr, w * 0.72, h * 0.3, 6, pal::kWhite, WithAlpha(pal::kSky, 0.8), 1);
 }
 
 void Crack(cairo_t* cr, const Cell& c, int layer) {
@@ -485,45 +559,141 @@ void DrawAttack(cairo_t* cr, const Cell& c) {
   }
 }
 
+// Faint cell checker inside a well so players can count cells.
+void CellChecker(cairo_t* cr, double x, double y, int cols, int rows, double cw, double ch, double inset) {
+  for (int r = 0; r < rows; ++r)
+    for (int k = 0; k < cols; ++k) {
+      RoundRectPath(cr, x + k * cw + inset, y + r * ch + inset, cw - 2 * inset, ch - 2 * inset, cw * 0.14);
+      SetColor(cr, WithAlpha(pal::kWhite, (r + k) % 2 ? 0.05 : 0.1));
+      cairo_fill(cr);
+    }
+}
+
 void DrawBg8x8(cairo_t* cr, const Cell& c) {
   Panel(cr, 0, 0, c.w, c.h, 30, pal::kPink, Darken(pal::kPink, 0.35), 4, 0);
   RoundRectPath(cr, 16, 16, 648, 648, 16);
   SetColor(cr, WithAlpha(Hex(0x2B2155), 0.85));
   cairo_fill(cr);
+  CellChecker(cr, 16, 16, 8, 8, 81, 81, 3);
+  for (int i = 0; i < 4; ++i) {
+    double cx = i % 2 ? c.w - 8 : 8, cy = i / 2 ? c.h - 8 : 8;
+    StarShape(cr, cx, cy, 11, pal::kYellow, Darken(pal::kYellow, 0.45), 1.5);
+  }
 }
 
-void DrawBgDrop(cairo_t* cr, const Cell& c) { BoardFrame(cr, 20, 20, 403, 855, pal::kPurple); }
+void DrawBgDrop(cairo_t* cr, const Cell& c) {
+  BoardFrame(cr, 20, 20, 403, 855, pal::kPurple);
+  // column lanes: the player aims at columns
+  for (int k = 0; k < 7; ++k) {
+    cairo_rectangle(cr, 21.5 + k * 57.14, 20, 57.14 - 3, 855);
+    SetColor(cr, WithAlpha(pal::kWhite, k % 2 ? 0.04 : 0.09));
+    cairo_fill(cr);
+  }
+}
 void DrawDoctorBg(cairo_t* cr, const Cell& c) {
   BoardFrame(cr, 20, 20, 315, 720, pal::kMint);
+  CellChecker(cr, 20, 20, 7, 16, 45, 45, 2);
   // bottle neck at the top
   RoundRectPath(cr, 20 + 315 / 2.0 - 60, 0, 120, 14, 6);
   SetColor(cr, Darken(pal::kMint, 0.3));
   cairo_fill(cr);
 }
 
+// Aim beam: a soft light column with chevrons climbing to a bold head.
 void DrawMagicArrow(cairo_t* cr, const Cell& c) {
-  cairo_rectangle(cr, c.w / 2.0 - 10, 20, 20, c.h - 20);
+  const double cx = c.w / 2.0;
+  RoundRectPath(cr, cx - 14, 30, 28, c.h - 30, 14);
   cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, c.h);
-  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.05);
-  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.45);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 0.95, 0.6, 0.45);
+  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0.05);
   cairo_set_source(cr, p);
   cairo_fill(cr);
   cairo_pattern_destroy(p);
-  DrawIcon(cr, Icon::Up, c.w / 2.0, 26, 46, WithAlpha(pal::kYellow, 0.9));
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  for (int k = 0; k < 5; ++k) {
+    double y = 62 + k * 32;
+    cairo_move_to(cr, cx - 13, y + 10);
+    cairo_line_to(cr, cx, y);
+    cairo_line_to(cr, cx + 13, y + 10);
+    SetColor(cr, WithAlpha(pal::kWhite, 0.85 - k * 0.15));
+    cairo_set_line_width(cr, 5);
+    cairo_stroke(cr);
+  }
+  cairo_move_to(cr, cx, 3);
+  cairo_line_to(cr, cx + 25, 34);
+  cairo_line_to(cr, cx + 9, 34);
+  cairo_line_to(cr, cx + 9, 48);
+  cairo_line_to(cr, cx - 9, 48);
+  cairo_line_to(cr, cx - 9, 34);
+  cairo_line_to(cr, cx - 25, 34);
+  cairo_close_path(cr);
+  FillVertical(cr, 3, 48, Lighten(pal::kYellow, 0.4), pal::kOrange);
+  cairo_move_to(cr, cx, 3);
+  cairo_line_to(cr, cx + 25, 34);
+  cairo_line_to(cr, cx + 9, 34);
+  cairo_line_to(cr, cx + 9, 48);
+  cairo_line_to(cr, cx - 9, 48);
+  cairo_line_to(cr, cx - 9, 34);
+  cairo_line_to(cr, cx - 25, 34);
+  cairo_close_path(cr);
+  SetColor(cr, Darken(pal::kOrange, 0.45));
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
 }
 
+// Bomb blast in 8 steps: white flash, fireball, shock ring, then smoke puffs
+// and sparks. Colours stay saturated while they fade (alpha only), so the
+// late steps do not turn muddy over the board.
 void DrawBombEffect(cairo_t* cr, const Cell& c) {
-  double t = c.index / 7.0, cx = c.w / 2.0, cy = c.h / 2.0;
-  StarPath(cr, cx, cy, 20 + 50 * t, 10 + 30 * t, 10);
-  SetColor(cr, WithAlpha(pal::kYellow, 1 - t * 0.8));
-  cairo_fill(cr);
-  cairo_arc(cr, cx, cy, 10 + 40 * t, 0, 2 * kPi);
-  SetColor(cr, WithAlpha(pal::kWhite, 0.9 * (1 - t)));
-  cairo_fill(cr);
-  cairo_arc(cr, cx, cy, 30 + 40 * t, 0, 2 * kPi);
-  SetColor(cr, WithAlpha(pal::kOrange, 0.8 * (1 - t)));
-  cairo_set_line_width(cr, 8 * (1 - t) + 1);
-  cairo_stroke(cr);
+  const int step = c.index;
+  const double t = step / 7.0, cx = c.w / 2.0, cy = c.h / 2.0, R = c.w / 2.0 - 4;
+  // smoke puffs from step 3 on, drifting out and up
+  if (step >= 3) {
+    double u = (step - 3) / 4.0;
+    for (int k = 0; k < 7; ++k) {
+      double a = k * 2 * kPi / 7 + 0.4, d = R * (0.35 + 0.35 * u);
+      double r = R * (0.2 + 0.1 * u);
+      cairo_arc(cr, cx + d * std::cos(a), cy + d * std::sin(a) - 6 * u, r, 0, 2 * kPi);
+      SetColor(cr, WithAlpha(Hex(0xE9E3F5), 0.85 * (1 - u)));
+      cairo_fill(cr);
+    }
+  }
+  // fireball: spiky orange, yellow core, shrinking after step 2
+  if (step <= 5) {
+    double grow = step <= 2 ? 0.45 + 0.2 * step : 0.85 - 0.15 * (step - 2);
+    double a = step <= 2 ? 1.0 : 1.0 - 0.22 * (step - 2);
+    StarPath(cr, cx, cy, R * grow, R * grow * 0.72, 12);
+    SetColor(cr, WithAlpha(pal::kRed, a));
+    cairo_fill(cr);
+    StarPath(cr, cx, cy, R * grow * 0.85, R * grow * 0.6, 10);
+    SetColor(cr, WithAlpha(pal::kOrange, a));
+    cairo_fill(cr);
+    cairo_arc(cr, cx, cy, R * grow * 0.5, 0, 2 * kPi);
+    SetColor(cr, WithAlpha(pal::kYellow, a));
+    cairo_fill(cr);
+  }
+  if (step <= 2) {
+    cairo_arc(cr, cx, cy, R * (0.3 + 0.05 * step), 0, 2 * kPi);
+    SetColor(cr, WithAlpha(pal::kWhite, 0.95 - 0.3 * step));
+    cairo_fill(cr);
+  }
+  // shock ring
+  if (step >= 1 && step <= 5) {
+    cairo_arc(cr, cx, cy, R * (0.5 + 0.1 * step), 0, 2 * kPi);
+    SetColor(cr, WithAlpha(pal::kWhite, 0.9 - 0.15 * step));
+    cairo_set_line_width(cr, 7 - step);
+    cairo_stroke(cr);
+  }
+  // sparks flying out
+  if (step >= 1) {
+    for (int k = 0; k < 10; ++k) {
+      double a = k * kPi / 5 + 0.2, d = R * (0.45 + 0.5 * t);
+      StarShape(cr, cx + d * std::cos(a), cy + d * std::sin(a), 6 * (1 - t * 0.5), WithAlpha(pal::kYellow, 1 - t * 0.6),
+                WithAlpha(pal::kOrange, 1 - t * 0.6), 1);
+    }
+  }
 }
 
 }  // namespace

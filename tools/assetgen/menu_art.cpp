@@ -45,24 +45,66 @@ void PuzzleIcon(cairo_t* cr, double x, double y, double s, int type) {
       for (int k = 0; k < 4; ++k) Block(cr, ox + u * k, oy, u, k % 2 ? 3 : 5);
       DrawIcon(cr, Icon::Up, ox + u * 2, oy + u * 2.6, u * 1.6, pal::kWhite);
       break;
-    case 4:
-      for (int r = 0; r < 4; ++r)
-        for (int k = 0; k < 4; ++k)
-          if ((r + k) % 3 != 0) Block(cr, ox + u * k, oy + u * r, u, (r * 4 + k) % 8);
-      break;
-    default: {
-      double cx = x + s / 2, cy = y + s / 2;
-      cairo_arc(cr, cx, cy + u * 0.4, u * 1.3, 0, 2 * kPi);
-      SetColor(cr, pal::kRed);
+    case 4: {
+      // 4 x 4 grid with an L piece and a square placed, one row about to clear
+      double g = u * 1.05, gx = x + s / 2 - g * 2, gy = y + s / 2 - g * 2;
+      RoundRectPath(cr, gx - 3, gy - 3, g * 4 + 6, g * 4 + 6, 5);
+      SetColor(cr, WithAlpha(Darken(back, 0.45), 0.55));
       cairo_fill(cr);
+      static const int kCells[4][4] = {{0, 0, 7, 7}, {5, 0, 7, 7}, {5, 0, 0, 0}, {5, 5, 2, 2}};
+      for (int r = 0; r < 4; ++r)
+        for (int k = 0; k < 4; ++k) {
+          if (kCells[r][k]) {
+            Block(cr, gx + g * k, gy + g * r, g, kCells[r][k] - 1);
+          } else {
+            cairo_arc(cr, gx + g * (k + 0.5), gy + g * (r + 0.5), g * 0.09, 0, 2 * kPi);
+            SetColor(cr, WithAlpha(pal::kWhite, 0.5));
+            cairo_fill(cr);
+          }
+        }
+      break;
+    }
+    default: {
+      // a capsule over a grinning virus
+      double cx = x + s / 2, cy = y + s / 2;
+      cairo_save(cr);
+      cairo_translate(cr, cx - u * 0.2, cy - u * 1.0);
+      cairo_rotate(cr, -0.5);
+      for (int h = 0; h < 2; ++h) {
+        cairo_save(cr);
+        cairo_rectangle(cr, h ? 0 : -u * 2, -u, u * 2, u * 2);
+        cairo_clip(cr);
+        RoundRectPath(cr, -u * 1.5, -u * 0.6, u * 3, u * 1.2, u * 0.6);
+        Rgba col = h ? pal::kYellow : pal::kRed;
+        FillVertical(cr, -u * 0.6, u * 0.6, Lighten(col, 0.35), col);
+        cairo_restore(cr);
+      }
+      RoundRectPath(cr, -u * 1.5, -u * 0.6, u * 3, u * 1.2, u * 0.6);
+      SetColor(cr, Darken(pal::kRed, 0.45));
+      cairo_set_line_width(cr, 1.5);
+      cairo_stroke(cr);
+      RoundRectPath(cr, -u * 1.2, -u * 0.42, u * 1.0, u * 0.22, u * 0.11);
+      SetColor(cr, WithAlpha(pal::kWhite, 0.7));
+      cairo_fill(cr);
+      cairo_restore(cr);
+      double vx = cx + u * 0.3, vy = cy + u * 1.15, vr = u * 1.05;
+      StarPath(cr, vx, vy, vr * 1.25, vr * 0.95, 9);
+      SetColor(cr, Darken(pal::kLime, 0.35));
+      cairo_fill(cr);
+      cairo_arc(cr, vx, vy, vr, 0, 2 * kPi);
+      FillVertical(cr, vy - vr, vy + vr, Lighten(pal::kLime, 0.3), pal::kLime);
       for (int sd = -1; sd <= 1; sd += 2) {
-        cairo_arc(cr, cx + sd * u * 0.45, cy + u * 0.2, u * 0.3, 0, 2 * kPi);
+        cairo_arc(cr, vx + sd * vr * 0.38, vy - vr * 0.15, vr * 0.24, 0, 2 * kPi);
         SetColor(cr, pal::kWhite);
         cairo_fill(cr);
+        cairo_arc(cr, vx + sd * vr * 0.34, vy - vr * 0.1, vr * 0.12, 0, 2 * kPi);
+        SetColor(cr, pal::kInk);
+        cairo_fill(cr);
       }
-      RoundRectPath(cr, cx - u * 1.4, cy - u * 2.0, u * 2.8, u * 1.0, u * 0.5);
-      SetColor(cr, pal::kYellow);
-      cairo_fill(cr);
+      cairo_arc(cr, vx, vy + vr * 0.25, vr * 0.35, 0.15 * kPi, 0.85 * kPi);
+      SetColor(cr, pal::kInk);
+      cairo_set_line_width(cr, 2);
+      cairo_stroke(cr);
       break;
     }
   }
@@ -145,7 +187,12 @@ void DrawAchieve(cairo_t* cr, const Cell& c) {
 void DrawPop0(cairo_t* cr, const Cell& c) {
   switch (c.index) {
     case 0: Panel(cr, 8, 8, c.w - 16, c.h - 16, 40, pal::kCream, pal::kPink, 6, 8); return;
-    case 1: Ribbon(cr, 0, 6, c.w, c.h - 12, pal::kPink, "LEAVE THE GAME?", 36); return;
+    case 1:
+      Ribbon(cr, 0, 6, c.w, 98, pal::kPink, "LEAVE THE GAME?", 36);
+      Text(cr, "Your progress is saved.", c.w / 2.0, 150, 28, pal::kInkSoft);
+      Partner(cr, 0, c.w / 2.0 - 60, 214, 64, Mood::Surprised);
+      Partner(cr, 2, c.w / 2.0 + 60, 214, 64, Mood::Hurt);
+      return;
     case 2: LabelButton(cr, c, pal::kBad, Icon::Close, "LEAVE"); return;
     case 3: LabelButton(cr, c, pal::kPurple, Icon::Cart, "STORE"); return;
     case 4: LabelButton(cr, c, pal::kGood, Icon::Heart, "STAY"); return;
@@ -166,7 +213,21 @@ void DrawPop0(cairo_t* cr, const Cell& c) {
       cairo_fill(cr);
       return;
     }
-    case 9: Panel(cr, 8, 8, c.w - 16, c.h - 16, 40, pal::kPaper, pal::kInfo, 5, 6); return;
+    case 9: {
+      // frame around board 0 (drawn at the same point): open where the board
+      // sits, so the drawing order does not matter
+      Panel(cr, 4, 4, c.w - 8, c.h - 8, 44, pal::kPaper, pal::kInfo, 5, 6);
+      cairo_save(cr);
+      cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+      RoundRectPath(cr, c.px - 316, c.py - 190, 632, 380, 30);
+      cairo_fill(cr);
+      cairo_restore(cr);
+      RoundRectPath(cr, 30, 14, c.w - 60, 50, 25);
+      SetColor(cr, pal::kInfo);
+      cairo_fill(cr);
+      Text(cr, "HOW TO PLAY", c.w / 2.0, 39, 28, pal::kWhite, Align::Center, Darken(pal::kInfo, 0.4), 2);
+      return;
+    }
     default: return;
   }
 }

@@ -258,6 +258,27 @@ std::vector<Key> Throw() {
 
 }  // namespace
 
+void Thrower(cairo_t* cr, const std::vector<InvFrame>& parts, double cx, double cy, double size) {
+  // the pose spans y -181 (hat tip) to +92 (feet) around the motion position
+  const double s = size / 273.0;
+  for (const Part& part : Pose(-10, 3, 20, -150, 6, false)) {
+    if (part.sprite < 0 || part.sprite >= int(parts.size())) continue;
+    const InvFrame& f = parts[part.sprite];
+    Cell cell;
+    cell.index = part.sprite;
+    cell.w = f.w; cell.h = f.h; cell.px = f.px; cell.py = f.py;
+    cairo_save(cr);
+    cairo_translate(cr, cx + part.x * s, cy + (part.y + 44) * s);
+    cairo_scale(cr, s, s);
+    cairo_rotate(cr, part.angle * kPi / 180);
+    cairo_translate(cr, -f.px, -f.py);
+    cairo_rectangle(cr, 0, 0, f.w, f.h);
+    cairo_clip(cr);
+    DrawJoker(cr, cell);
+    cairo_restore(cr);
+  }
+}
+
 void RegisterMotionArt(Registry& reg) {
   reg.SheetFromInventory("joker", DrawJoker);
   reg.File("joker_s0.mot", [] { return MotBytes(Idle()); });
