@@ -1,12 +1,16 @@
 // CGameMainUI: the match rules singleton. Missions, stars and clear records
 // (missions.cpp), fall speed, stage events and classic levels (speed.cpp),
-// effects, attack orbs and the damage gauge (attacks.cpp) and the match
-// windows (windows.cpp). Engines and CGame reach it through g_MainGameUICtrl.
+// effects, attack orbs and the damage gauge (attacks.cpp), experience and
+// rewards (rewards.cpp), the display around the boards (display.cpp) and the
+// match windows (windows.cpp). Engines and CGame reach it through
+// g_MainGameUICtrl.
 #pragma once
 #include <cstdint>
 
+#include "app/app_globals.h"
 #include "match/match_globals.h"
 #include "match/stage_data.h"
+#include "ui/ui_ctrl.h"
 
 constexpr int kAchieveTitleSize = 80;
 constexpr int kEffectRecords = 200;
@@ -17,6 +21,15 @@ constexpr int kGaugeMaxIcons = 6;
 constexpr int kRewardEntries = 10;
 constexpr int kWindowButtons = 8;
 constexpr int kMissionSlots = 2;
+constexpr int kBackDecorations = 11;  // frames 0..10 of the decoration sheet
+constexpr int kReadyFrames = 85;
+constexpr int kGoFrames = 61;
+constexpr int kRewardShowFrames = 2 * FIXFRAME;
+// Result sequence steps, held in windowTimer while they run.
+constexpr int kResultExpFrame = 30;
+constexpr int kResultRewardFrame = 31;
+constexpr int kResultButtonsFrame = 32;
+constexpr int kResultEndFrame = 101;
 
 // Effect kinds of the match rules' table.
 enum {
@@ -115,11 +128,17 @@ class CGameMainUI {
   void DemageValueInit();
   void SetDemageAction(int board);
 
-  // ---- Experience (rewards) ----
+  // ---- Experience, rewards and achievements (rewards.cpp) ----
   // Experience for a finished stage; true when the level rose.
   bool AddExp(int mode, int stage);
   void GetItemReward(int level);
   void AchieveSet(int index);
+  // Applies reward entry `index` of the last AddExp (entry 0, the
+  // experience, is already counted).
+  void ApplyReward(int index);
+  // Applies every entry not yet applied and saves: a result sequence cut
+  // short (the player left through the pause menu) still pays in full.
+  void FlushRewards();
 
   // ---- Windows (windows.cpp) ----
   void Create(int type, int value);
@@ -137,13 +156,42 @@ class CGameMainUI {
   void DestroyTip();
   void DestroyResultButton();
   void LandScapeCtrl();
+  bool HasButton(int id) const { return windowCtrl.GetSlotIndex(id) >= 0; }
+  // Tip page of the mission popup: the demonstration and text for a kind.
+  void DrawTipPopup(int puzzleType, int kind);
+  void DrawTetrisTip(int kind);
+  void DrawPuyoTip(int kind);
+  void DrawHexaTip(int kind);
+  void DrawMagicTip(int kind);
+  void Draw88Tip(int kind);
+  // The mission kind shown on tip page `page` (a special-colour mission
+  // counts as kind 7).
+  int TipKind(int page) const;
+
+  // ---- Display around the boards (display.cpp) ----
   // Block sheets of a rule set for a board (slots 11 + 2 x type + 10 x board).
   void LoadBlockImage(int puzzleType, int skin, bool reload, int board);
-  // Effects on top of the boards (orbs, banners).
+  // Effects on top of the boards (banners, orbs, cut-ins).
   void DrawEffect();
-  // The plain match display around the boards: score, clock, mission
-  // progress and pending damage; `opponent` may be null.
+  // Everything around the boards, drawn before them: background, frames,
+  // portraits, items, missions, score, clock and gauges; `opponent` may be
+  // null.
   void Draw(_GAMEVALUE* player, _GAMEVALUE* opponent);
+  void DrawBackGround();
+  void DrawMissionBoard(_GAMEVALUE* v);   // portrait
+  void DrawMissionBoard2(_GAMEVALUE* v);  // landscape
+  void DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent);
+  void DrawAttackCount(_GAMEVALUE* player, _GAMEVALUE* opponent);
+  // The user panel of the menus: level, experience bar and gems.
+  void DrawUserInfo(int dx, int dy);
+  void DrawUserInfoSmall(int dx, int dy);
+  // Well rectangle of `board` playing `puzzleType` (top left and scale);
+  // false for a board this display does not frame.
+  static bool WellRect(int puzzleType, int board, float* x, float* y, float* scale);
+  // The first `len` px of a tl-pivot bar frame `h` px high, scaled, with
+  // its top left at (x, y); nothing for a length of 0.
+  static void DrawBar(int slot, int frame, float x, float y, int len, int h, float sx, float sy,
+                      int alpha = 255);
   // Continue accounting for classic mode (control 20).
   void SetClassicContinue() { continueUsed = true; }
 
@@ -195,6 +243,7 @@ class CGameMainUI {
   int32_t rewardAmount[kRewardEntries] = {};
   int32_t rewardCount = 0;
   int32_t rewardShown = 0;
+  int32_t rewardApplied = 0;  // entries below this one are paid
 
   // Experience bar: the value shown, the level shown, and the experience
   // added to shownExp per frame while the bar fills.
@@ -202,16 +251,24 @@ class CGameMainUI {
   int shownLevel = 1;
   float expStep = 0;
 
-  // The window's buttons: control id and rectangle; id -1 = free. A touch
-  // released on a button sends control message 0 with its id to g_Proc.
-  struct WindowButton {
-    int id, x, y, w, h;
-  };
-  WindowButton button[kWindowButtons];
-  int pressedButton = -1;
+  // Result sequence: frames the current reward entry has been shown, and
+  // whether the level-up sound of each step was played.
+  int32_t rewardTimer = 0;
+  int32_t shownScore = 0;  // the player's score as last drawn
+  bool gaugeSoundOn = false;
+
+  // Background decorations: the frame clock of the drifting layers, and per
+  // popping layer its wait, its age while shown and where it shows.
+  int32_t backFrame = 0;
+  int32_t decoWait[kBackDecorations] = {};
+  int32_t decoAge[kBackDecorations] = {};
+  float decoX[kBackDecorations] = {}, decoY[kBackDecorations] = {};
+
+  // The window's buttons (ids 11 to 20). A click sends control message 0
+  // with the id to g_Proc.
+  CUICtrl windowCtrl;
   void AddButton(int id, int x, int y);
   void RemoveButtons(int firstId, int lastId);
-  int FindButton(int x, int y) const;
 
  private:
   // Stage-mode and classic bookkeeping run before the missions are tested.
@@ -224,7 +281,16 @@ class CGameMainUI {
   // Time limits of stars 3 and 2 in seconds, -1 outside story and stage play.
   void StarLimits(int* three, int* two) const;
   void WindowLayout();
-  void ApplyRewards();
+  void ResultProc();
+  void ResultButtons();
+  void SendEventLog();
+  void DrawResult();
+  void DrawGameOver();
+  void DrawMissionPopup();
+  void DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, bool withBar);
+  void DrawPortraits();
+  void DrawItems();
+  void DrawScore(_GAMEVALUE* v);
   char starText[64] = {};
   int lastMetMask[2] = {-1, -1};  // mission trace: slots met per board
 };

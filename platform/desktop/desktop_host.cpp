@@ -159,6 +159,26 @@ void PointToPixel(SDL_Window* window, int x, int y, float* px, float* py) {
   *py = wh > 0 ? y * float(s_windowH) / wh : y;
 }
 
+// Gamepad buttons as the keys they stand for, so both reach the match the
+// same way: d-pad moves and drops, A/B rotate, X/Y the rule-set actions,
+// the shoulders hold, Start pauses (Back is the back key).
+const char* GamepadKey(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Space";
+    case SDL_CONTROLLER_BUTTON_A: return "X";
+    case SDL_CONTROLLER_BUTTON_B: return "Z";
+    case SDL_CONTROLLER_BUTTON_X: return "A";
+    case SDL_CONTROLLER_BUTTON_Y: return "S";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "C";
+    case SDL_CONTROLLER_BUTTON_START: return "P";
+    default: return nullptr;
+  }
+}
+
 int RunWindow(const HostOptions& o, HostRunner& runner) {
   // Mesa under X only gives a GLES2 context through EGL.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -236,6 +256,10 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
     return 1;
   }
   runner.onScriptResize = [window](int rw, int rh) { SDL_SetWindowSize(window, rw, rh); };
+  // Gamepads are optional: without the subsystem the keyboard still plays.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+    for (int i = 0; i < SDL_NumJoysticks(); ++i)
+      if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 period = freq / Uint64(o.fps);
   Uint64 next = SDL_GetPerformanceCounter() + period;
@@ -286,6 +310,19 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
           if (ev.type == SDL_FINGERDOWN) g_MainFrame->TouchesBegan(&t, 1);
           else if (ev.type == SDL_FINGERUP) g_MainFrame->TouchesEnded(&t, 1);
           else g_MainFrame->TouchesMoved(&t, 1);
+          break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+          if (SDL_IsGameController(ev.cdevice.which)) SDL_GameControllerOpen(ev.cdevice.which);
+          break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+          const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
+          if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
+            if (down && !g_ExitSet && g_Proc) g_Proc->BackKey();
+            break;
+          }
+          if (const char* key = GamepadKey(ev.cbutton.button)) SendKey(key, down);
           break;
         }
         case SDL_KEYDOWN:

@@ -38,6 +38,24 @@ static const char kUsage[] =
     "  --seed N              seed the random numbers once at start\n"
     "  --trace [FILE]        JSON lines of game events to stdout or FILE\n"
     "\n"
+    "Matches\n"
+    "  --start stage,TYPE,STAGE\n"
+    "                        start a stage-mode match after the logo: rule set\n"
+    "                        TYPE (1 tetrominoes, 2 pairs, 3 hexa, 4 magic drop,\n"
+    "                        5 8x8, 6 capsules), stage 1..400 of its stage file\n"
+    "  --start classic,TYPE  an endless classic match (TYPE 1..5)\n"
+    "  --start versus,TYPE,OPPTYPE,LEVEL[,STAGE]\n"
+    "                        a versus match: your rule set, the opponent's,\n"
+    "                        difficulty 1..3, versus stage 1..10 (default 1)\n"
+    "  --start story,STAGE   story position 1..300\n"
+    "  --autoplay            the computer plays board 0 and answers the start\n"
+    "                        window, so a run plays from start to result\n"
+    "\n"
+    "Keys in a match: Left/Right move, Down soft drop, Space hard drop,\n"
+    "Z / X rotate, C hold, A / S rule-set actions, P pause, Escape back;\n"
+    "Enter starts play from the mission window. A gamepad's d-pad and\n"
+    "buttons map onto the same keys.\n"
+    "\n"
     "  --help                this text\n"
     "  --version             the version\n";
 
@@ -78,6 +96,61 @@ static bool EndsWithPng(const std::string& f) {
   std::string ext = f.substr(f.size() - 4);
   for (char& c : ext) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
   return ext == ".png";
+}
+
+// Splits "a,b,c" at the commas.
+static std::vector<std::string> SplitCommas(const std::string& s) {
+  std::vector<std::string> out;
+  size_t at = 0;
+  for (;;) {
+    size_t comma = s.find(',', at);
+    out.push_back(s.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+    if (comma == std::string::npos) break;
+    at = comma + 1;
+  }
+  return out;
+}
+
+// "--start" values; false with the reason in *why.
+static bool ParseStart(const std::string& value, StartOption* st, std::string* why) {
+  std::vector<std::string> f = SplitCommas(value);
+  const std::string& mode = f[0];
+  long v;
+  auto num = [&](size_t i, long lo, long hi, const char* what, int* out) {
+    if (!ParseLong(f[i].c_str(), lo, hi, &v)) {
+      *why = std::string(what) + " must be a number from " + std::to_string(lo) + " to " +
+             std::to_string(hi) + ", not '" + f[i] + "'";
+      return false;
+    }
+    *out = static_cast<int>(v);
+    return true;
+  };
+  if (mode == "stage") {
+    if (f.size() != 3) return *why = "stage needs stage,TYPE,STAGE", false;
+    st->mode = 2;
+    return num(1, 1, 6, "TYPE", &st->type) && num(2, 1, 400, "STAGE", &st->stage);
+  }
+  if (mode == "classic") {
+    if (f.size() != 2) return *why = "classic needs classic,TYPE", false;
+    st->mode = 3;
+    return num(1, 1, 5, "TYPE", &st->type);
+  }
+  if (mode == "versus") {
+    if (f.size() != 4 && f.size() != 5)
+      return *why = "versus needs versus,TYPE,OPPTYPE,LEVEL[,STAGE]", false;
+    st->mode = 4;
+    st->stage = 1;
+    return num(1, 1, 5, "TYPE", &st->type) && num(2, 1, 5, "OPPTYPE", &st->oppType) &&
+           num(3, 1, 3, "LEVEL", &st->level) &&
+           (f.size() == 4 || num(4, 1, 10, "STAGE", &st->stage));
+  }
+  if (mode == "story") {
+    if (f.size() != 2) return *why = "story needs story,STAGE", false;
+    st->mode = 1;
+    return num(1, 1, 300, "STAGE", &st->stage);
+  }
+  *why = "the mode must be stage, classic, versus or story, not '" + mode + "'";
+  return false;
 }
 
 int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::string* error) {
@@ -147,6 +220,13 @@ int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::str
         return fail("--seed needs a whole number from 0 to 4294967295");
       o->seedSet = true;
       o->seed = static_cast<unsigned>(v);
+    } else if (arg == "--start") {
+      const char* s = need("MODE,...");
+      std::string why = "a value is missing";
+      if (!s || !ParseStart(s, &o->start, &why))
+        return fail("--start: " + why + " (see --help)");
+    } else if (arg == "--autoplay") {
+      o->autoplay = true;
     } else if (arg == "--trace") {
       o->trace = true;
       // The file is optional: a following word that is not an option.

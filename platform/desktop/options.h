@@ -9,6 +9,15 @@ struct ScreenshotRequest {
   std::string file;
 };
 
+// --start: the match to begin after the logo instead of the title.
+struct StartOption {
+  int mode = 0;       // 0 none; else kModeStory, kModeStage, kModeClassic, kModeVersus
+  int type = 1;       // puzzle type (versus: the player's)
+  int oppType = 1;    // versus: the opponent's puzzle type
+  int level = 1;      // versus difficulty 1..3
+  int stage = 1;      // 1-based stage (story: the story position)
+};
+
 struct HostOptions {
   bool portrait = false, landscape = false;
   int width = 0, height = 0;  // --size; 0 = default for the orientation
@@ -25,6 +34,8 @@ struct HostOptions {
   bool trace = false;
   std::string traceFile;  // empty = stdout
   int fps = 60;
+  StartOption start;
+  bool autoplay = false;
   bool help = false, version = false;
 };
 

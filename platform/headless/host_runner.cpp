@@ -14,6 +14,7 @@
 #include "app/main_frame.h"
 #include "app/process.h"
 #include "app/trace.h"
+#include "match/game.h"
 #include "media/engine/engine.h"
 #include "media/graphics.h"
 #include "util/util.h"
@@ -110,6 +111,24 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
   }
 
   if (options.seedSet) srand(options.seed);
+
+  // The keyboard and gamepad drive the match's controls.
+  SetKeyHook(GameKeyEvent);
+  g_AutoPlay = options.autoplay;
+  if (options.start.mode != 0) {
+    MatchStartRequest r;
+    r.mode = options.start.mode;
+    r.type = options.start.type;
+    r.oppType = options.start.oppType;
+    r.level = options.start.level;
+    r.stage = options.start.stage;
+    std::string why;
+    if (CheckMatchStart(r, &why) != 0) {
+      *error = "--start: " + why;
+      return 2;
+    }
+    ArmMatchStart(r);
+  }
 
   simulatedClock_ = options.headless && !options.realTime;
   CUtil::UseSimulatedClock(simulatedClock_);

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -332,6 +333,17 @@ static void CheckBadArgs() {
       {"--script", "/nonexistent/script.txt"},
       {"--assets", "/nonexistent/assets"},
       {"--bogus"},
+      {"--start"},
+      {"--start", "stage,1"},
+      {"--start", "stage,7,1"},
+      {"--start", "stage,1,0"},
+      {"--start", "stage,1,x"},
+      {"--start", "stage,1,101"},  // the stage file has 100 stages
+      {"--start", "classic,6"},
+      {"--start", "versus,1,1,4"},
+      {"--start", "versus,1,1,1,11"},
+      {"--start", "story,0"},
+      {"--start", "race,1"},
   };
   for (const auto& c : cases) {
     // "--frames 1" first, so that a case wrongly accepted still ends.
@@ -352,10 +364,140 @@ static void CheckHelp() {
   CHECK(rc == 0, "--help exit code %d", rc);
   for (const char* opt : {"--portrait", "--landscape", "--size", "--fullscreen", "--data-dir",
                           "--assets", "--headless", "--real-time", "--frames", "--script",
-                          "--screenshot", "--seed", "--trace", "--fps", "--version"})
+                          "--screenshot", "--seed", "--trace", "--fps", "--version", "--start",
+                          "--autoplay"})
     CHECK(out.find(opt) != std::string::npos, "--help does not mention %s", opt);
   rc = Run({"--version"}, Work("out.txt"), Work("err.txt"));
   CHECK(rc == 0 && ReadFile(Work("out.txt")).find("sixfold ") == 0, "--version");
+}
+
+// ---- Matches --------------------------------------------------------------
+
+static int Num(const JsonObject* e, const char* key) {
+  return e && e->numbers.count(key) ? static_cast<int>(e->numbers.at(key)) : -1;
+}
+
+// A stage-mode match played by the computer from the mission window to a
+// cleared stage, and the clear in the save file.
+static void CheckMatchStage() {
+  int rc = Run(Headless({"--start", "stage,1,1", "--autoplay", "--seed", "1", "--frames", "20000",
+                         "--trace", Work("trace.jsonl")}),
+               Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "exit code %d; stderr: %s", rc, ReadFile(Work("err.txt")).c_str());
+  auto events = ReadTrace(Work("trace.jsonl"));
+  auto match = Events(events, "match");
+  CHECK(match.size() == 1, "%zu match events", match.size());
+  if (!match.empty()) {
+    CHECK(Num(match[0], "mode") == 2 && Num(match[0], "type") == 1 && Num(match[0], "stage") == 1,
+          "match mode %d type %d stage %d", Num(match[0], "mode"), Num(match[0], "type"),
+          Num(match[0], "stage"));
+  }
+  bool mission = false;
+  for (const JsonObject* w : Events(events, "window")) mission = mission || Num(w, "type") == 1;
+  CHECK(mission, "the mission window never opened");
+  CHECK(!Events(events, "engine").empty(), "no engine state events");
+  auto result = Events(events, "result");
+  CHECK(result.size() == 1, "%zu result events (the stage was not cleared)", result.size());
+  if (!result.empty()) CHECK(Num(result[0], "stars") >= 1, "cleared with %d stars", Num(result[0], "stars"));
+  CHECK(Events(events, "error").empty(), "error events in the trace");
+  // pvspt_f: 400 story states, 400 story scores, then the stage-mode states.
+  std::string save = ReadFile(Work("data/pvspt_f"));
+  CHECK(save.size() == 7248, "pvspt_f is %zu bytes", save.size());
+  if (save.size() == 7248) {
+    const int state = static_cast<uint8_t>(save[1200 + 1]);
+    const int next = static_cast<uint8_t>(save[1200 + 2]);
+    CHECK(state >= 3, "stage 1 state %d, not cleared with a star", state);
+    CHECK(next >= 1, "stage 2 not opened (state %d)", next);
+  }
+}
+
+// A versus match against the computer ends in a win or lose window.
+static void CheckMatchVersus() {
+  int rc = Run(Headless({"--start", "versus,1,1,1", "--autoplay", "--seed", "2", "--frames",
+                         "60000", "--trace", Work("trace.jsonl")}),
+               Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "exit code %d; stderr: %s", rc, ReadFile(Work("err.txt")).c_str());
+  auto events = ReadTrace(Work("trace.jsonl"));
+  auto match = Events(events, "match");
+  CHECK(match.size() == 1 && Num(match[0], "mode") == 4, "no versus match event");
+  int end = 0;
+  for (const JsonObject* w : Events(events, "window"))
+    if (Num(w, "type") == 6 || Num(w, "type") == 7) end = Num(w, "type");
+  CHECK(end != 0, "the versus match reached neither the win nor the lose window");
+  std::vector<int> boards;
+  for (const JsonObject* e : Events(events, "engine")) boards.push_back(Num(e, "board"));
+  bool both = false;
+  for (int b : boards) both = both || b == 1;
+  CHECK(both, "the computer's board never changed state");
+}
+
+// Every stage of the falling-tetromino stage file, played by the computer
+// within a frame budget; names the stages it cannot clear. Runs the stages
+// in parallel.
+static void CheckStages() {
+  const int kStages = 100;
+  const char* env = getenv("SIXFOLD_STAGE_FRAMES");
+  const std::string budget = env && *env ? env : "36000";  // ten minutes of play
+  long jobs = sysconf(_SC_NPROCESSORS_ONLN);
+  if (jobs < 1) jobs = 1;
+  if (jobs > 16) jobs = 16;
+  std::vector<int> failed;
+  std::vector<int> clearFrame(kStages + 1, -1);
+  int next = 1, running = 0;
+  std::map<pid_t, int> stageOf;
+  while (next <= kStages || running > 0) {
+    while (running < jobs && next <= kStages) {
+      const int st = next++;
+      const std::string tag = std::to_string(st);
+      std::vector<std::string> args = {"--headless", "--data-dir", Work("data_" + tag),
+                                       "--assets", g_assets, "--start", "stage,1," + tag,
+                                       "--autoplay", "--seed", tag, "--frames", budget,
+                                       "--trace", Work("trace_" + tag + ".jsonl")};
+      pid_t pid = fork();
+      if (pid == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, 1), dup2(devnull, 2);
+        std::vector<char*> argv = {const_cast<char*>(g_bin.c_str())};
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(g_bin.c_str(), argv.data());
+        _exit(127);
+      }
+      stageOf[pid] = st;
+      ++running;
+    }
+    int status = 0;
+    pid_t done = wait(&status);
+    if (done <= 0) break;
+    --running;
+    const int st = stageOf[done];
+    const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    auto events = ReadTrace(Work("trace_" + std::to_string(st) + ".jsonl"));
+    auto result = Events(events, "result");
+    if (exited && !result.empty()) {
+      clearFrame[st] = Num(result[0], "frame");
+      continue;
+    }
+    failed.push_back(st);
+    int over = -1;
+    for (const JsonObject* w : Events(events, "window"))
+      if (Num(w, "type") == 5 && over < 0) over = Num(w, "frame");
+    if (!exited)
+      printf("stage %d: the run failed (status %d)\n", st, status);
+    else if (over >= 0)
+      printf("stage %d: game over at frame %d\n", st, over);
+    else
+      printf("stage %d: not cleared within %s frames\n", st, budget.c_str());
+  }
+  std::sort(failed.begin(), failed.end());
+  std::string list;
+  for (int st : failed) list += " " + std::to_string(st);
+  int slowest = 0, at = 0;
+  for (int st = 1; st <= kStages; ++st)
+    if (clearFrame[st] > slowest) slowest = clearFrame[st], at = st;
+  printf("stage check: %d of %d stages cleared within %s frames; slowest stage %d at frame %d\n",
+         kStages - static_cast<int>(failed.size()), kStages, budget.c_str(), at, slowest);
+  CHECK(failed.empty(), "the computer player cannot clear stage(s)%s", list.c_str());
 }
 
 int main(int argc, char** argv) {
@@ -374,6 +516,9 @@ int main(int argc, char** argv) {
   else if (check == "script") CheckScript();
   else if (check == "bad_args") CheckBadArgs();
   else if (check == "help") CheckHelp();
+  else if (check == "match_stage") CheckMatchStage();
+  else if (check == "match_versus") CheckMatchVersus();
+  else if (check == "stage_check") CheckStages();
   else {
     fprintf(stderr, "unknown check %s\n", check.c_str());
     return 2;

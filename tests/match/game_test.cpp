@@ -1,0 +1,702 @@
+// The match process with recording engines: construction by mode, control
+// actions and messages, continue, the stage advance, button layout,
+// gestures, keys, pause and button touches.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/app_globals.h"
+#include "app/application.h"
+#include "app/main_frame.h"
+#include "match/game.h"
+#include "match/game_main_ui.h"
+#include "match/match_globals.h"
+#include "match/puzzle_data_ctrl.h"
+#include "media/engine/engine.h"
+#include "media/graphics.h"
+#include "platform/bridge/jni_ctrl.h"
+#include "title/title_globals.h"
+#include "ui/ui_ctrl.h"
+#include "ui/ui_globals.h"
+#include "util/util.h"
+
+namespace {
+
+struct Mess {
+  int msg, kind, a, b;
+};
+
+class FakeEngine : public CPuzzleProcess {
+ public:
+  void Init() override {
+    ++inits;
+    // A computer board sets its own defaults, as a real engine does; the
+    // versus difficulty must win over them.
+    if (boardIndex == 1 && g_MainGameUICtrl) {
+      g_MainGameUICtrl->stage.aiLevel = 3;
+      g_MainGameUICtrl->stage.aiInterval = 10;
+    }
+  }
+  void Process() override { ++processed; }
+  void Draw() override {}
+  void Free() override {}
+  int SendMess(int msg, int kind, int a, int b) override {
+    sent.push_back({msg, kind, a, b});
+    return 0;
+  }
+  void TouchIn(int, int, int) override { ++touches; }
+  void TouchOut(int, int, int) override {}
+  void TouchMove(int, int, int) override {}
+  void ProcessEffect() override {}
+  std::vector<int> Actions() const {
+    std::vector<int> out;
+    for (const Mess& m : sent)
+      if (m.msg == 0) out.push_back(m.kind);
+    return out;
+  }
+  int Count(int msg) const {
+    int n = 0;
+    for (const Mess& m : sent) n += m.msg == msg;
+    return n;
+  }
+  std::vector<Mess> sent;
+  int inits = 0, processed = 0, touches = 0;
+};
+
+// Only rule sets 1, 3 and 5 exist in these tests; 2 stands for one not built.
+CPuzzleProcess* MakeFakeEngine(int type) {
+  return type == 2 ? nullptr : new FakeEngine();
+}
+
+void StartOnce() {
+  static bool started = false;
+  if (started) return;
+  started = true;
+  char dir[] = "/tmp/sixfold_game_test_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  engine::SetAssetRoot(SIXFOLD_ASSETS);
+  engine::SetWritablePath(dir);
+  engine::SetAudio(engine::CreateSilentAudio());
+  engine::Renderer::Init(engine::CreateNullDevice());
+  CUtil::UseSimulatedClock(true);
+  ASSERT_TRUE(AppStart(720, 1280));
+  g_Grp->LoadSprite(11, "main_2");
+}
+
+_STAGECELL g_cells[8];
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartOnce();
+    ChangeMode(720, 1280);
+    CGame::SetEngineFactory(MakeFakeEngine);
+    g_AutoPlay = false;
+    g_SelectGameMode = kModeStage;
+    g_SelectGameType = kPuzzleTetris;
+    g_SelectStage = 1;
+    g_ShowStoryStage = 0;
+    g_OppSelectPlayer = -1;
+    g_PvpLevel = 1;
+    g_UserSelectPuzzleIdx = 0;
+    g_OppSelectPuzzleIdx = 0;
+    g_Gem = 0;
+    memset(g_GameOption, 0, sizeof g_GameOption);
+    g_GameOption[2] = 1;
+    for (int16_t* t : {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX, g_ControlSizeInfoY})
+      memset(t, 0, sizeof(int16_t) * kControlLayoutEntries);
+    g_ScreenMergyBase = 0;
+    for (auto& s : g_LoadMapData) g_PuzzleDataCtrl->FreePuzzleData(&s);
+    memset(g_LoadMapData, 0, sizeof g_LoadMapData);
+    g_LoadMapCnt = 12;
+    for (int i = 0; i < 12; ++i) {
+      g_LoadMapData[i].puzzleType = 1;
+      g_LoadMapData[i].stageNo = static_cast<int16_t>(i + 1);
+      g_LoadMapData[i].missionKind[0] = 1;
+      g_LoadMapData[i].missionA[0] = 1;
+      g_LoadMapData[i].missionB[0] = 5;
+      g_LoadMapData[i].missionKind[1] = 2;
+      g_LoadMapData[i].missionB[1] = 900;
+    }
+    savedProc = g_Proc;
+  }
+  void TearDown() override {
+    if (game) {
+      game->Free();
+      delete game;
+    }
+    g_Proc = savedProc;
+    NextState = -1;
+    CGame::SetEngineFactory(nullptr);
+    g_AutoPlay = false;
+  }
+  CGame* Make() {
+    game = new CGame();
+    g_Proc = game;
+    game->Init();
+    return game;
+  }
+  FakeEngine* Board(int b) { return static_cast<FakeEngine*>(game->puzzle[b]); }
+  CGameMainUI* Rules() { return g_MainGameUICtrl; }
+
+  CGame* game = nullptr;
+  IProcess* savedProc = nullptr;
+};
+
+TEST_F(GameTest, ConstructionByMode) {
+  struct Case {
+    const char* name;
+    int mode, type, stage, user, opp, level;
+    int board0, board1;  // expected g_PuzzleIdx
+    int kind0, kind1;    // expected mission kinds
+    int aiLevel, aiInterval;
+  };
+  const Case cases[] = {
+      {"stage", kModeStage, 1, 3, 0, 0, 1, 1, -1, 1, 2, 0, 0},
+      {"classic", kModeClassic, 3, 1, 0, 0, 1, 3, -1, -1, -1, -1, -1},
+      {"versus keeps slot 0 in slot 1", kModeVersus, 1, 3, 0, 2, 1, 1, 3, 6, 1, 1, 40},
+      {"versus stage 10 keeps slot 1", kModeVersus, 1, 10, 0, 0, 2, 1, 1, 6, 2, 1, 30},
+      {"versus hard", kModeVersus, 1, 2, 0, 0, 3, 1, 1, 6, 1, 2, 25},
+      {"versus hard against magic drop", kModeVersus, 1, 2, 0, 3, 3, 1, 4, 6, 1, 2, 16},
+      {"versus easy against magic drop", kModeVersus, 1, 2, 0, 3, 1, 1, 4, 6, 1, 1, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_SelectGameMode = c.mode;
+    g_SelectGameType = c.type;
+    g_SelectStage = c.stage;
+    g_UserSelectPuzzleIdx = c.user;
+    g_OppSelectPuzzleIdx = c.opp;
+    g_PvpLevel = c.level;
+    Make();
+    EXPECT_EQ(g_PuzzleIdx[0], c.board0);
+    EXPECT_EQ(g_PuzzleIdx[1], c.board1);
+    ASSERT_NE(game->puzzle[0], nullptr);
+    EXPECT_EQ(Board(0)->inits, 1);
+    EXPECT_FALSE(Board(0)->isComputer);
+    EXPECT_EQ(Board(0)->boardIndex, 0);
+    EXPECT_EQ(game->puzzle[1] != nullptr, c.board1 > 0);
+    if (game->puzzle[1]) {
+      EXPECT_TRUE(Board(1)->isComputer);
+      EXPECT_EQ(Board(1)->boardIndex, 1);
+      EXPECT_FALSE(Board(1)->compactLayout);
+    }
+    if (c.kind0 >= 0) {
+      EXPECT_EQ(Rules()->stage.missionKind[0], c.kind0);
+      EXPECT_EQ(Rules()->stage.missionKind[1], c.kind1);
+    } else {
+      EXPECT_EQ(Rules()->stage.puzzleType, c.type);
+    }
+    if (c.mode == kModeVersus) {
+      EXPECT_EQ(Rules()->stage.aiLevel, c.aiLevel);
+      EXPECT_EQ(Rules()->stage.aiInterval, c.aiInterval);
+      EXPECT_EQ(Rules()->stage.puzzleType, c.board0);
+    }
+    EXPECT_EQ(Rules()->winner, -1);
+    game->Free();
+    delete game;
+    game = nullptr;
+  }
+}
+
+TEST_F(GameTest, AutoplayGivesBoardZeroToTheComputerAnd8x8MakesTheOpponentSmall) {
+  g_AutoPlay = true;
+  g_SelectGameMode = kModeVersus;
+  g_UserSelectPuzzleIdx = 4;
+  g_OppSelectPuzzleIdx = 0;
+  Make();
+  EXPECT_TRUE(Board(0)->isComputer);
+  EXPECT_TRUE(Board(1)->compactLayout);
+}
+
+TEST_F(GameTest, AMissingRuleSetShowsANoticeAndBackLeaves) {
+  g_SelectGameMode = kModeClassic;
+  g_SelectGameType = 2;
+  Make();
+  EXPECT_TRUE(game->unavailable);
+  EXPECT_EQ(game->puzzle[0], nullptr);
+  game->Process();
+  game->Draw();
+  game->SendMess(0, kCtrlHardDrop, 0, 0);
+  game->KeyDown("Space");
+  game->BackKey();
+  EXPECT_EQ(NextState, kProcTitle);
+  game->Free();
+  delete game;
+  game = nullptr;
+  // A stage record naming no known rule set.
+  g_SelectGameMode = kModeStage;
+  g_LoadMapData[0].puzzleType = 0;
+  Make();
+  EXPECT_TRUE(game->unavailable);
+  game->Free();
+  delete game;
+  game = nullptr;
+  // An opponent whose rule set is missing: no match that could never be won.
+  g_SelectGameMode = kModeVersus;
+  g_OppSelectPuzzleIdx = 1;
+  Make();
+  EXPECT_TRUE(game->unavailable);
+  const int before = Board(0)->processed;
+  game->Process();
+  EXPECT_EQ(Board(0)->processed, before);
+}
+
+TEST_F(GameTest, LoadStageCountsSpecialBlocksTheEngineWillPlace) {
+  _STAGEDATA& s = g_LoadMapData[4];
+  s.missionKind[0] = 7;
+  s.missionA[0] = 99;
+  s.missionKind[1] = 7;
+  const _STAGECELL cells[] = {
+      {0, 19, 8, 0}, {9, 0, 8, 0}, {3, -4, 8, 0},  // inside, also in the hidden rows
+      {10, 5, 8, 0}, {-1, 5, 8, 0}, {2, 20, 8, 0},  // off the grid: skipped
+      {4, 10, 3, 0}, {5, 11, 9, 0},                  // other kinds
+  };
+  memcpy(g_cells, cells, sizeof cells);
+  s.cells = g_cells;
+  s.cellCount = 8;
+  g_SelectStage = 5;
+  Make();
+  s.cells = nullptr;  // the table does not own the fixture
+  s.cellCount = 0;
+  EXPECT_EQ(Rules()->stage.missionA[0], 3);
+  EXPECT_EQ(Rules()->stage.missionA[1], 3);
+  EXPECT_EQ(Rules()->stage.cellCount, 8);
+  EXPECT_NE(Rules()->stage.cells, g_cells);
+
+  // Colour missions of the other rule sets take the count as their target.
+  _STAGEDATA hexa = {};
+  hexa.puzzleType = 3;
+  hexa.missionKind[1] = 4;
+  hexa.missionA[1] = 10;
+  _STAGECELL h[] = {{0, 0, 10, 0}, {1, 0, 10, 0}, {2, 0, 8, 0}};
+  hexa.cells = h;
+  hexa.cellCount = 3;
+  ApplySpecialBlockCount(&hexa);
+  EXPECT_EQ(hexa.missionB[1], 2);
+}
+
+TEST_F(GameTest, AStageOutsideTheFileGivesAnEmptyStage) {
+  for (int stage : {0, 13, 401, -7}) {
+    SCOPED_TRACE(stage);
+    g_SelectStage = stage;
+    Make();
+    EXPECT_EQ(Rules()->stage.puzzleType, kPuzzleTetris);
+    EXPECT_EQ(Rules()->stage.missionKind[0], 0);
+    EXPECT_EQ(Rules()->stage.cells, nullptr);
+    game->Free();
+    delete game;
+    game = nullptr;
+  }
+}
+
+TEST_F(GameTest, ControlActionsReachThePlayersEngine) {
+  struct Case {
+    int type, kind;
+    bool forwarded;
+  };
+  const Case cases[] = {
+      {1, 0, true}, {1, 1, true}, {1, 2, true}, {1, 3, false}, {1, 4, true}, {1, 5, true},
+      {1, 6, true}, {1, 7, true}, {1, 8, true}, {1, 9, true},  {1, 10, true}, {3, 3, false},
+      {4, 3, true}, {1, 12, false}, {1, 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " kind " << c.kind);
+    g_SelectGameMode = kModeClassic;
+    g_SelectGameType = c.type;
+    Make();
+    game->SendMess(0, c.kind, 0, 0);
+    EXPECT_EQ(Board(0)->Actions(), c.forwarded ? std::vector<int>{c.kind} : std::vector<int>{});
+    game->Free();
+    delete game;
+    game = nullptr;
+  }
+}
+
+TEST_F(GameTest, MessagesAreRelayedOrIgnored) {
+  g_SelectGameMode = kModeVersus;
+  Make();
+  game->SendMess(9, 1, 4, 0);
+  game->SendMess(11, 0, 2, 7);
+  game->SendMess(12, 1, 3, 4);
+  game->SendMess(9, 2, 4, 0);   // no board 2
+  game->SendMess(9, -1, 4, 0);
+  EXPECT_EQ(Board(0)->Count(11), 1);
+  EXPECT_EQ(Board(1)->Count(9), 1);
+  EXPECT_EQ(Board(1)->Count(12), 1);
+  EXPECT_EQ(Board(1)->sent[0].a, 4);
+  EXPECT_EQ(game->SendMess(77, 0, 0, 0), 0);
+
+  Board(0)->values.score() = 4321;
+  EXPECT_EQ(game->SendMess(19, 0, 0, 0), 4321);
+  EXPECT_EQ(g_ClassicScore, 4321);
+
+  // Column steps of a drag: right steps count down, left ones up.
+  game->dragDir = 1;
+  game->dragSteps = 2;
+  game->SendMess(14, 1, 1, 0);
+  EXPECT_EQ(game->dragDir, 1);
+  game->SendMess(14, 1, 1, 0);
+  EXPECT_EQ(game->dragDir, -1);
+  game->dragDir = 0;
+  game->dragSteps = -1;
+  game->SendMess(14, 0, 1, 0);
+  EXPECT_EQ(game->dragDir, -1);
+  game->dragDir = 1;
+  game->dragSteps = 5;
+  game->SendMess(14, 1, 0, 0);
+  EXPECT_EQ(game->dragSteps, 0);
+  EXPECT_EQ(game->dragDir, -1);
+
+  // The frame's trip to the background pauses, unless the bridge asked not to.
+  g_JniCtrl->suppressPause = 1;
+  game->SendMess(2, 0, 0, 0);
+  EXPECT_FALSE(game->paused);
+  EXPECT_EQ(g_JniCtrl->suppressPause, 0);
+  game->SendMess(2, 0, 0, 0);
+  EXPECT_TRUE(game->paused);
+
+  // An opponent that topped out: the win window.
+  game->SendMess(21, 0, 0, 0);
+  EXPECT_EQ(Rules()->GetState(), kWindowWin);
+}
+
+TEST_F(GameTest, FirstContinueByVideoThenByGems) {
+  Make();
+  Rules()->winner = 1;
+  g_Gem = 25;
+  game->SendMess(0, kCtrlContinue, 0, 0);
+  EXPECT_EQ(Board(0)->Count(15), 0);  // waits for the video's end
+  game->Process();
+  EXPECT_EQ(Board(0)->Count(15), 1);
+  EXPECT_EQ(g_bVideoContinue, 0);
+  EXPECT_EQ(g_Gem, 25);
+  EXPECT_EQ(Rules()->winner, -1);
+
+  Rules()->winner = 1;
+  game->SendMess(0, kCtrlContinue, 0, 0);
+  EXPECT_EQ(Board(0)->Count(15), 2);
+  EXPECT_EQ(g_Gem, 15);
+  EXPECT_EQ(Rules()->winner, -1);
+
+  g_Gem = 9;
+  game->SendMess(0, kCtrlContinue, 0, 0);
+  game->Process();
+  EXPECT_EQ(Board(0)->Count(15), 2);
+  EXPECT_EQ(g_Gem, 9);
+}
+
+TEST_F(GameTest, ARaceContinueSetsTheOpponentBack) {
+  g_SelectGameMode = kModeStory;
+  g_LoadMapData[0].missionKind[0] = 6;
+  g_LoadMapData[0].missionA[0] = 1;
+  g_LoadMapData[0].missionKind[1] = 2;
+  g_LoadMapData[0].missionB[1] = 500;
+  Make();
+  ASSERT_NE(game->puzzle[1], nullptr);
+  ASSERT_TRUE(Rules()->isRaceStage());
+  Rules()->SetMissionPvpInfo(1, &Board(1)->values, 200);
+  const int64_t before = Rules()->GetMissionPvpInfo(1, &Board(1)->values);
+  const int t = static_cast<int>(before >> 32);
+  const int v = static_cast<int>(before & 0xffffffff);
+  game->pvpContinueCheck();
+  const int after = static_cast<int>(Rules()->GetMissionPvpInfo(1, &Board(1)->values) & 0xffffffff);
+  EXPECT_EQ(after, std::max(0, v - (t < 10 ? 1 : t / 10)));
+}
+
+TEST_F(GameTest, NextStageAdvancesByMode) {
+  struct Case {
+    const char* name;
+    int mode, stage, shown, chapterPuzzle;
+    int nextStage, nextShown;
+  };
+  const Case cases[] = {
+      {"stage mode", kModeStage, 7, 0, 0, 8, 0},
+      {"story past 50", kModeStory, 57, 57, 0, 58, 58},
+      {"story 50 goes to 51", kModeStory, 30, 50, 3, 51, 51},
+      {"story chapter block", kModeStory, 23, 13, 3, 24, 14},
+      {"story chapter 0 with puzzle 1", kModeStory, 4, 4, 1, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_SelectGameMode = c.mode;
+    g_SelectStage = 1;
+    Make();
+    g_SelectStage = c.stage;
+    g_ShowStoryStage = c.shown;
+    memset(g_StoryModePuzzleSet, c.chapterPuzzle, sizeof g_StoryModePuzzleSet);
+    NextState = -1;
+    game->SendMess(0, kCtrlNext, 0, 0);
+    EXPECT_EQ(g_SelectStage, c.nextStage);
+    EXPECT_EQ(g_ShowStoryStage, c.nextShown);
+    EXPECT_EQ(NextState, kProcGame);
+    EXPECT_EQ(Rules()->stage.cells, nullptr);
+    game->Free();
+    delete game;
+    game = nullptr;
+  }
+  g_SelectGameMode = kModeVersus;
+  Make();
+  game->SendMess(0, kCtrlNext, 0, 0);
+  EXPECT_EQ(g_ReturnVS, 1);
+  EXPECT_EQ(NextState, kProcTitle);
+  g_ReturnVS = 0;
+}
+
+TEST_F(GameTest, ButtonLayoutFollowsOrientationHandAndMargins) {
+  struct Case {
+    const char* name;
+    bool landscape;
+    int hand, margin, offsetX, slot;
+    int x, y;
+  };
+  // Slot 0 is "left" (-290, 430); slot 2 is "hard drop" (220, 565).
+  const Case cases[] = {
+      {"portrait", false, 1, 0, 0, 0, -290, 430},
+      {"portrait margin lowers", false, 1, 30, 0, 0, -290, 460},
+      {"portrait saved offset", false, 1, 0, 25, 0, -265, 430},
+      {"portrait left hand", false, 0, 0, 0, 0, 290, 430},
+      {"portrait hard drop", false, 1, 0, 0, 2, 220, 565},
+      {"landscape", true, 1, 0, 0, 0, -570, 150},
+      {"landscape edge shift", true, 1, 40, 0, 0, -610, 150},
+      {"landscape outer edge shift", true, 1, 40, 0, 2, 540, 285},
+      {"landscape left hand", true, 0, 40, 0, 0, 610, 150},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_bLandsCape = c.landscape;
+    g_GameOption[2] = static_cast<uint8_t>(c.hand);
+    g_ScreenMergyBase = c.margin;
+    g_ControlMoveInfoX[(c.landscape ? 60 : 0) + c.slot] = static_cast<int16_t>(c.offsetX);
+    int x, y;
+    GetButtonPos(kPuzzleTetris, c.slot, &x, &y);
+    EXPECT_EQ(x, c.x);
+    EXPECT_EQ(y, c.y);
+    g_ControlMoveInfoX[(c.landscape ? 60 : 0) + c.slot] = 0;
+  }
+  int x = 1, y = 1;
+  GetButtonPos(9, 0, &x, &y);  // no such rule set
+  EXPECT_EQ(x, 0);
+  GetButtonPos(kPuzzleTetris, 7, &x, &y);  // past the list
+  EXPECT_EQ(y, 0);
+  g_bLandsCape = false;
+  g_ScreenMergyBase = 0;
+}
+
+TEST_F(GameTest, SetControllerMakesTheRuleSetsButtons) {
+  g_SelectGameMode = kModeVersus;
+  Make();
+  CUICtrl* c = game->controls;
+  for (int id : {0, 1, 2, 3, 4, 5, 8, 22, 31}) EXPECT_GE(c->GetSlotIndex(id), 0) << id;
+  EXPECT_LT(c->GetSlotIndex(6), 0);
+  int sheet, frame;
+  c->GetImage(2, &sheet, &frame);
+  EXPECT_EQ(frame, 45);
+  const Point2D p = c->GetPos(0);
+  EXPECT_EQ(p.x, APP_WC - 290);
+  EXPECT_EQ(p.y, APP_HC + 430);
+  // Gesture control: no move buttons, the corner buttons stay.
+  g_GameOption[3] = 1;
+  game->SendMess(16, 0, 0, 0);
+  EXPECT_LT(c->GetSlotIndex(0), 0);
+  EXPECT_GE(c->GetSlotIndex(22), 0);
+  // Left hand: image set 2.
+  g_GameOption[3] = 0;
+  g_GameOption[2] = 0;
+  game->SendMess(16, 0, 0, 0);
+  c->GetImage(2, &sheet, &frame);
+  EXPECT_EQ(frame, 101);
+}
+
+TEST_F(GameTest, PressingAButtonActsAndHoldsItsKey) {
+  Make();
+  const Point2D left = game->controls->GetPos(kCtrlLeft);
+  game->TouchIn(static_cast<int>(left.x), static_cast<int>(left.y), 3);
+  game->Process();  // fire-on-press buttons fire in the control set's frame
+  EXPECT_EQ(Board(0)->Actions(), std::vector<int>{kCtrlLeft});
+  EXPECT_TRUE(Board(0)->keyLeft);
+  // A second finger on soft drop while the first holds left.
+  const Point2D down = game->controls->GetPos(kCtrlSoftDrop);
+  game->TouchIn(static_cast<int>(down.x), static_cast<int>(down.y), 4);
+  game->Process();
+  game->Process();
+  EXPECT_TRUE(Board(0)->keyDown);
+  EXPECT_TRUE(Board(0)->keyLeft);
+  game->TouchOut(static_cast<int>(left.x), static_cast<int>(left.y), 3);
+  game->Process();
+  game->Process();
+  EXPECT_FALSE(Board(0)->keyLeft);
+  EXPECT_TRUE(Board(0)->keyDown);
+  // A touch away from the buttons goes to the engine.
+  game->TouchIn(360, 300, 5);
+  EXPECT_EQ(Board(0)->touches, 1);
+}
+
+TEST_F(GameTest, GesturesMoveDropAndRotate) {
+  g_GameOption[3] = 1;
+  Make();
+  // Two columns to the right.
+  game->TouchIn(300, 600, 1);
+  game->TouchMove(385, 600, 1);
+  EXPECT_EQ(game->dragDir, 1);
+  EXPECT_EQ(game->dragSteps, 2);
+  game->Process();
+  EXPECT_TRUE(Board(0)->keyRight);
+  // Pulled down: soft drop; far down: one hard drop per touch.
+  game->TouchMove(385, 700, 1);
+  EXPECT_TRUE(game->softDrop);
+  game->TouchMove(385, 900, 1);
+  game->TouchMove(385, 1200, 1);
+  EXPECT_EQ(Board(0)->Actions(), std::vector<int>{kCtrlHardDrop});
+  game->TouchOut(385, 1200, 1);
+  EXPECT_EQ(game->dragDir, -1);
+  EXPECT_FALSE(game->softDrop);
+  EXPECT_EQ(game->touchId[0], -1);
+  Board(0)->sent.clear();
+
+  // Taps: the right half rotates one way, the left the other, the hold box
+  // holds and rotates.
+  struct Tap {
+    int x, y;
+    std::vector<int> actions;
+  };
+  const Tap taps[] = {
+      {500, 600, {kCtrlRotate}},
+      {200, 600, {kCtrlRotateBack}},
+      {60, 180, {kCtrlHold, kCtrlRotateBack}},
+  };
+  for (const Tap& t : taps) {
+    Board(0)->sent.clear();
+    game->TouchIn(t.x, t.y, 2);
+    game->TouchOut(t.x + 3, t.y - 2, 2);
+    EXPECT_EQ(Board(0)->Actions(), t.actions) << t.x << "," << t.y;
+  }
+  // A small wobble that moves no column is still a tap.
+  Board(0)->sent.clear();
+  game->TouchIn(500, 600, 2);
+  game->TouchMove(530, 620, 2);
+  game->TouchOut(530, 620, 2);
+  EXPECT_EQ(Board(0)->Actions(), std::vector<int>{kCtrlRotate});
+}
+
+TEST_F(GameTest, KeysDriveTheSameActions) {
+  Make();
+  game->KeyDown("Left");
+  game->KeyDown("Left");  // a held key does not fire again
+  game->Process();
+  EXPECT_TRUE(Board(0)->keyLeft);
+  game->KeyUp("Left");
+  game->Process();
+  EXPECT_FALSE(Board(0)->keyLeft);
+  game->KeyDown("Down");  // soft drop is held, not sent: rule set 1 has no action 3
+  game->Process();
+  EXPECT_TRUE(Board(0)->keyDown);
+  game->KeyUp("Down");
+  for (const char* k : {"Space", "z", "X", "C", "A", "S", "Q"}) {
+    game->KeyDown(k);
+    game->KeyUp(k);
+  }
+  const std::vector<int> expected = {kCtrlLeft, kCtrlHardDrop, kCtrlRotateBack, kCtrlRotate, kCtrlHold};
+  EXPECT_EQ(Board(0)->Actions(), expected);  // A and S have no button in this rule set
+
+  // P pauses and resumes; keys do nothing while paused.
+  game->KeyDown("P");
+  EXPECT_TRUE(game->paused);
+  game->KeyDown("Space");
+  EXPECT_EQ(Board(0)->Actions(), expected);
+  game->KeyDown("P");
+  EXPECT_FALSE(game->paused);
+
+  // With the mission window open, Enter starts play and moves are refused.
+  Rules()->Create(kWindowMission, 0);
+  game->KeyDown("Right");
+  EXPECT_EQ(Board(0)->Actions(), expected);
+  game->KeyDown("Return");
+  EXPECT_EQ(Rules()->GetState(), kWindowReady);
+}
+
+TEST_F(GameTest, PauseAndBackKey) {
+  Make();
+  Rules()->Destroy();
+  game->BackKey();
+  EXPECT_TRUE(game->paused);
+  for (int id : {kCtrlTitle, kCtrlRetry, kCtrlResume}) EXPECT_GE(game->controls->GetSlotIndex(id), 0);
+  // While paused the engines stand still and only the pause buttons take touches.
+  const int before = Board(0)->processed;
+  game->Process();
+  EXPECT_EQ(Board(0)->processed, before);
+  const Point2D left = game->controls->GetPos(kCtrlLeft);
+  game->TouchIn(static_cast<int>(left.x), static_cast<int>(left.y), 1);
+  game->Process();
+  EXPECT_TRUE(Board(0)->Actions().empty());
+  game->BackKey();
+  EXPECT_FALSE(game->paused);
+  EXPECT_LT(game->controls->GetSlotIndex(kCtrlResume), 0);
+  // Back on the mission window starts play like its start button.
+  Rules()->Create(kWindowMission, 0);
+  game->BackKey();
+  EXPECT_EQ(Rules()->GetState(), kWindowReady);
+  EXPECT_FALSE(game->paused);
+  // Leaving releases the stage's cells and asks for the title.
+  game->SendMess(0, kCtrlTitle, 0, 0);
+  EXPECT_EQ(NextState, kProcTitle);
+  game->SendMess(0, kCtrlRetry, 0, 0);
+  EXPECT_EQ(NextState, kProcGame);
+}
+
+TEST_F(GameTest, AutoplayAnswersTheMissionWindow) {
+  g_AutoPlay = true;
+  Make();
+  Rules()->Create(kWindowMission, 0);
+  for (int i = 0; i < 60 && Rules()->GetState() == kWindowMission; ++i) game->Process();
+  EXPECT_EQ(Rules()->GetState(), kWindowReady);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameTest, CommandLineStartSetsTheMatchGlobals) {
+  struct Case {
+    const char* name;
+    MatchStartRequest r;
+    int rc;
+    int mode, type, stage, shown;
+  };
+  memset(g_StoryModePuzzleSet, 0, sizeof g_StoryModePuzzleSet);
+  g_StoryModePuzzleSet[1] = 1;
+  const Case cases[] = {
+      {"stage", {kModeStage, 1, 1, 1, 5}, 0, kModeStage, 1, 5, 0},
+      {"classic", {kModeClassic, 3, 1, 1, 1}, 0, kModeClassic, 3, 1, 0},
+      {"versus", {kModeVersus, 1, 4, 2, 7}, 0, kModeVersus, 1, 7, 0},
+      {"story chapter block", {kModeStory, 1, 1, 1, 13}, 0, kModeStory, 1, 3, 13},
+      {"story unchosen chapter", {kModeStory, 1, 1, 1, 25}, 0, kModeStory, 1, 5, 25},
+      {"story map", {kModeStory, 1, 1, 1, 60}, 0, kModeStory, 1, 60, 60},
+      {"stage past the file", {kModeStage, 1, 1, 1, 150}, 2, 0, 0, 0, 0},
+      {"stage file missing", {kModeStage, 2, 1, 1, 1}, 2, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_SelectGameMode = 0;
+    std::string error;
+    ASSERT_EQ(ApplyMatchStart(c.r, &error), c.rc) << error;
+    if (c.rc != 0) {
+      EXPECT_FALSE(error.empty());
+      EXPECT_EQ(g_SelectGameMode, 0);
+      continue;
+    }
+    EXPECT_EQ(g_SelectGameMode, c.mode);
+    EXPECT_EQ(g_SelectGameType, c.type);
+    EXPECT_EQ(g_SelectStage, c.stage);
+    EXPECT_EQ(g_ShowStoryStage, c.shown);
+  }
+  EXPECT_EQ(g_UserSelectPuzzleIdx, 0);
+  EXPECT_EQ(g_OppSelectPuzzleIdx, 3);
+  EXPECT_EQ(g_PvpLevel, 2);
+  memset(g_StoryModePuzzleSet, 0, sizeof g_StoryModePuzzleSet);
+}
+
+}  // namespace
