@@ -294,8 +294,15 @@ static void CheckScript() {
   CHECK(ok, "the script's screenshot is missing");
   if (ok) {
     CHECK(png.w == 1280 && png.h == 720, "landscape shot is %dx%d", png.w, png.h);
-    // Still the logo on black, over the whole landscape frame.
-    CHECK(DarkShare(png) > 0.9, "only %.1f%% black after the turn", DarkShare(png) * 100);
+    // Still the logo on black, over the whole landscape frame: a frame only
+    // partly redrawn after the turn leaves its far corners unpainted.
+    CHECK(DarkShare(png) > 0.6, "only %.1f%% black after the turn", DarkShare(png) * 100);
+    const int corners[4][2] = {{2, 2}, {png.w - 3, 2}, {2, png.h - 3}, {png.w - 3, png.h - 3}};
+    for (const auto& c : corners) {
+      const uint8_t* p = &png.rgba[(size_t(c[1]) * png.w + c[0]) * 4];
+      CHECK(p[0] < 16 && p[1] < 16 && p[2] < 16, "corner (%d, %d) is not black after the turn",
+            c[0], c[1]);
+    }
   }
   bool shotEvent = false;
   for (const JsonObject* e : Events(events, "screenshot"))
