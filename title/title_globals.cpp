@@ -16,3 +16,6 @@ int32_t NextRewardDay(int day) {
   if (day < 1 || day >= kRewardDays) return 1;
   return day + 1;
 }
+
+int32_t g_PopNewPuzzle = 0;
+int32_t g_TitleLoadedMap = 0;

@@ -19,3 +19,12 @@ extern const int32_t g_RewardCnt[kRewardDays];        // gems for reward days 1.
 int32_t GetRewardGem(int day);
 // The reward day after `day`: 1..7, after 7 (or an unset day) back to 1.
 int32_t NextRewardDay(int day);
+
+// Story position whose clear opened a chapter that needs a puzzle choice
+// (0 = none); the match sets it, the title's story map offers the puzzles.
+extern int32_t g_PopNewPuzzle;
+// Which stage file g_LoadMapData holds: 0 none, 1..6 a stage-mode puzzle
+// type, 100 the story map, 101 the versus stages.
+constexpr int kMapStory = 100;
+constexpr int kMapVersus = 101;
+extern int32_t g_TitleLoadedMap;

@@ -17,7 +17,7 @@ if(at EQUAL -1)
   message(FATAL_ERROR "the trace lacks: ${EXPECT}")
 endif()
 # The partner was chosen and saved before the match.
-foreach(need "\"event\": \"popup\", \"id\": 8, \"open\": false" "\"event\": \"process\", \"from\": 2, \"to\": 4")
+foreach(need "\"event\": \"popup\", \"id\": 8, \"open\": 0" "\"event\": \"process\", \"from\": 2, \"to\": 4")
   string(FIND "${trace}" "${need}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "the trace lacks: ${need}")

@@ -1,0 +1,485 @@
+// Stage mode (rule-set buttons and the 100-stage grid), classic mode and
+// versus mode (difficulty buttons, stage draw, roulette and countdown): the
+// scenes of title states 4 to 12 and 19 to 21 and their hand-over to a match.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app_globals.h"
+#include "app/trace.h"
+#include "match/game_main_ui.h"
+#include "match/match_globals.h"
+#include "match/puzzle_data_ctrl.h"
+#include "media/font.h"
+#include "media/graphics.h"
+#include "media/sound.h"
+#include "save/file_manager.h"
+#include "title/title.h"
+#include "title/title_globals.h"
+#include "title/title_rules.h"
+#include "util/util.h"
+
+namespace {
+constexpr int kGreyMode = 0x1000;
+constexpr int kStageButtons = 6;
+constexpr int kClassicButtons = 5;
+
+float MenuButtonY(int i, bool classic) {
+  if (g_bLandsCape) return static_cast<float>(APP_HC - 177 + (classic ? 112 : 90) * i);
+  return static_cast<float>(APP_HC - 280 + 136 * i);
+}
+
+float BackX() { return static_cast<float>(APP_WC + (g_bLandsCape ? 370 : 270)); }
+float BackY() { return static_cast<float>(APP_HC + (g_bLandsCape ? -200 : -380)); }
+
+// A puzzle button's three images: body, plate, icon.
+void PuzzleButtonImages(CUICtrl& c, int id, int i) {
+  c.SetImage(id, 4, 44 + i % 2);
+  if (i < 5) c.SetSecondImage(id, 4, 39 + i);
+  else c.SetSecondImage(id, 56, 0);
+  c.SetThirdImage(id, 44, i);
+}
+
+// The same, drawn without a control (slides).
+void DrawPuzzleButton(int i, float x, float y, bool enabled) {
+  const int alpha = enabled ? 255 : 50;
+  g_Grp->SpriteBlt2(4, 44 + i % 2, x, y, alpha, 0, 0, 0);
+  if (i < 5) g_Grp->SpriteBlt2(4, 39 + i, x, y, alpha, 0, 0, 0);
+  else g_Grp->SpriteBlt2(56, 0, x, y, alpha, 0, 0, 0);
+  g_Grp->SpriteBlt2(44, i, x, y, alpha, 0, 0, 0);
+}
+
+// A lock on the buttons of rule sets that cannot be played yet.
+void DrawLocks(int count, bool classic, float dx) {
+  for (int i = 0; i < count; ++i)
+    if (!IsPuzzleAvailable(i + 1)) g_Grp->SpriteBlt(4, 34, APP_WC + 226 + dx, MenuButtonY(i, classic) - 30, 0);
+}
+
+void GridArea(int* x, int* y, int* w, int* h) {
+  if (g_bLandsCape) *x = APP_WC - 300, *y = 100, *w = 600, *h = APP_HEIGHT - 130;
+  else *x = 70, *y = 296, *w = APP_WIDTH - 140, *h = 710;
+}
+}  // namespace
+
+// ---- Stage mode --------------------------------------------------------------
+
+void CTitle::CreateStageModeMenuButton() {
+  for (int i = 0; i < kStageButtons; ++i) {
+    const int id = 34 + i;
+    controls.Create(kUIKindButton, id, APP_WC, MenuButtonY(i, false), 0, 0);
+    PuzzleButtonImages(controls, id, i);
+    controls.SetEnable(id, IsPuzzleAvailable(i + 1));
+  }
+  controls.Create(kUIKindButton, 40, BackX(), BackY(), 0, 0);
+  controls.SetImage(40, 42, 65);
+}
+
+void CTitle::DestroyStageModeMenuButton() {
+  for (int id = 34; id <= 40; ++id) controls.Destroy(id);
+}
+
+void CTitle::CreateStageModeMenuScroll() {
+  int x, y, w, h;
+  GridArea(&x, &y, &w, &h);
+  const float maxScroll = g_bLandsCape ? kGridScrollMaxLandscape : kGridScrollMaxPortrait;
+  const bool fresh = controls.GetSlotIndex(49) < 0;
+  const float keep = fresh ? 0 : controls.GetSlingPos(49, kUIAxisY);
+  controls.Create(kUIKindButton, 50, BackX(), APP_HC + (g_bLandsCape ? -200 : -400), 0, 0);
+  controls.SetImage(50, 42, 65);
+  controls.Create(kUIKindSling, 49, x, y, w, h);
+  controls.SetSlingDir(49, kUIAxisY);
+  controls.SetSlingMin(49, kUIAxisY, 0);
+  controls.SetSlingMax(49, kUIAxisY, maxScroll);
+  const int last = g_FileManager ? g_FileManager->GetLastPlayStage(2, stagePuzzle) : 1;
+  float start = fresh ? StageGridScrollStart(last, g_bLandsCape) : keep;
+  if (start < -maxScroll) start = -maxScroll;
+  controls.SetSlingPos(49, kUIAxisY, start);
+}
+
+void CTitle::DestroyStageModeMenuScroll() {
+  controls.Destroy(49);
+  controls.Destroy(50);
+}
+
+void CTitle::ProcSelectMainMenu() {
+  if (timer < kSlideWait) {
+    ++timer;
+    return;
+  }
+  if (++anim[5] < kSlideSteps) return;
+  anim[5] = kSlideSteps;
+  CreateStageModeMenuButton();
+  SetState(kTitleStageMenu);
+}
+
+void CTitle::ProcStageMenu() { ++timer; }
+
+void CTitle::ProcBackMainMenu() {
+  if (--anim[5] > 0) return;
+  anim[5] = 0;
+  menuMode = 0;
+  CreateMainMenuButton();
+  SetState(kTitleMenu);
+}
+
+void CTitle::ProcSelectStageModeStage() {
+  if (timer < kSceneWait) {
+    ++timer;
+    return;
+  }
+  if (++anim[5] < kGridSlideSteps) return;
+  anim[5] = kGridSlideSteps;
+  SetState(kTitleStageList);
+}
+
+void CTitle::ProcStageModeStage() { ++timer; }
+
+void CTitle::ProcBackStageModeMenu() {
+  if (--anim[5] > 0) return;
+  anim[5] = 0;
+  DestroyStageModeMenuScroll();
+  CreateStageModeMenuButton();
+  SetState(kTitleStageMenu);
+}
+
+void CTitle::SelectStageModeStage(int stage) {
+  if (!IsStageModeOpen(stagePuzzle, stage) || !IsPuzzleAvailable(stagePuzzle)) return;
+  if (stagePuzzle == 6) {
+    g_LoadMapCnt = kGridStages;  // built-in stages, no file
+    g_TitleLoadedMap = 6;
+  } else if (!EnsureMap(stagePuzzle) || stage > g_LoadMapCnt) {
+    notice = "This stage is not available";
+    noticeTimer = FIXFRAME * 2;
+    return;
+  }
+  g_SelectGameMode = kModeStage;
+  g_SelectStage = stage;
+  g_ShowStoryStage = 0;
+  g_SelectGameType = stagePuzzle;
+  NextMusicVariant();
+  StartMatch();
+}
+
+void CTitle::DrawStageModeMenuScene(float dx) {
+  if (!g_Grp) return;
+  g_Grp->SpriteBlt(4, 24, APP_WC + dx, g_bLandsCape ? 60 : 200, 0);
+  if (state == kTitleStageMenu && dx == 0) {
+    controls.Draw();
+  } else {
+    for (int i = 0; i < kStageButtons; ++i)
+      DrawPuzzleButton(i, APP_WC + dx, MenuButtonY(i, false), IsPuzzleAvailable(i + 1));
+    g_Grp->SpriteBlt(42, 65, BackX() + dx, BackY(), 0);
+  }
+  DrawLocks(kStageButtons, false, dx);
+}
+
+void CTitle::DrawStageModeSelectScene(float dx) {
+  if (!g_Grp) return;
+  int ax, ay, aw, ah;
+  GridArea(&ax, &ay, &aw, &ah);
+  if (g_bLandsCape) g_Grp->SpriteBlt(4, 23, 640 + dx, 395, 0);
+  else g_Grp->SpriteBlt(4, 22, 360 + dx, 651, 0);
+  const float scroll = controls.GetSlotIndex(49) >= 0 ? controls.GetSlingPos(49, kUIAxisY) : 0;
+  // Cells start where the tap rule counts them from.
+  const int left = g_bLandsCape ? 340 : 70, top = g_bLandsCape ? 130 : 296;
+  g_Grp->SetClip(ax + static_cast<int>(dx), ay, aw, ah);
+  for (int s = 1; s <= kGridStages; ++s) {
+    const int col = (s - 1) % kGridColumns, row = (s - 1) / kGridColumns;
+    const float x = left + kGridCellW * col + kGridCellW / 2.0f + dx;
+    const float y = top + scroll + kGridCellH * row + kGridCellH / 2.0f;
+    if (y < ay - 70 || y > ay + ah + 70) continue;
+    const int st = g_ClearStageModeStage[(stagePuzzle - 1) * kStageModeBlock + s];
+    g_Grp->SpriteBlt(4, st == 0 ? 17 : st == 1 ? 18 : 19, x, y, 0);
+    if (st == 0) {
+      g_Grp->SpriteBlt(4, 34, x, y, 0);
+      continue;
+    }
+    g_Grp->DrawImageNumber(5, s, x, y - 12, 1);
+    if (st >= 2)
+      for (int k = 0; k < 3; ++k) g_Grp->SpriteBlt(4, k < st - 2 ? 20 : 21, x - 30 + 30 * k, y + 32, 0);
+  }
+  g_Grp->EndClip();
+  // Header: the rule set's plate.
+  if (stagePuzzle >= 1 && stagePuzzle <= 5)
+    g_Grp->SpriteBlt(4, 38 + stagePuzzle, APP_WC + dx, g_bLandsCape ? 55 : 240, 0);
+  if (state == kTitleStageList && dx == 0) controls.Draw();
+  else g_Grp->SpriteBlt(42, 65, BackX() + dx, APP_HC + (g_bLandsCape ? -200 : -400), 0);
+}
+
+// ---- Classic mode --------------------------------------------------------------
+
+void CTitle::CreateClassicMenuButton() {
+  for (int i = 0; i < kClassicButtons; ++i) {
+    const int id = 41 + i;
+    controls.Create(kUIKindButton, id, APP_WC, MenuButtonY(i, true), 0, 0);
+    PuzzleButtonImages(controls, id, i);
+    controls.SetEnable(id, IsPuzzleAvailable(i + 1));
+  }
+  controls.Create(kUIKindButton, 46, BackX(), BackY(), 0, 0);
+  controls.SetImage(46, 42, 65);
+}
+
+void CTitle::DestroyClassicMenuButton() {
+  for (int id = 41; id <= 46; ++id) controls.Destroy(id);
+}
+
+void CTitle::ProcSelectClassic() {
+  if (timer < kSceneWait) {
+    ++timer;
+    return;
+  }
+  if (++anim[5] < kSlideSteps) return;
+  anim[5] = kSlideSteps;
+  CreateClassicMenuButton();
+  SetState(kTitleClassic);
+}
+
+void CTitle::ProcClassic() { ++timer; }
+
+void CTitle::ProcBackClassic() {
+  if (--anim[5] > 0) return;
+  anim[5] = 0;
+  menuMode = 0;
+  CreateMainMenuButton();
+  SetState(kTitleMenu);
+}
+
+void CTitle::DrawClassicScene(float dx) {
+  if (!g_Grp) return;
+  g_Grp->SpriteBlt(4, 25, APP_WC + dx, g_bLandsCape ? 60 : 200, 0);
+  if (state == kTitleClassic && dx == 0) {
+    controls.Draw();
+  } else {
+    for (int i = 0; i < kClassicButtons; ++i)
+      DrawPuzzleButton(i, APP_WC + dx, MenuButtonY(i, true), IsPuzzleAvailable(i + 1));
+    g_Grp->SpriteBlt(42, 65, BackX() + dx, BackY(), 0);
+  }
+  DrawLocks(kClassicButtons, true, dx);
+}
+
+// ---- Versus mode ----------------------------------------------------------------
+
+void CTitle::CreateLevel() {
+  levelSelectShown = true;
+  for (int k = 0; k < 4; ++k) {
+    const int id = 74 + k;
+    overlay.Create(kUIKindButton, id, APP_WC, APP_HC - 30 * k, 0, 0);
+    overlay.SetImage(id, 4, 1 + k);
+    overlay.SetSecondImage(id, 52, k);
+  }
+  overlay.Create(kUIKindButton, 78, APP_WC - 80, APP_HC + 20, 0, 0);
+  overlay.SetImage(78, 42, 9);
+}
+
+void CTitle::DestroyLevel() {
+  levelSelectShown = false;
+  for (int id = 74; id <= 78; ++id) overlay.Destroy(id);
+}
+
+void CTitle::DrawLevelSelect() {
+  if (!g_Grp) return;
+  g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 175);
+  g_Grp->SpriteBlt(7, 0, APP_WC, APP_HC, 0);
+  for (int id = 74; id <= 78; ++id) overlay.Draw(id, 1);
+}
+
+void CTitle::CreateVersusButton() {
+  controls.Create(kUIKindButton, 51, APP_WC + (g_bLandsCape ? 580 : 300),
+                  APP_HC + (g_bLandsCape ? -300 : -460), 0, 0);
+  controls.SetImage(51, 42, 65);
+  controls.Create(kUIKindButton, 52, APP_WC + (g_bLandsCape ? 450 : 0), APP_HC + 220, 0, 0);
+  controls.SetImage(52, 42, 49);
+  controls.SetEnable(52, false);
+}
+
+void CTitle::DestroyVersusButton() {
+  controls.Destroy(51);
+  controls.Destroy(52);
+}
+
+void CTitle::EnterVersus(bool fromMatch) {
+  menuMode = 4;
+  g_SelectGameMode = kModeVersus;
+  vsPuzzle = fromMatch ? g_SelectPlayer : g_UserSelectPuzzleIdx;
+  if (vsPuzzle < 0 || vsPuzzle > 4) vsPuzzle = 0;
+  anim[12] = rand() % kPartners;
+  anim[13] = -1;
+  subTimer = 0;
+  rouletteChar = roulettePuzzle = rouletteWait = 0;
+  EnsureMap(kMapVersus);
+  int candidates[kVersusStages];
+  const int n = VersusCandidates(g_GetGame, candidates);
+  g_SelectStage = candidates[rand() % n];
+  vsPuzzle = FitVersusPuzzle(g_SelectStage, vsPuzzle, g_GetGame);
+  if (g_SelectStage <= g_LoadMapCnt && g_MainGameUICtrl && g_PuzzleDataCtrl) {
+    g_PuzzleDataCtrl->FreePuzzleData(&g_MainGameUICtrl->stage);
+    g_PuzzleDataCtrl->CopyData(&g_MainGameUICtrl->stage, &g_LoadMapData[g_SelectStage - 1]);
+  }
+  Trace("versus", "\"stage\": %d, \"puzzle\": %d", g_SelectStage, vsPuzzle);
+}
+
+bool CTitle::VersusStartAllowed() const {
+  return anim[13] >= 0 && IsPuzzleAvailable(vsPuzzle + 1) && IsPuzzleAvailable(anim[13] + 1) &&
+         g_SelectStage >= 1 && g_SelectStage <= g_LoadMapCnt;
+}
+
+void CTitle::StartVersus() {
+  if (!VersusStartAllowed()) return;
+  g_UserSelectPuzzleIdx = vsPuzzle;
+  g_OppSelectPlayer = anim[12];
+  g_OppSelectPuzzleIdx = anim[13];
+  NextMusicVariant();
+  g_ShowStoryStage = 0;
+  StartMatch();
+}
+
+void CTitle::ProcSelectVSMode() {
+  if (timer < kSceneWait) {
+    ++timer;
+    return;
+  }
+  if (++anim[5] < kSlideSteps) return;
+  anim[5] = kSlideSteps;
+  CreateVersusButton();
+  SetState(kTitleVersus);
+}
+
+void CTitle::ProcVSMode() {
+  constexpr int kEnd = FIXFRAME * 11 + kVersusCountdownStart;
+  if (subTimer < kEnd) ++subTimer;
+  // The faces cycle slower and slower as the draw nears its end.
+  if (subTimer < 400 && ++rouletteWait >= (subTimer % 200) / 10 + 2) {
+    rouletteWait = 0;
+    if (subTimer < 200) rouletteChar = (rouletteChar + 1) % kPartners;
+    else roulettePuzzle = (roulettePuzzle + 1) % 5;
+  }
+  if (subTimer == 199) anim[12] = rand() % kPartners;
+  if (subTimer == 399) {
+    anim[13] = VersusOpponentPuzzle(g_SelectStage, rand());
+    // Until more engines exist an unplayable draw falls back to the
+    // falling tetrominoes where the stage allows them.
+    if (!IsPuzzleAvailable(anim[13] + 1) && !(g_SelectStage == 8 || g_SelectStage == 9))
+      anim[13] = 0;
+  }
+  const bool canStart = subTimer > 400 && VersusStartAllowed();
+  if (controls.GetEnable(52) != canStart) controls.SetEnable(52, canStart);
+  if (subTimer == 401 && !VersusStartAllowed()) {
+    notice = "This match needs a puzzle that is coming soon";
+    noticeTimer = FIXFRAME * 3;
+  }
+  if (subTimer >= kEnd) StartVersus();
+}
+
+void CTitle::ProcBackVSMode() {
+  if (--anim[5] > 0) return;
+  anim[5] = 0;
+  DestroyVersusButton();
+  menuMode = 0;
+  CreateMainMenuButton();
+  SetState(kTitleMenu);
+}
+
+void CTitle::DrawMission(int x, int y) {
+  if (!g_Font || !g_MainGameUICtrl) return;
+  const _STAGEDATA& st = g_MainGameUICtrl->stage;
+  char text[80];
+  switch (st.missionKind[0] == 6 ? st.missionKind[1] : -1) {
+    case 0: std::snprintf(text, sizeof text, "Fill up your rival's board!"); break;
+    case 1: std::snprintf(text, sizeof text, "Race: clear %d lines first!", st.missionB[1]); break;
+    case 2: std::snprintf(text, sizeof text, "Race: score %d first!", st.missionA[1]); break;
+    default: std::snprintf(text, sizeof text, "Beat your rival!"); break;
+  }
+  g_Font->SetSize(26);
+  char head[32];
+  std::snprintf(head, sizeof head, "STAGE %d", g_SelectStage);
+  g_Font->DrawText(head, x, y - 18, 1, 255, 255, 255, 255);
+  g_Font->DrawText(text, x, y + 22, 1, 255, 255, 255, 255);
+}
+
+void CTitle::DrawVSModeScene(float dx) {
+  if (!g_Grp) return;
+  const bool land = g_bLandsCape;
+  g_Grp->SpriteBlt(4, 26, APP_WC + dx, land ? 60 : 200, 0);
+  const float cy = land ? 300.0f : 470.0f;
+  const float side = land ? 420.0f : 220.0f;
+  const int me = g_SelectPlayer >= 0 && g_SelectPlayer < kPartners ? g_SelectPlayer : 0;
+  g_Grp->SpriteBlt(8, me + 1, APP_WC - side + dx, cy, 0);
+  const int opp = subTimer < 200 ? rouletteChar : anim[12];
+  g_Grp->SpriteBlt(8, opp + 1, APP_WC + side + dx, cy, 0);
+  g_Grp->SpriteBlt(4, 28, APP_WC + dx, cy, 0);
+  g_Grp->SpriteBlt3(44, vsPuzzle, APP_WC - side + dx, cy + 150, 0.8f, 0.8f);
+  if (subTimer < 200) g_Grp->SpriteBlt(4, 29, APP_WC + side + dx, cy + 150, 0);
+  else if (anim[13] < 0) g_Grp->SpriteBlt3(44, roulettePuzzle, APP_WC + side + dx, cy + 150, 0.8f, 0.8f);
+  else g_Grp->SpriteBlt3(44, anim[13], APP_WC + side + dx, cy + 150, 0.8f, 0.8f);
+  DrawMission(static_cast<int>(APP_WC + dx), land ? 520 : 760);
+
+  // The row of the player's puzzles; the ones the stage forbids are greyed.
+  for (int i = 0; i < 5; ++i) {
+    const float x = (land ? 410.5f : 129.0f) + 120 * i + dx, y = land ? 619.0f : 1114.0f;
+    const bool ok = VersusPuzzleAllowed(g_SelectStage, i, g_GetGame);
+    if (i == vsPuzzle) g_Grp->FillRectAlpha(static_cast<int>(x) - 52, static_cast<int>(y) - 52, 104, 104, 255, 230, 120, 200);
+    g_Grp->SpriteBlt2(44, i, x, y, ok ? 255 : 200, ok ? 0 : kGreyMode, 0, 0);
+  }
+
+  // Countdown: one number a second, zooming in and fading in.
+  if (subTimer >= kVersusCountdownStart) {
+    const int t = subTimer - kVersusCountdownStart;
+    const int n = 10 - t / FIXFRAME;
+    if (n >= 0) {
+      const float k = static_cast<float>(t % FIXFRAME) / FIXFRAME;
+      float scale = 2.5f - 1.5f * k * 3;
+      if (scale < 1) scale = 1;
+      int alpha = static_cast<int>(255 * k * 3);
+      if (alpha > 255) alpha = 255;
+      g_Grp->SpriteBlt(4, 35, APP_WC + dx, cy, 0);
+      g_Grp->DrawImageNumber(9, n, APP_WC + dx, cy, alpha, 0, 0, scale, scale, 1);
+    }
+  }
+  if (state == kTitleVersus && dx == 0) controls.Draw();
+}
+
+// ---- Control messages of the mode menus ------------------------------------------
+
+void CTitle::OnModeControl(int id) {
+  if (id >= 34 && id <= 39 && state == kTitleStageMenu) {
+    if (!IsPuzzleAvailable(id - 33)) return;
+    stagePuzzle = id - 33;
+    DestroyStageModeMenuButton();
+    CreateStageModeMenuScroll();
+    anim[5] = 0;
+    SetState(kTitleToStageList);
+  } else if (id == 40 && state == kTitleStageMenu) {
+    DestroyStageModeMenuButton();
+    anim[5] = kSlideSteps;
+    SetState(kTitleStageMenuBack);
+  } else if (id == 50 && state == kTitleStageList) {
+    anim[5] = kGridSlideSteps;
+    SetState(kTitleStageListBack);
+  } else if (id >= 41 && id <= 45 && state == kTitleClassic) {
+    if (!IsPuzzleAvailable(id - 40)) return;
+    g_SelectGameMode = kModeClassic;
+    g_SelectGameType = id - 40;
+    NextMusicVariant();
+    StartMatch();
+  } else if (id == 46 && state == kTitleClassic) {
+    DestroyClassicMenuButton();
+    anim[5] = kSlideSteps;
+    SetState(kTitleClassicBack);
+  } else if (id >= 74 && id <= 77 && levelSelectShown) {
+    g_PvpLevel = id - 73;
+    DestroyLevel();
+    if (g_SelectGameMode != kModeVersus) g_SelectGameType = 0;
+    DestroyMainMenuButton();
+    EnterVersus(false);
+    anim[5] = 0;
+    SetState(kTitleToVersus);
+  } else if (id == 78) {
+    DestroyLevel();
+  } else if (id == 51 && state == kTitleVersus) {
+    g_SelectGameMode = 0;
+    controls.SetEnable(52, false);
+    anim[5] = kSlideSteps;
+    SetState(kTitleVersusBack);
+  } else if (id == 52 && state == kTitleVersus && subTimer > 400) {
+    StartVersus();
+  }
+}

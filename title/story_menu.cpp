@@ -1,0 +1,379 @@
+// Partner choice (title state 1), the story map (states 16 to 18) with its
+// nodes, stars, partner figure and effects, the choice of a story stage and
+// the new-puzzle offer that opens a chapter.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/app_globals.h"
+#include "match/game_main_ui.h"
+#include "match/match_globals.h"
+#include "match/puzzle_data_ctrl.h"
+#include "media/font.h"
+#include "media/graphics.h"
+#include "media/sound.h"
+#include "save/file_manager.h"
+#include "title/title.h"
+#include "title/title_globals.h"
+#include "title/title_rules.h"
+#include "util/util.h"
+
+namespace {
+constexpr int kOfferSteps = 10;
+constexpr int kOfferInPlace = 1000;
+constexpr int kMapEffectFrames = 40;
+
+// Centre of partner p's card.
+void PartnerCard(int p, float* x, float* y) {
+  if (g_bLandsCape) {
+    static const int kLeft[kPartners] = {60, 294, 528, 762, 996};
+    *x = kLeft[p] + 108.5f;
+    *y = 330;
+    return;
+  }
+  static const int kLeft[3] = {14, 248, 482};
+  *x = kLeft[p % 3] + 110.0f;
+  *y = p < 3 ? 361.0f : 691.0f;
+}
+
+// Left edge of offer icon j's box (of m offers).
+int OfferLeft(int j, int m) { return APP_WC - 60 * m + 120 * j + 10; }
+}  // namespace
+
+// ---- Partner choice -------------------------------------------------------------
+
+void CTitle::CreatePartnerButton() {
+  const float x = APP_WC + (g_bLandsCape ? 480 : 0), y = APP_HC + (g_bLandsCape ? 260 : 300);
+  controls.Create(kUIKindButton, 53, x, y, 0, 0);
+  controls.SetImage(53, 42, 49);
+}
+
+void CTitle::ProcSelectPartner() {
+  if (timer < 1 << 20) ++timer;
+  if (timer == kPartnerInFrames - 1) {
+    CreatePartnerButton();
+    controls.SetEnable(53, false);
+    // Stacked, so the last one opens first.
+    dialogs.OpenSpeech(6, "so please choose carefully!");
+    dialogs.OpenSpeech(1, "activate first.");
+    dialogs.OpenSpeech(1, "The Puzzle that your chosen character in possession,");
+    dialogs.OpenSpeech(1, "Welcome!<R>Please select a character!");
+  }
+  if (timer < kPartnerInFrames) return;
+  // SetEnable also resets the press, so only on a change.
+  const bool want = partnerChoice != -1;
+  if (controls.GetEnable(53) != want) controls.SetEnable(53, want);
+  if (timer % 10 == 0) subTimer = subTimer >= 10 ? 0 : subTimer + 1;
+}
+
+void CTitle::CommitPartner() {
+  if (partnerChoice < 0 || partnerChoice >= kPartners) return;
+  g_StoryModeStep = 0;
+  g_SelectPlayer = g_UserSelectPuzzleIdx = partnerChoice;
+  g_GetGame[partnerChoice + 1] = 1;
+  g_StoryModePuzzleSet[0] = static_cast<uint8_t>(partnerChoice + 1);
+  if (g_Grp) {
+    char name[16];
+    std::snprintf(name, sizeof name, "chara%d", partnerChoice + 1);
+    if (g_Image[9]) g_Grp->UnloadImage(g_Image[9]);
+    g_Image[9] = g_Grp->LoadImage(name);
+  }
+  if (g_FileManager) g_FileManager->SaveItem();
+  controls.Destroy(53);
+  CreateMainMenuButton();
+  SetState(kTitleMenu);
+}
+
+void CTitle::DrawSelectPartner(float dx) {
+  if (!g_Grp) return;
+  if (timer < kPartnerInFrames) dx += (kPartnerInFrames - timer) * APP_WIDTH / float(kPartnerInFrames);
+  g_Grp->SpriteBlt(4, 31, APP_WC + dx, g_bLandsCape ? 110 : 130, 0);
+  for (int p = 0; p < kPartners; ++p) {
+    float x, y;
+    PartnerCard(p, &x, &y);
+    x += dx;
+    const bool picked = p == partnerChoice;
+    // The picked card bobs with the blink counter.
+    const float lift = picked ? std::fabs(5.0f - subTimer) - 5.0f : 0;
+    g_Grp->SpriteBlt(4, picked ? 33 : 32, x, y + lift, 0);
+    g_Grp->SpriteBlt3(8, p + 1, x, y - 28 + lift, 0.9f, 0.9f);
+    g_Grp->SpriteBlt(5, 12 + p, x, y + 100 + lift, 0);
+    if (!IsPuzzleAvailable(p + 1)) g_Grp->SpriteBlt(4, 34, x + 85, y + 100 + lift, 0);
+  }
+  if (timer >= kPartnerInFrames - 1) controls.Draw();
+}
+
+// ---- Story map -------------------------------------------------------------------
+
+float CTitle::StoryScroll() const { return controls.GetSlingPos(47, kUIAxisY); }
+
+void CTitle::EnterStoryMode() {
+  menuMode = 1;
+  CrateStoryModeScroll();
+  offerShown = offerMoving = false;
+  offerCount = 0;
+  // The story file is read again each time the map opens.
+  g_TitleLoadedMap = 0;
+  EnsureMap(kMapStory);
+}
+
+void CTitle::CrateStoryModeScroll() {
+  const float maxScroll = g_bLandsCape ? kStoryScrollMaxLandscape : kStoryScrollMaxPortrait;
+  const int last = g_FileManager ? g_FileManager->GetLastPlayStage(1, 0) : 1;
+  // The back button first, so it sees a touch before the map does.
+  controls.Create(kUIKindButton, 48, APP_WC + (g_bLandsCape ? 580 : 280),
+                  APP_HC + (g_bLandsCape ? -200 : -480), 0, 0);
+  controls.SetImage(48, 42, 65);
+  const bool fresh = controls.GetSlotIndex(47) < 0;
+  const float keep = fresh ? 0 : StoryScroll();
+  controls.Create(kUIKindSling, 47, 0, 0, APP_WIDTH, APP_HEIGHT);
+  controls.SetSlingDir(47, kUIAxisY);
+  controls.SetSlingMin(47, kUIAxisY, 0);
+  controls.SetSlingMax(47, kUIAxisY, maxScroll);
+  controls.SetSlingAccelSpeed(47, 20);
+  float start = fresh ? StoryScrollStart(last, APP_HC, g_bLandsCape) : keep;
+  if (start < -maxScroll) start = -maxScroll;
+  controls.SetSlingPos(47, kUIAxisY, start);
+}
+
+void CTitle::DestroyStoryModeScroll() {
+  controls.Destroy(47);
+  controls.Destroy(48);
+}
+
+void CTitle::ProcSelectStoryMode() {
+  if (timer < kSceneWait) {
+    ++timer;
+    return;
+  }
+  if (++anim[5] >= kSlideSteps) {
+    anim[5] = kSlideSteps;
+    SetState(kTitleStory);
+  }
+}
+
+void CTitle::ProcStoryMode() {
+  ++timer;
+  if (timer % 40 == 0) CreateMapEffect();
+  ProcessMapEffect();
+  if (offerShown) ProcPuzzleOffer();
+}
+
+void CTitle::ProcBackStoryMode() {
+  ProcessMapEffect();
+  if (--anim[5] > 0) return;
+  anim[5] = 0;
+  DestroyStoryModeScroll();
+  menuMode = 0;
+  CreateMainMenuButton();
+  SetState(kTitleMenu);
+}
+
+void CTitle::CreateMapEffect() {
+  const float scroll = StoryScroll();
+  for (_MAPEFFECT& e : mapEffect) {
+    if (e.frame >= 0) continue;
+    e.frame = 0;
+    e.kind = 9 + rand() % 8;
+    e.x = static_cast<float>(APP_WC - 300 + rand() % 600);
+    e.y = static_cast<float>(rand() % (APP_HEIGHT > 0 ? APP_HEIGHT : 1)) - scroll;
+    return;
+  }
+}
+
+void CTitle::ProcessMapEffect() {
+  for (_MAPEFFECT& e : mapEffect)
+    if (e.frame >= 0 && ++e.frame >= kMapEffectFrames) e.frame = -1;
+}
+
+void CTitle::DrawMapEffect(float scroll, float dy) {
+  for (const _MAPEFFECT& e : mapEffect) {
+    if (e.frame < 0) continue;
+    const float k = static_cast<float>(e.frame) / kMapEffectFrames;
+    g_Grp->SpriteBlt3(12, e.kind, e.x, e.y + scroll + dy, 0.4f + k, 0.4f + k,
+                      static_cast<int>(220 * (1 - k)), 0, 0, 0);
+  }
+}
+
+void CTitle::DrawStoryObject(float scroll, float dy) {
+  // Decorations every 320 map pixels, alternating sides of the path.
+  const int top = static_cast<int>(-(scroll + dy)) - 300;
+  const int first = top > 0 ? top / 320 : 0;
+  for (int j = first; j < first + APP_HEIGHT / 320 + 4; ++j) {
+    const float y = j * 320.0f + scroll + dy;
+    const int frameNo = (j * 5) % 8;
+    const int side = j % 2 ? 1 : -1;
+    const int off = (g_bLandsCape ? 420 : 300) + (j * 53) % 60;
+    g_Grp->SpriteBlt(12, frameNo, APP_WC + side * off, y, 0);
+  }
+}
+
+void CTitle::DrawStoryScene(float dy) {
+  const float scroll = StoryScroll();
+  // The background repeats; its first tile starts at the map top.
+  if (storyBg) {
+    const float base = scroll + dy;
+    int k = static_cast<int>(std::floor(-base / kStoryBgRepeat));
+    for (float y = base + k * kStoryBgRepeat; y < APP_HEIGHT; y += kStoryBgRepeat)
+      g_Grp->DrawImage(storyBg, APP_WC, y, 0, 1);
+  } else {
+    g_Grp->FillRect(0, static_cast<int>(dy), APP_WIDTH, APP_HEIGHT, 120, 200, 150, 255);
+  }
+  DrawStoryObject(scroll, dy);
+
+  // Path dots, then the nodes over them.
+  for (int i = 0; i + 1 < kStoryDrawnStages; ++i) {
+    const float y0 = StoryNodeY(i, scroll) + dy;
+    if (y0 < -120 || y0 - kStoryNodeStep > APP_HEIGHT + 120) continue;
+    const float x0 = StoryNodeX(i, APP_WC), x1 = StoryNodeX(i + 1, APP_WC);
+    for (int d = 1; d <= 2; ++d)
+      g_Grp->SpriteBlt(12, 8, x0 + (x1 - x0) * d / 3, y0 - kStoryNodeStep * d / 3.0f, 0);
+  }
+  const bool blink = !g_Util || g_Util->GetDelay(2, 15, false) == 0;
+  for (int i = 0; i < kStoryDrawnStages; ++i) {
+    const float y = StoryNodeY(i, scroll) + dy;
+    if (y < -80 || y > APP_HEIGHT + 80) continue;
+    const float x = StoryNodeX(i, APP_WC);
+    int st = i < kStoryStages ? g_ClearAdventureStage[i + 1] : 0;
+    if (st > kMaxStageState) st = kMaxStageState;
+    if (st == 0) {
+      g_Grp->SpriteBlt(4, 46, x, y, 0);
+    } else if (st == 1) {
+      g_Grp->SpriteBlt2(4, 47, x, y, blink ? 255 : 150, 0, 0, 0);
+    } else {
+      for (int f = 47; f <= 47 + st - 2; ++f) g_Grp->SpriteBlt(4, f, x, y, 0);
+    }
+    g_Grp->DrawImageNumber(5, i + 1, x + 18, y - 20, 1);
+  }
+  const int last = g_FileManager ? g_FileManager->GetLastPlayStage(1, 0) : 0;
+  if (last >= 1 && g_SelectPlayer >= 0 && g_SelectPlayer < kPartners)
+    g_Grp->SpriteBlt(4, 61 + g_SelectPlayer, StoryNodeX(last - 1, APP_WC),
+                     StoryNodeY(last - 1, scroll) + dy, 0);
+  DrawMapEffect(scroll, dy);
+  g_Grp->SpriteBlt(4, 27, APP_WC, (g_bLandsCape ? 60 : 200) + dy, 0);
+  if (state == kTitleStory) controls.Draw();
+}
+
+void CTitle::DrawStoryMode(float dy) {
+  if (!g_Grp) return;
+  DrawStoryScene(dy);
+}
+
+void CTitle::SelectStoryStage(int t) {
+  if (t < 1 || t > kStoryStages || g_ClearAdventureStage[t] == 0) return;
+  const StoryPick pick = PickStoryStage(t);
+  if (pick.kind == kStoryPickOffer) {
+    OpenPuzzleOffer();
+    return;
+  }
+  if (pick.kind != kStoryPickStage) return;
+  if (!EnsureMap(kMapStory) || pick.selectStage > g_LoadMapCnt) {
+    notice = "This stage is not available";
+    noticeTimer = FIXFRAME * 2;
+    return;
+  }
+  const _STAGEDATA& rec = g_LoadMapData[pick.selectStage - 1];
+  if (!IsPuzzleAvailable(rec.puzzleType)) {
+    notice = "This puzzle is coming soon";
+    noticeTimer = FIXFRAME * 2;
+    return;
+  }
+  g_SelectGameMode = kModeStory;
+  g_SelectStage = pick.selectStage;
+  g_ShowStoryStage = pick.showStage;
+  if (g_MainGameUICtrl && g_PuzzleDataCtrl) {
+    g_PuzzleDataCtrl->FreePuzzleData(&g_MainGameUICtrl->stage);
+    g_PuzzleDataCtrl->CopyData(&g_MainGameUICtrl->stage, &rec);
+  }
+  g_SelectGameType = rec.puzzleType;
+  char text[kTitleDialogText];
+  std::snprintf(text, sizeof text, "Stage %d<R>Start this stage?", t);
+  dialogs.OpenBoard(12, text, true);
+}
+
+void CTitle::StartStoryStage() {
+  if (g_SelectGameMode != kModeStory || g_SelectStage < 1) return;
+  g_PassShowMission = 1;
+  NextMusicVariant();
+  StartMatch();
+}
+
+// ---- New-puzzle offer -------------------------------------------------------------
+
+void CTitle::OpenPuzzleOffer() {
+  offerCount = 0;
+  for (int type = 1; type <= 5; ++type)
+    if (!g_GetGame[type]) offerList[offerCount++] = type;
+  if (offerCount == 0) return;  // every puzzle is already unlocked
+  offerShown = true;
+  offerAnim = APP_WIDTH;
+  offerPicked = -1;
+  offerMoving = false;
+  offerStep = 0;
+  dialogs.OpenSpeech(1, "Congratulations! Now you can<R>enjoy a new puzzle!",
+                     5 + (g_SelectPlayer >= 0 && g_SelectPlayer < kPartners ? g_SelectPlayer : 0));
+}
+
+void CTitle::ProcPuzzleOffer() {
+  if (offerAnim != kOfferInPlace) {
+    offerAnim -= 40;
+    if (offerAnim <= 0) offerAnim = kOfferInPlace;
+  }
+  if (!offerMoving || ++offerStep < kOfferSteps) return;
+  offerMoving = false;
+  offerShown = false;
+  if (offerPicked < 0 || offerPicked >= offerCount) return;
+  const int type = offerList[offerPicked];
+  const int chapter = g_StoryModeStep + 1;
+  if (chapter >= 1 && chapter < kStoryChapters) {
+    g_StoryModePuzzleSet[chapter] = static_cast<uint8_t>(type);
+    ++g_StoryModeStep;
+  }
+  g_GetGame[type] = 1;
+  for (int a = 14; a <= 17; ++a)
+    if (g_AchieveState[a] < 100) ++g_AchieveState[a];
+  if (g_FileManager) g_FileManager->SaveItem();
+}
+
+int CTitle::OfferTouch(int x, int y) {
+  if (offerAnim != kOfferInPlace || offerMoving) return 0;
+  for (int j = 0; j < offerCount; ++j) {
+    const int left = OfferLeft(j, offerCount);
+    if (!(x > left && x < left + 98 && y > APP_HC - 14 && y < APP_HC + 84)) continue;
+    if (!IsPuzzleAvailable(offerList[j])) {
+      notice = "This puzzle is coming soon";
+      noticeTimer = FIXFRAME * 2;
+      return 1;
+    }
+    offerPicked = j;
+    offerMoving = true;
+    offerStep = 0;
+    if (g_Sound) g_Sound->Play(1, false);
+    return 1;
+  }
+  return 0;
+}
+
+void CTitle::DrawPuzzleOffer() {
+  if (!g_Grp) return;
+  const float off = offerAnim == kOfferInPlace ? 0 : static_cast<float>(offerAnim);
+  g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 120);
+  g_Grp->SpriteBlt(9, 1, APP_WC + off, APP_HC + 35, 0);
+  g_Grp->SpriteBlt(9, 15, APP_WC + off, APP_HC - 95, 0);
+  for (int j = 0; j < offerCount; ++j) {
+    // Icons are drawn centred on their touch boxes.
+    float x = OfferLeft(j, offerCount) + 49.0f + off, y = APP_HC + 35.0f;
+    float scale = 1;
+    if (j == offerPicked && offerMoving) {
+      // Flies to the top of the screen, shrinking to 0.8.
+      const float k = static_cast<float>(offerStep) / kOfferSteps;
+      x += (APP_WC - x) * k;
+      y += ((g_bLandsCape ? 120.0f : 200.0f) - y) * k;
+      scale = 1 - 0.02f * offerStep;
+      if (scale < 0.8f) scale = 0.8f;
+    }
+    const bool on = IsPuzzleAvailable(offerList[j]);
+    g_Grp->SpriteBlt3(44, offerList[j] - 1, x, y, scale, scale, on ? 255 : 255, on ? 0 : 0x1000, 0,
+                      0);
+  }
+}

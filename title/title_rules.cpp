@@ -1,0 +1,170 @@
+// Hit boxes, story and stage selection, the versus draw and the daily reward.
+#include "title/title_rules.h"
+
+#include <cmath>
+
+#include "match/match_globals.h"
+#include "save/file_manager.h"
+#include "title/title_globals.h"
+
+bool IsPuzzleAvailable(int puzzleType) {
+  // Only the falling-tetromino engine exists so far.
+  return puzzleType == 1;
+}
+
+int PartnerAt(int x, int y, bool landscape) {
+  if (landscape) {
+    if (!(y > 190 && y < 470)) return -1;
+    static const int kLeft[kPartners] = {60, 294, 528, 762, 996};
+    for (int p = 0; p < kPartners; ++p)
+      if (x > kLeft[p] && x < kLeft[p] + 217) return p;
+    return -1;
+  }
+  static const int kLeft[3] = {14, 248, 482};
+  int row = -1;
+  if (y > 221 && y < 501) row = 0;
+  if (y > 551 && y < 831) row = 1;
+  if (row < 0) return -1;
+  for (int c = 0; c < 3; ++c) {
+    const int p = row * 3 + c;
+    if (p < kPartners && x > kLeft[c] && x < kLeft[c] + 220) return p;
+  }
+  return -1;
+}
+
+int StoryNodeX(int i, int appWC) {
+  static const int kColumn[8] = {-3, -2, -1, 0, -1, -2, -3, -4};
+  return appWC + 222 + 112 * kColumn[((i % 8) + 8) % 8];
+}
+
+int StoryNodeY(int i, float scroll) {
+  return static_cast<int>(scroll) - kStoryNodeStep * i + kStoryMapTop;
+}
+
+int StoryNodeAt(int x, int y, float scroll, int appWC) {
+  for (int i = 0; i < kStoryStages; ++i) {
+    const int top = static_cast<int>(scroll) + kStoryNodeTop - kStoryNodeStep * i;
+    if (y < top || y > top + kStoryNodeBox) continue;
+    const int cx = StoryNodeX(i, appWC);
+    if (x >= cx - kStoryNodeBox / 2 && x <= cx + kStoryNodeBox / 2) return i;
+  }
+  return -1;
+}
+
+float StoryScrollStart(int lastStage, int appHC, bool landscape) {
+  const float maxScroll = landscape ? kStoryScrollMaxLandscape : kStoryScrollMaxPortrait;
+  float s = static_cast<float>(appHC + kStoryNodeStep * lastStage - 22935);
+  if (s < -maxScroll) s = -maxScroll;
+  if (s > 0) s = 0;
+  return s;
+}
+
+StoryPick PickStoryStage(int t) {
+  StoryPick pick = {kStoryPickNone, 0, 0};
+  if (t < 1 || t > kStoryStages) return pick;
+  if (t >= 51) return {kStoryPickStage, t, t};
+  const int chapter = (t - 1) / 10, n = (t - 1) % 10;
+  const int puzzle = g_StoryModePuzzleSet[chapter];
+  if (puzzle == 0) {
+    // A later chapter without its puzzle offers one, even past its first
+    // stage (a save can hold that); chapter 0 without a partner has no block.
+    if (chapter > 0) return {kStoryPickOffer, 0, t};
+    return pick;
+  }
+  if (puzzle > kPartners) return pick;  // no such ten-stage block in the file
+  return {kStoryPickStage, 10 * puzzle + n - 9, t};
+}
+
+int StageGridAt(int x, int y, float scroll, bool landscape) {
+  int left, top, width;
+  if (landscape) {
+    if (!(x >= 341 && x <= 919 && y >= 130 && y <= 682)) return 0;
+    left = 340, top = 129, width = 5;
+  } else {
+    if (!(x >= 71 && x <= 639 && y >= 296 && y <= 994)) return 0;
+    left = 70, top = 295, width = 5;
+  }
+  const int col = (x - left) / kGridCellW;
+  const int row = static_cast<int>(std::floor((y - scroll - top) / kGridCellH));
+  if (col < 0 || col >= width || row < 0) return 0;
+  const int index = col + row * kGridColumns;
+  return index >= 0 && index < kGridStages ? index + 1 : 0;
+}
+
+bool IsStageModeOpen(int puzzleType, int stage) {
+  if (puzzleType < 1 || puzzleType > kPuzzleTypes || stage < 1 || stage > kGridStages) return false;
+  return g_ClearStageModeStage[(puzzleType - 1) * kStageModeBlock + stage] != 0;
+}
+
+float StageGridScrollStart(int lastStage, bool landscape) {
+  const float maxScroll = landscape ? kGridScrollMaxLandscape : kGridScrollMaxPortrait;
+  if (lastStage < 1) lastStage = 1;
+  float s = -static_cast<float>(((lastStage - 1) / kGridColumns) * kGridCellH);
+  return s < -maxScroll ? -maxScroll : s;
+}
+
+const char* StageFileOf(int puzzleType) {
+  static const char* const kFiles[5] = {"map/tetris_1.stg", "map/puyo_1.stg", "map/hexa_1.stg",
+                                        "map/magic_1.stg", "map/88_1.stg"};
+  return puzzleType >= 1 && puzzleType <= 5 ? kFiles[puzzleType - 1] : nullptr;
+}
+
+int VersusCandidates(const uint8_t* g, int* out) {
+  const bool falling = g[1] || g[5];
+  const bool colour = g[2] || g[3] || g[4];
+  static const int kAll[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  static const int kFallingOnly[] = {1, 2, 3, 4, 5, 6, 7, 10};
+  static const int kOthers[] = {1, 2, 3, 4, 8, 9, 10};
+  const int* list = kOthers;
+  int n = 7;
+  if (falling && colour) list = kAll, n = 10;
+  else if (falling) list = kFallingOnly, n = 8;
+  for (int i = 0; i < n; ++i) out[i] = list[i];
+  return n;
+}
+
+int FitVersusPuzzle(int stage, int vsPuzzle, const uint8_t* g) {
+  if (stage >= 5 && stage <= 7 && vsPuzzle != 0 && vsPuzzle != 4) {
+    if (g[1]) return 0;
+    if (g[5]) return 4;
+  }
+  if ((stage == 8 || stage == 9) && (vsPuzzle == 0 || vsPuzzle == 4)) {
+    for (int i = 1; i <= 3; ++i)
+      if (g[i + 1]) return i;
+  }
+  return vsPuzzle;
+}
+
+bool VersusPuzzleAllowed(int stage, int i, const uint8_t* g) {
+  if (i < 0 || i > 4 || !g[i + 1]) return false;
+  if (stage >= 5 && stage <= 7 && i != 0 && i != 4) return false;
+  if ((stage == 8 || stage == 9) && (i < 1 || i > 3)) return false;
+  return true;
+}
+
+int VersusOpponentPuzzle(int stage, int r) {
+  if (r < 0) r = -r;
+  if (stage >= 5 && stage <= 7) return 0;
+  if (stage == 8 || stage == 9) return 1 + r % 3;
+  return r % 4;
+}
+
+int VersusIconAt(int x, int y, bool landscape) {
+  for (int i = 0; i < 5; ++i) {
+    if (landscape) {
+      if (x >= 365 + 120 * i && x <= 456 + 120 * i && y >= 572 && y <= 666) return i;
+    } else if (x >= 83 + 120 * i && x <= 175 + 120 * i && y >= 1069 && y <= 1159) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+bool GrantDailyReward() {
+  if (!g_FileManager || g_FileManager->LoadReward()) return false;
+  g_CurDay = NextRewardDay(g_CurDay);
+  g_FileManager->SaveReward();
+  g_Gem += GetRewardGem(g_CurDay);
+  g_FileManager->SaveItem();
+  return true;
+}
