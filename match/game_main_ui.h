@@ -19,7 +19,6 @@ constexpr int kClassicFinalLevel = 100;
 constexpr int kGaugeIcons = 10;
 constexpr int kGaugeMaxIcons = 6;
 constexpr int kRewardEntries = 10;
-constexpr int kWindowButtons = 8;
 constexpr int kMissionSlots = 2;
 constexpr int kBackDecorations = 11;  // frames 0..10 of the decoration sheet
 constexpr int kReadyFrames = 85;

@@ -1,7 +1,7 @@
-// Match windows of CGameMainUI, drawn plainly with panels and text: the
-// mission popup, the ready and go banners, the clear and win results and the
-// game-over and lose windows, with their buttons (control messages 0 to
-// g_Proc), the tip flag, the effects on top of the boards and block sheets.
+// Match windows of CGameMainUI: the mission popup with its tip pages, the
+// ready and go banners, the clear and versus-win results with their reward
+// sequence, and the game-over and lose windows. Buttons live in the window's
+// own control set and reach g_Proc as control message 0.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,134 +14,156 @@
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "save/file_manager.h"
+#include "title/title_globals.h"
+#include "util/util.h"
 
 extern CFileManager* g_FileManager;
 
 namespace {
 
-constexpr int kReadyFrames = 85;
-constexpr int kGoFrames = 61;
-constexpr int kResultButtonsFrame = 32;
-constexpr int kResultEndFrame = 101;
-constexpr int kButtonW = 160, kButtonH = 70;
+constexpr int kPopSheet = 42;
+constexpr int kHudSheet = 11;
+constexpr int kOptionSheet = 47;
+constexpr int kPop0Sheet = 50;
 constexpr int kLastStageModeStage = 100;
 constexpr int kLastStoryStage = 300;
+constexpr int kGaugeSound = 15;
 
 void PlaySound(int slot, bool loop) {
   if (g_Sound) g_Sound->Play(slot, loop);
 }
 
-const char* ButtonLabel(int id) {
-  switch (id) {
-    case 11: return "Start";
-    case 13: return "Tip";
-    case 14: return "Close";
-    case 15: return "<";
-    case 16: return ">";
-    case 17: return "Title";
-    case 18: return "Retry";
-    case 19: return g_SelectGameMode == kModeVersus ? "Versus" : "Next";
-    case 20:
-      if (g_SelectGameMode == kModeVersus) return "Versus";
-      return g_bVideoContinue ? "Continue (video)" : "Continue (10 gems)";
-  }
-  return "";
+void StopSound(int slot) {
+  if (g_Sound) g_Sound->Stop(slot);
 }
 
-// One line describing mission slot `slot` of `s`, empty for an empty slot.
-void MissionText(const _STAGEDATA& s, int slot, char* out, int size) {
-  const int a = s.missionA[slot], b = s.missionB[slot];
-  switch (s.missionKind[slot]) {
-    case 1: snprintf(out, size, "Clear %d at once, %d times", a, b); break;
-    case 2: snprintf(out, size, "Reach %d points", a); break;
-    case 3: snprintf(out, size, "Make a %d-combo %d times", a, b); break;
-    case 4: snprintf(out, size, "Clear %d blocks of colour %d", b, a); break;
-    case 6: snprintf(out, size, "Beat your opponent"); break;
-    case 7: snprintf(out, size, "Clear %d special blocks", a); break;
-    case 8: snprintf(out, size, "Place by rotating last (%d), %d times", a, b); break;
-    case 10: snprintf(out, size, "Clear %d in total", a); break;
-    case 12: snprintf(out, size, "Final level"); break;
-    default: out[0] = 0; break;
-  }
-}
-
-// A colour mission on the rule set's special colour counts as kind 7 when
-// the tip decides whether the two slots need two pages.
-int TipKind(const _STAGEDATA& s, int slot) {
-  const int kind = s.missionKind[slot];
-  if (kind != 4) return kind;
-  const int a = s.missionA[slot];
-  const bool special = ((s.puzzleType == kPuzzlePuyo || s.puzzleType == kPuzzleHexa) && a == 8) ||
-                       (s.puzzleType == kPuzzleMagicDrop && a == 11);
-  return special ? 7 : kind;
-}
-
-void Text(const char* text, int x, int y, int size, int r, int g, int b) {
-  if (!g_Font) return;
+void Text(const char* text, float x, float y, int size, int r, int g, int b, int align = 1,
+          int alpha = 255) {
+  if (!g_Font || !text || !text[0]) return;
   g_Font->SetSize(size);
-  g_Font->DrawText(text, static_cast<float>(x), static_cast<float>(y), 1, r, g, b, 255);
+  g_Font->DrawText(text, x, y, align, r, g, b, alpha);
+}
+
+// Multi-line text ("\r\n" breaks), centred lines from `y` down.
+void TextLines(const char* text, float x, float y, int size, int r, int g, int b) {
+  char line[160];
+  int n = 0;
+  for (const char* p = text;; ++p) {
+    if (*p == '\r') continue;
+    if (*p == '\n' || *p == 0) {
+      line[n] = 0;
+      Text(line, x, y, size, r, g, b);
+      y += size * 1.35f;
+      n = 0;
+      if (*p == 0) break;
+      continue;
+    }
+    if (n < static_cast<int>(sizeof line) - 1) line[n++] = *p;
+  }
+}
+
+int Delay(int count, int step) { return g_Util ? g_Util->GetDelay(count, step, false) : 0; }
+
+// Image frame of a result or game-over button.
+int ButtonFrame(int id) {
+  switch (id) {
+    case 11: return 9;
+    case 12: return 81;
+    case 13: return 80;
+    case 14: return 9;
+    case 17: return 10;
+    case 18: return 12;
+    case 19: return g_SelectGameMode == kModeVersus ? 49 : 48;
+    case 20:
+      if (g_SelectGameMode == kModeVersus) return 49;
+      return g_bVideoContinue ? 11 : 67;
+  }
+  return 9;
+}
+
+bool LastStage() {
+  return (g_SelectGameMode == kModeStage && g_SelectStage >= kLastStageModeStage) ||
+         (g_SelectGameMode == kModeStory && g_SelectStage >= kLastStoryStage);
 }
 
 }  // namespace
 
+// ---------------------------------------------------------------------------
+// Buttons
+
 void CGameMainUI::AddButton(int id, int x, int y) {
-  RemoveButtons(id, id);
-  for (WindowButton& b : button) {
-    if (b.id >= 0) continue;
-    b = {id, x, y, kButtonW, kButtonH};
-    return;
-  }
+  int sheet = kPopSheet;
+  if (id == 15 || id == 16) sheet = kOptionSheet;
+  windowCtrl.Create(kUIKindButton, id, static_cast<float>(x), static_cast<float>(y), 0, 0);
+  if (id == 15) windowCtrl.SetImage(id, sheet, 21);
+  else if (id == 16) windowCtrl.SetImage(id, sheet, 20);
+  else windowCtrl.SetImage(id, sheet, ButtonFrame(id));
 }
 
 void CGameMainUI::RemoveButtons(int firstId, int lastId) {
-  for (WindowButton& b : button) {
-    if (b.id >= firstId && b.id <= lastId) b.id = -1;
-  }
-  pressedButton = -1;
-}
-
-int CGameMainUI::FindButton(int x, int y) const {
-  for (const WindowButton& b : button) {
-    if (b.id < 0) continue;
-    if (x >= b.x - b.w / 2 && x < b.x + b.w / 2 && y >= b.y - b.h / 2 && y < b.y + b.h / 2) {
-      return b.id;
-    }
-  }
-  return -1;
+  for (int id = firstId; id <= lastId; ++id) windowCtrl.Destroy(id);
 }
 
 // Positions follow from which buttons exist, so an orientation change only
 // has to run this again.
 void CGameMainUI::WindowLayout() {
-  int results = 0;
-  for (const WindowButton& b : button) results += b.id >= 17 && b.id <= 20;
-  // 180 apart, centred: three at -180, 0, +180, two at -90, +90.
-  int x = APP_WC - (results - 1) * 90;
-  for (int id = 17; id <= 20; ++id) {
-    for (WindowButton& b : button) {
-      if (b.id != id) continue;
-      b.x = x;
-      b.y = APP_HC + 220;
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  const bool ending = windowType == kWindowGameOver || windowType == kWindowLose;
+  if (ending) {
+    // Continue is the offer: it sits alone above title and retry.
+    const bool cont = HasButton(20);
+    windowCtrl.SetPos(20, wc, hc + 65);
+    windowCtrl.SetPos(17, wc - 100, hc + (cont ? 160 : 110));
+    windowCtrl.SetPos(18, wc + 100, hc + (cont ? 160 : 110));
+  } else {
+    int results = 0;
+    for (int id = 17; id <= 20; ++id) results += HasButton(id);
+    // 180 apart, centred: three at -180, 0, +180, two at -90, +90.
+    float x = wc - (results - 1) * 90.0f;
+    for (int id = 17; id <= 20; ++id) {
+      if (!HasButton(id)) continue;
+      windowCtrl.SetPos(id, x, hc + 220);
       x += 180;
     }
   }
-  for (WindowButton& b : button) {
-    switch (b.id) {
-      case 11:
-        b.x = g_bLandsCape ? APP_WC + 480 : APP_WC;
-        b.y = g_bLandsCape ? APP_HC + 250 : APP_HC + 380;
-        break;
-      case 13: b.x = APP_WC, b.y = APP_HC + 150; break;
-      case 14: b.x = APP_WC, b.y = APP_HC + 25; break;
-      case 15: b.x = APP_WC + 100, b.y = APP_HC + 250; break;
-      case 16: b.x = APP_WC - 100, b.y = APP_HC + 250; break;
-    }
-  }
+  windowCtrl.SetPos(11, wc, hc);
+  windowCtrl.SetPos(13, wc, hc);
+  windowCtrl.SetPos(12, g_bLandsCape ? wc + 480 : wc, g_bLandsCape ? hc + 250 : hc + 380);
+  windowCtrl.SetPos(14, wc, hc + 25);
+  // The page buttons' pivots put them on the tip panel's lower corners.
+  windowCtrl.SetPos(16, wc - 15, hc + 700);
+  windowCtrl.SetPos(15, wc + 40, hc + 700);
 }
 
 void CGameMainUI::LandScapeCtrl() { WindowLayout(); }
 
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+void CGameMainUI::SendEventLog() {
+  const int kind = g_SelectGameMode == kModeStage ? 1000 + g_SelectGameType : g_SelectGameMode;
+  // Outside story play the story position means nothing: the stage's own
+  // number is reported there.
+  int number = stage.stageNo;
+  if (g_SelectGameMode == kModeStory && g_ShowStoryStage >= 1) number = g_ShowStoryStage;
+  char text[16];
+  snprintf(text, sizeof text, "%d", number);
+  Trace("host", "\"call\": \"EventLog\", \"arg\": %d, \"text\": \"%s\"", kind, text);
+}
+
+int CGameMainUI::TipKind(int page) const {
+  const int slot = page == 1 ? 1 : 0;
+  const int kind = stage.missionKind[slot];
+  if (kind != 4) return kind;
+  const int a = stage.missionA[slot];
+  const bool special =
+      ((stage.puzzleType == kPuzzlePuyo || stage.puzzleType == kPuzzleHexa) && a == 8) ||
+      (stage.puzzleType == kPuzzleMagicDrop && a == 11);
+  return special ? 7 : kind;
+}
+
 void CGameMainUI::Create(int type, int value) {
+  if (type < kWindowNone || type > kWindowLose) return;
   RemoveButtons(11, 16);
   tipShown = false;
   newRecord = false;
@@ -155,17 +177,21 @@ void CGameMainUI::Create(int type, int value) {
       type = kWindowReady;
     }
   }
+  if (gaugeSoundOn) StopSound(kGaugeSound);
+  gaugeSoundOn = false;
   windowType = type;
   windowTimer = 0;
   windowValue = value;
+  rewardTimer = 0;
   Trace("window", "\"type\": %d", type);
   switch (type) {
     case kWindowMission: {
-      PlaySound(6, false);
+      if (g_ProcState == kProcGame) PlaySound(6, false);
       const bool story = g_SelectGameMode == kModeStory || g_SelectGameMode == kModeStage;
-      tipPages = story && stage.missionKind[1] != 0 && TipKind(stage, 1) != TipKind(stage, 0) ? 2 : 1;
+      tipPages = story && stage.missionKind[1] != 0 && TipKind(1) != TipKind(0) ? 2 : 1;
       tipPage = 0;
       AddButton(11, 0, 0);
+      AddButton(12, 0, 0);
       AddButton(13, 0, 0);
       break;
     }
@@ -173,13 +199,14 @@ void CGameMainUI::Create(int type, int value) {
     case kWindowGo: PlaySound(11, false); break;
     case kWindowClear:
     case kWindowWin:
-      if (g_Sound) g_Sound->Stop(0);
+      StopSound(0);
       PlaySound(8, false);
+      SendEventLog();
       g_SoundLoadPt = (g_SoundLoadPt + 1) % 5;
       break;
     case kWindowGameOver:
     case kWindowLose:
-      if (g_Sound) g_Sound->Stop(0);
+      StopSound(0);
       PlaySound(9, false);
       if (g_SelectGameMode == kModeClassic && g_Proc) {
         const int64_t score = g_Proc->SendMess(19, 0, 0, 0);
@@ -196,6 +223,10 @@ void CGameMainUI::Create(int type, int value) {
 }
 
 void CGameMainUI::Destroy() {
+  // A result closed early still pays its rewards.
+  if (windowType == kWindowClear || windowType == kWindowWin) FlushRewards();
+  if (gaugeSoundOn) StopSound(kGaugeSound);
+  gaugeSoundOn = false;
   windowType = kWindowNone;
   windowTimer = 0;
   RemoveButtons(11, 16);
@@ -207,6 +238,10 @@ void CGameMainUI::DestroyResultButton() { RemoveButtons(17, 20); }
 void CGameMainUI::CreateTip() {
   tipShown = true;
   g_ProcTimer = 0;
+  // The tip panel lives on the menus' popup sheet; a match started straight
+  // from the command line has not loaded it yet.
+  if (g_Grp && g_Grp->GetFrameCount(kPop0Sheet) == 0) g_Grp->LoadSprite(kPop0Sheet, "pop0");
+  for (int id = 11; id <= 13; ++id) windowCtrl.SetShow(id, false);
   AddButton(14, 0, 0);
   if (tipPages == 2) {
     AddButton(15, 0, 0);
@@ -218,252 +253,493 @@ void CGameMainUI::CreateTip() {
 void CGameMainUI::DestroyTip() {
   tipShown = false;
   RemoveButtons(14, 16);
+  for (int id = 11; id <= 13; ++id) windowCtrl.SetShow(id, true);
 }
 
-// The level rewards of the last AddExp, applied once (entry 0 is the
-// experience itself, already counted) and saved.
-void CGameMainUI::ApplyRewards() {
-  if (rewardShown >= rewardCount) return;
-  for (int i = 1; i < rewardCount && i < kRewardEntries; ++i) {
-    const int n = rewardAmount[i];
-    switch (rewardKind[i]) {
-      case 2: g_HexaItemCnt += n; break;
-      case 3: g_PuyoItemCnt += n; break;
-      case 4: case 5: case 6: g_EightItemCnt[rewardKind[i] - 4] += n; break;
-      case 7: g_Gem += n; break;
-      case 8:
-        for (int type = kPuzzleTetris; type <= kPuzzleEightEight; ++type) {
-          g_SkinBuyInfo[(type - 1) * kSkinRecordSize + 1] = 1;
-        }
-        break;
+// ---------------------------------------------------------------------------
+// Frame work
+
+void CGameMainUI::ResultButtons() {
+  RemoveButtons(17, 20);
+  bool onlyTitle = resultButtonsOnlyTitle;
+  if (g_SelectGameMode == kModeStory) {
+    const int s = g_SelectStage;
+    const int next = g_ShowStoryStage + 1;
+    const bool nextOpen = next >= 1 && next < kAdventureStages && g_ClearAdventureStage[next] >= 1;
+    bool allOwned = true;
+    for (int t = kPuzzleTetris; t <= kPuzzleEightEight; ++t) allOwned &= g_GetGame[t] != 0;
+    if ((s == 10 || s == 20 || s == 30 || s == 40) && nextOpen && !allOwned) {
+      g_PopNewPuzzle = 1;
+      onlyTitle = true;
+    }
+    if (s == 50) {
+      g_StoryModeStep = 5;
+      if (g_FileManager) g_FileManager->SaveItem();
     }
   }
-  const bool any = rewardCount > 1;
-  rewardShown = rewardCount;
-  if (any && g_FileManager) g_FileManager->SaveItem();
+  resultButtonsOnlyTitle = onlyTitle;
+  AddButton(17, 0, 0);
+  if (!onlyTitle) {
+    AddButton(18, 0, 0);
+    if (!LastStage()) AddButton(19, 0, 0);
+  }
+  WindowLayout();
+  if (onlyTitle) windowCtrl.SetPos(17, static_cast<float>(APP_WC), static_cast<float>(APP_HC + 220));
+}
+
+// One step of the result sequence; windowTimer holds at 30 while the
+// experience bar fills and at 31 while the level rewards are shown.
+void CGameMainUI::ResultProc() {
+  if (windowTimer < kResultExpFrame) {
+    ++windowTimer;
+    if (windowTimer == kResultExpFrame - 1 && rewardShown == 0 && rewardCount > 0) {
+      PlaySound(kGaugeSound, true);
+      gaugeSoundOn = true;
+    }
+    return;
+  }
+  if (windowTimer == kResultExpFrame) {
+    if (rewardShown == 0 && rewardCount > 0) {
+      const float target = static_cast<float>(g_UserExp);
+      shownExp += expStep > 0 ? expStep : target - shownExp;
+      // Float steps can fall a hair short of the total: the bar fills in
+      // exactly one second.
+      if (shownExp > target || target - shownExp < expStep * 0.5f) shownExp = target;
+      while (shownLevel < g_UserLv && shownExp >= GetLevelExp(shownLevel)) {
+        ++shownLevel;
+        PlaySound(12, false);
+      }
+      if (shownExp < target) return;
+      shownLevel = g_UserLv;
+      rewardShown = 1;
+    }
+    if (gaugeSoundOn) StopSound(kGaugeSound);
+    gaugeSoundOn = false;
+    rewardTimer = 0;
+    windowTimer = rewardShown < rewardCount ? kResultRewardFrame : kResultButtonsFrame;
+    return;
+  }
+  if (windowTimer == kResultRewardFrame) {
+    if (rewardShown >= rewardCount) {
+      windowTimer = kResultButtonsFrame;
+      return;
+    }
+    if (rewardTimer == 0 && rewardApplied <= rewardShown) {
+      ApplyReward(rewardShown);
+      rewardApplied = rewardShown + 1;
+      PlaySound(25, false);
+    }
+    if (++rewardTimer < kRewardShowFrames) return;
+    rewardTimer = 0;
+    if (++rewardShown >= rewardCount) {
+      if (g_FileManager) g_FileManager->SaveItem();
+      windowTimer = kResultButtonsFrame;
+    }
+    return;
+  }
+  if (windowTimer == kResultButtonsFrame) ResultButtons();
+  if (windowTimer < kResultEndFrame) ++windowTimer;
 }
 
 void CGameMainUI::ProcessPopUP() {
   if (!isWindow()) return;
-  ++windowTimer;
   switch (windowType) {
     case kWindowReady:
-      if (windowTimer >= kReadyFrames) Create(kWindowGo, 0);
+      if (++windowTimer >= kReadyFrames) Create(kWindowGo, 0);
       break;
     case kWindowGo:
-      if (windowTimer >= kGoFrames) {
+      if (++windowTimer >= kGoFrames) {
         Destroy();
         PlaySound(0, true);
       }
       break;
     case kWindowClear:
     case kWindowWin:
-      if (shownExp < g_UserExp) {
-        shownExp += expStep > 0 ? expStep : g_UserExp - shownExp;
-        if (shownExp > g_UserExp) shownExp = static_cast<float>(g_UserExp);
-        while (shownLevel < g_UserLv && shownExp >= GetLevelExp(shownLevel)) ++shownLevel;
-      }
-      if (windowTimer == kResultButtonsFrame) {
-        ApplyRewards();
-        const bool last = (g_SelectGameMode == kModeStage && g_SelectStage >= kLastStageModeStage) ||
-                          (g_SelectGameMode == kModeStory && g_SelectStage >= kLastStoryStage);
-        AddButton(17, 0, 0);
-        AddButton(18, 0, 0);
-        if (!last && !resultButtonsOnlyTitle) AddButton(19, 0, 0);
-        WindowLayout();
-      }
-      if (windowTimer > kResultEndFrame) windowTimer = kResultEndFrame;
+      ResultProc();
+      break;
+    default:
+      // The game-over timer is set by SetGameover; it only counts on.
+      if (windowTimer < 10000) ++windowTimer;
       break;
   }
+  // Last: a click may close this window or open another.
+  windowCtrl.Process();
 }
 
 int CGameMainUI::TouchIn(int x, int y) {
   if (!isWindow()) return 0;
-  const int id = FindButton(x, y);
   if (windowType == kWindowMission) {
     if (tipShown) {
-      if (id >= 14 && id <= 16) pressedButton = id;
+      for (int id = 14; id <= 16; ++id) windowCtrl.TouchIn(id, x, y);
       return 1;
     }
-    if (id >= 0) {
-      pressedButton = id;
-      return 1;
-    }
+    if (windowCtrl.TouchIn(x, y)) return 1;
     // A touch anywhere else on the mission popup starts play.
-    Create(kWindowReady, 0);
+    if (g_ProcState == kProcGame) Create(kWindowReady, 0);
     return 1;
   }
-  if (windowType >= kWindowClear && id >= 0) {
-    pressedButton = id;
-    return 1;
-  }
+  if (windowType >= kWindowClear) return windowCtrl.TouchIn(x, y);
   return 0;
 }
 
 int CGameMainUI::TouchMove(int x, int y) {
-  if (pressedButton < 0) return 0;
-  // Sliding off a button cancels it.
-  if (FindButton(x, y) != pressedButton) pressedButton = -1;
-  return 1;
+  if (windowType != kWindowMission && windowType < kWindowClear) return 0;
+  return windowCtrl.TouchMove(x, y);
 }
 
 int CGameMainUI::TouchOut(int x, int y) {
-  if (pressedButton < 0) return 0;
-  const int id = pressedButton;
-  pressedButton = -1;
-  if (FindButton(x, y) == id && g_Proc) g_Proc->SendMess(0, id, 0, 0);
-  return 1;
+  if (windowType != kWindowMission && windowType < kWindowClear) return 0;
+  return windowCtrl.TouchOut(x, y);
 }
 
-void CGameMainUI::LoadBlockImage(int puzzleType, int skin, bool reload, int board) {
-  static const char* const kBlockNames[] = {"b_tetris", "b_puyo", "b_hexa", "b_magic", "b_8x8"};
-  if (puzzleType < kPuzzleTetris || puzzleType > kPuzzleEightEight || (board != 0 && board != 1)) {
-    return;
-  }
-  (void)reload;  // the sheet is loaded afresh either way
-  if (board == 1) skin = rand() % kSkinsPerPuzzle;
-  if (skin < 0 || skin >= kSkinsPerPuzzle) skin = 0;
-  const char* base = kBlockNames[puzzleType - 1];
-  char name[32];
-  if (skin == 0) snprintf(name, sizeof name, "%s", base);
-  else snprintf(name, sizeof name, "%s_0%d", base, skin);
-  if (g_Grp) g_Grp->LoadSprite(11 + 2 * puzzleType + 10 * board, name, base);
-}
-
-void CGameMainUI::DrawEffect() {
-  if (!g_Grp) return;
-  for (const _EFFECTDATA& e : effect) {
-    switch (e.kind) {
-      case kEffectAttack: {
-        const int r = 14 + (e.frames % 8);
-        g_Grp->FillRect(e.x - r, e.y - r, 2 * r, 2 * r, 255, 120 + (e.frames * 10) % 120, 40, 230);
-        break;
-      }
-      case kEffectLevelUp: {
-        char t[32];
-        snprintf(t, sizeof t, "LEVEL %d", e.amount);
-        Text(t, APP_WC, APP_HC - 200 - (e.step < 20 ? e.step * 10 : 200), 48, 255, 220, 40);
-        break;
-      }
-      case kEffectCutIn:
-        Text("ATTACK!", e.amount == 1 ? APP_WC - 150 : APP_WC + 150, APP_HC - 300, 40, 255, 60, 60);
-        break;
-    }
-  }
-}
-
-void CGameMainUI::Draw(_GAMEVALUE* player, _GAMEVALUE* opponent) {
-  if (!g_Grp || !player) return;
-  char line[96];
-  const int left = g_bLandsCape ? 40 : 20;
-  int y = g_bLandsCape ? 40 : 30;
-  if (!isRaceStage()) {
-    const int secs = g_GameTimer / FIXFRAME;
-    snprintf(line, sizeof line, "SCORE %06d  %02d:%02d:%02d", player->score(), secs / 3600 % 100,
-             secs / 60 % 60, secs % 60);
-    if (g_Font) g_Font->SetSize(28);
-    if (g_Font) g_Font->DrawText(line, static_cast<float>(left), static_cast<float>(y), 0, 255, 255, 255, 255);
-    y += 36;
-  }
-  for (int slot = 0; slot < kMissionSlots; ++slot) {
-    const int kind = stage.missionKind[slot];
-    if (kind == 0 && g_SelectGameMode != kModeClassic) continue;
-    if (kind == 6) continue;
-    char what[64];
-    MissionText(stage, slot, what, sizeof what);
-    const int64_t info = GetMissionPlayDisplayInfo(slot, player);
-    const int bar = static_cast<int>(info >> 32);
-    if (kind == 0) snprintf(line, sizeof line, "LEVEL %d", classicLevel);
-    else snprintf(line, sizeof line, "%s: %d%s", what, static_cast<int32_t>(info),
-                  GetMissionState(player, slot) ? " OK" : "");
-    if (g_Font) g_Font->DrawText(line, static_cast<float>(left), static_cast<float>(y), 0, 255, 255, 255, 255);
-    g_Grp->FillRect(left, y + 32, 122, 8, 60, 60, 60, 255);
-    g_Grp->FillRect(left, y + 32, bar, 8, 80, 220, 80, 255);
-    y += 48;
-    if (opponent && isRaceStage()) {
-      snprintf(line, sizeof line, "CPU: %d", static_cast<int32_t>(GetMissionPvpInfo(slot, opponent)));
-      if (g_Font) g_Font->DrawText(line, static_cast<float>(left), static_cast<float>(y), 0, 255, 200, 200, 255);
-      y += 36;
-    }
-  }
-  // Pending damage of each board, one square an icon of the gauge.
-  for (int board = 0; board < 2; ++board) {
-    const _GAMEVALUE* v = board == 0 ? player : opponent;
-    if (!v) continue;
-    const int pending = v->v[kGvDamagePending];
-    const int icons = pending > kGaugeMaxIcons ? 1 : pending;
-    for (int k = 0; k < icons && k < kGaugeIcons; ++k) {
-      g_Grp->FillRect(static_cast<int>(gaugeX[board][k]) - 12, g_bLandsCape ? 8 : 58, 24, 24, 220, 40, 40, 255);
-    }
-    if (pending > kGaugeMaxIcons && g_Font) {
-      snprintf(line, sizeof line, "x%d", pending);
-      g_Font->DrawText(line, gaugeX[board][0] + 16, g_bLandsCape ? 8.0f : 58.0f, 0, 255, 80, 80, 255);
-    }
-  }
-}
+// ---------------------------------------------------------------------------
+// Drawing
 
 void CGameMainUI::DrawPopUP() {
   if (!isWindow() || !g_Grp) return;
-  char line[96];
-  const int wc = APP_WC, hc = APP_HC;
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
   switch (windowType) {
-    case kWindowReady:
-      Text("READY", wc, hc, 72, 255, 255, 255);
-      return;
-    case kWindowGo:
-      Text("GO!", wc, hc, 96, 255, 230, 60);
-      return;
-  }
-  g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 150);
-  g_Grp->FillRect(wc - 300, hc - 280, 600, 560, 245, 245, 250, 255);
-  g_Grp->DrawRect(wc - 300, hc - 280, 600, 560, 40, 40, 90);
-  switch (windowType) {
-    case kWindowMission: {
-      if (stage.stageSubNo != 0) snprintf(line, sizeof line, "STAGE %d-%d", stage.stageNo, stage.stageSubNo);
-      else snprintf(line, sizeof line, "STAGE %d", stage.stageNo);
-      Text(line, wc, hc - 220, 44, 30, 30, 80);
-      int y = hc - 120;
-      for (int slot = 0; slot < kMissionSlots; ++slot) {
-        MissionText(stage, slot, line, sizeof line);
-        if (!line[0]) continue;
-        Text(line, wc, y, 30, 0, 0, 0);
-        y += 60;
-      }
-      if (tipShown) {
-        snprintf(line, sizeof line, "Tip page %d/%d", tipPage + 1, tipPages);
-        Text(line, wc, hc + 100, 28, 0, 0, 0);
-      }
+    case kWindowReady: {
+      // Slides in from the left over ten frames, then breathes.
+      const float t = windowTimer < 10 ? windowTimer / 10.0f : 1.0f;
+      const float x = wc - (1 - t) * (APP_WIDTH / 2 + 240);
+      const float s = 1.0f + 0.03f * (Delay(20, 1) > 9 ? 20 - Delay(20, 1) : Delay(20, 1)) / 10;
+      g_Grp->SpriteBlt3(kPopSheet, 0, x, hc, s, s, 255, 0, 0, 0);
       break;
     }
+    case kWindowGo: {
+      // Pops from large to its size, and fades over the last twenty frames.
+      const float s = windowTimer < 8 ? 2.0f - windowTimer / 8.0f : 1.0f;
+      const int alpha = windowTimer > kGoFrames - 20 ? (kGoFrames - windowTimer) * 255 / 20 : 255;
+      g_Grp->SpriteBlt3(kPopSheet, 1, wc, hc, s, s, alpha, 0, 0, 0);
+      break;
+    }
+    case kWindowMission:
+      g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 150);
+      DrawMissionPopup();
+      break;
     case kWindowClear:
-    case kWindowWin: {
-      Text(windowType == kWindowWin ? "YOU WIN" : "STAGE CLEAR", wc, hc - 220, 48, 30, 120, 30);
-      for (int star = 3; star >= 1; --star) {
-        snprintf(line, sizeof line, "%s %s", starResult >= star ? "*" : "-", MakeStarValue(star));
-        Text(line, wc, hc - 150 + (3 - star) * 45, 28, 0, 0, 0);
-      }
-      snprintf(line, sizeof line, "EXP +%d  LV %d", rewardCount > 0 ? rewardAmount[0] : 0, shownLevel);
-      Text(line, wc, hc + 20, 30, 0, 0, 0);
+    case kWindowWin:
+      g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 150);
+      DrawResult();
       break;
-    }
     case kWindowGameOver:
     case kWindowLose:
-      Text(windowType == kWindowLose ? "YOU LOSE" : "GAME OVER", wc, hc - 220, 48, 150, 30, 30);
-      if (g_SelectGameMode == kModeClassic) {
-        snprintf(line, sizeof line, "SCORE %lld", static_cast<long long>(g_ClassicScore));
-        Text(line, wc, hc - 120, 32, 0, 0, 0);
-        snprintf(line, sizeof line, "BEST %lld%s",
-                 static_cast<long long>(g_ClassicHigheScore[kModeClassic - 1]),
-                 newRecord ? "  NEW RECORD" : "");
-        Text(line, wc, hc - 60, 32, 0, 0, 0);
-      }
+      g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 150);
+      DrawGameOver();
       break;
   }
-  for (const WindowButton& b : button) {
-    if (b.id < 0) continue;
-    const bool down = b.id == pressedButton;
-    g_Grp->FillRect(b.x - b.w / 2, b.y - b.h / 2, b.w, b.h, down ? 90 : 60, down ? 140 : 100, 220, 255);
-    const char* label = ButtonLabel(b.id);
-    Text(label, b.x, b.y + 10, strlen(label) > 9 ? 20 : 28, 255, 255, 255);
+  windowCtrl.Draw();
+}
+
+void CGameMainUI::DrawMissionPopup() {
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  if (tipShown) {
+    const int page = tipPage == 1 && tipPages == 2 ? 1 : 0;
+    DrawTipPopup(stage.puzzleType, TipKind(page));
+    if (tipPages == 2) {
+      char line[16];
+      snprintf(line, sizeof line, "%d / %d", page + 1, tipPages);
+      Text(line, wc, hc + 250, 28, 60, 50, 90);
+    }
+    return;
   }
+  g_Grp->SpriteBlt(kPopSheet, 6, wc, hc, 0);
+  char line[48];
+  const int shown = g_SelectGameMode == kModeStory && g_ShowStoryStage >= 1 ? g_ShowStoryStage
+                                                                           : stage.stageNo;
+  if (stage.stageSubNo != 0) snprintf(line, sizeof line, "STAGE %d-%d", shown, stage.stageSubNo);
+  else snprintf(line, sizeof line, "STAGE %d", shown);
+  Text(line, wc, hc - 150, 40, 60, 50, 110);
+  int row = 0;
+  for (int slot = 0; slot < kMissionSlots; ++slot) {
+    if (stage.missionKind[slot] == 0) continue;
+    const float y = hc - 70 + 130 * row;
+    g_Grp->FillRectAlpha(static_cast<int>(wc) - 270, static_cast<int>(y) - 55, 540, 110, 255, 230,
+                         200, 255);
+    DrawMissionSlot(slot, nullptr, wc - 200, y, false);
+    ++row;
+  }
+  // Star conditions under the missions.
+  for (int star = 3; star >= 1; --star) {
+    const float y = hc + 190 - 38 * (star - 1);
+    for (int i = 0; i < star; ++i) g_Grp->SpriteBlt3(kPopSheet, 50, wc - 230 + 30 * i, y, 0.5f, 0.5f);
+    Text(MakeStarValue(star), wc - 120, y + 10, 22, 90, 60, 40, 0);
+  }
+  Text("Touch to start", wc, hc + 262, 22, 120, 110, 150, 1, 120 + Delay(30, 4) * 15);
+}
+
+void CGameMainUI::DrawResult() {
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  g_Grp->SpriteBlt(kPopSheet, 7, wc, hc, 0);
+  // The banner drops onto the panel's title strip and bobs there.
+  const int t = windowTimer < kResultExpFrame ? windowTimer : kResultExpFrame;
+  const float bob = (Delay(40, 2) > 9 ? 20 - Delay(40, 2) : Delay(40, 2)) * 0.5f;
+  const float by = hc - 272 - (kResultExpFrame - t) * 4 + bob;
+  g_Grp->SpriteBlt3(kPopSheet, windowType == kWindowWin ? 3 : 5, wc, by, 1, 1,
+                    t * 255 / kResultExpFrame, 0, 0, 0);
+  // Stars: each lights with a small pop in turn.
+  for (int i = 0; i < 3; ++i) {
+    const bool lit = i < starResult;
+    const int since = windowTimer - 8 * i;
+    const float s = lit && since >= 0 && since < 8 ? 1.6f - since * 0.075f : 1.0f;
+    g_Grp->SpriteBlt3(kPopSheet, 50, wc - 90 + 90 * i, hc - 160, s, s, lit ? 255 : 60, 0, 0, 0);
+  }
+  for (int star = 3; star >= 1; --star) {
+    const float y = hc - 96 + 30 * (3 - star);
+    g_Grp->SpriteBlt3(kPopSheet, 50, wc - 230, y - 8, 0.4f, 0.4f, starResult >= star ? 255 : 60,
+                      0, 0, 0);
+    Text(MakeStarValue(star), wc - 205, y, 22, 90, 60, 40, 0);
+  }
+  // Score.
+  Text("SCORE", wc - 250, hc + 14, 24, 110, 80, 120, 0);
+  g_Grp->SetFillZeroNumber(6);
+  g_Grp->DrawImageNumber(7, shownScore, wc + 250, hc - 2, 2);
+  // Experience bar with the level shown.
+  char line[48];
+  snprintf(line, sizeof line, "Lv %d", shownLevel);
+  Text(line, wc - 250, hc + 66, 26, 60, 90, 160, 0);
+  const int lo = shownLevel > 1 ? GetLevelExp(shownLevel - 1) : 0;
+  const int hi = GetLevelExp(shownLevel);
+  int len = 0;
+  if (shownLevel >= kMaxUserLv) len = 122;
+  else if (hi > lo) len = static_cast<int>((shownExp - lo) * 122 / (hi - lo));
+  len = len < 0 ? 0 : len > 122 ? 122 : len;
+  const int bx = static_cast<int>(wc) - 150, bty = static_cast<int>(hc) + 42;
+  g_Grp->FillRectAlpha(bx - 4, bty - 4, 122 * 3 + 8, 29 + 8, 60, 50, 90, 200);
+  DrawBar(kHudSheet, 5, static_cast<float>(bx), static_cast<float>(bty), len, 21, 3.0f, 1.4f);
+  snprintf(line, sizeof line, "EXP +%d", rewardCount > 0 ? rewardAmount[0] : 0);
+  Text(line, wc + 250, hc + 104, 22, 90, 60, 40, 2);
+  // The level reward being shown.
+  const float ry = hc + 140;
+  if (windowTimer == kResultRewardFrame && rewardShown >= 1 && rewardShown < rewardCount) {
+    const int kind = rewardKind[rewardShown], n = rewardAmount[rewardShown];
+    const float pop = rewardTimer < 10 ? 0.5f + rewardTimer * 0.05f : 1.0f;
+    static const char* const kNames[] = {"", "EXP", "Hexa item", "Puyo item", "8x8 item",
+                                         "8x8 hammer", "8x8 turn", "GEM", "New skins!"};
+    g_Grp->FillRectAlpha(static_cast<int>(wc) - 220, static_cast<int>(ry) - 26, 440, 52, 255, 210,
+                         120, 230);
+    if (kind == 7) g_Grp->SpriteBlt3(41, 8, wc - 170, ry, 0.6f * pop, 0.6f * pop, 255, 0, 0, 0);
+    else if (kind >= 2 && kind <= 6)
+      g_Grp->SpriteBlt3(44, kind == 2 ? 2 : kind == 3 ? 1 : 4, wc - 170, ry, 0.42f * pop, 0.42f * pop,
+                        255, 0, 0, 0);
+    else g_Grp->SpriteBlt3(kPopSheet, 50, wc - 170, ry, 0.7f * pop, 0.7f * pop, 255, 0, 0, 0);
+    if (kind == 8) snprintf(line, sizeof line, "%s", kNames[8]);
+    else snprintf(line, sizeof line, "%s  x %d", kind >= 0 && kind <= 8 ? kNames[kind] : "", n);
+    Text(line, wc + 20, ry + 11, 28, 120, 60, 20);
+  } else if (rewardCount > 1 && shownLevel >= g_UserLv && windowTimer >= kResultExpFrame) {
+    snprintf(line, sizeof line, "LEVEL UP!  Lv %d", shownLevel);
+    Text(line, wc, ry + 11, 28, 220, 100, 40);
+  }
+}
+
+void CGameMainUI::DrawGameOver() {
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  g_Grp->SpriteBlt(kPopSheet, 8, wc, hc, 0);
+  // The banner drops onto the panel's title strip.
+  const int t = windowTimer < 20 ? windowTimer : 20;
+  g_Grp->SpriteBlt3(kPopSheet, windowType == kWindowLose ? 4 : 2, wc, hc - 185 - (20 - t) * 4, 1, 1,
+                    t * 255 / 20, 0, 0, 0);
+  if (g_SelectGameMode == kModeClassic) {
+    Text("SCORE", wc - 240, hc - 76, 26, 110, 80, 120, 0);
+    g_Grp->SetFillZeroNumber(6);
+    g_Grp->DrawImageNumber(7, g_ClassicScore, wc + 240, hc - 88, 2);
+    Text("BEST", wc - 240, hc - 20, 26, 110, 80, 120, 0);
+    g_Grp->SetFillZeroNumber(6);
+    g_Grp->DrawImageNumber(7, g_ClassicHigheScore[kModeClassic - 1], wc + 240, hc - 32, 2);
+    if (newRecord) {
+      const float pop = 1.0f + 0.06f * (Delay(20, 2) > 4 ? 10 - Delay(20, 2) : Delay(20, 2)) / 5;
+      g_Grp->SpriteBlt3(kPopSheet, 50, wc - 90, hc - 120, 0.6f * pop, 0.6f * pop, 255, 0, 0, 0);
+      Text("NEW RECORD!", wc - 60, hc - 110, 28, 230, 80, 60, 0);
+    }
+  } else if (g_SelectGameMode == kModeVersus) {
+    Text(windowType == kWindowLose ? "Your opponent held out longer." : "", wc, hc - 50, 28, 90, 60, 80);
+  } else {
+    Text(windowType == kWindowLose ? "Your opponent was faster." : "The well is full.", wc, hc - 70,
+         28, 90, 60, 80);
+    if (HasButton(20))
+      Text(g_bVideoContinue ? "Watch a video to continue" : "Continue for 10 gems", wc, hc - 20, 24,
+           120, 90, 110);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Tips
+
+void CGameMainUI::DrawTipPopup(int puzzleType, int kind) {
+  if (!g_Grp) return;
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  g_Grp->SpriteBlt(kPop0Sheet, 0, wc, hc, 0);
+  g_Grp->SpriteBlt(kPop0Sheet, 9, wc, hc, 0);
+  if (kind == 6) {
+    g_Grp->SpriteBlt3(kPopSheet, 45, wc, hc - 60, 2.0f, 2.0f, 255, 0, 0, 0);
+    TextLines("Survive longer than your opponent.\r\nIf you have a mission,\r\nthe person who succeeds "
+              "first is the winner.",
+              wc, hc + 140, 28, 0, 0, 0);
+  }
+  switch (puzzleType) {
+    case kPuzzleTetris: DrawTetrisTip(kind); break;
+    case kPuzzlePuyo: DrawPuyoTip(kind); break;
+    case kPuzzleHexa: DrawHexaTip(kind); break;
+    case kPuzzleMagicDrop: DrawMagicTip(kind); break;
+    case kPuzzleEightEight: Draw88Tip(kind); break;
+    case kPuzzleDoctor:
+      for (int i = 0; i < 3; ++i)
+        g_Grp->SpriteBlt3(55, i, wc - 90 + 90 * i, hc - 60 + (Delay(20, 5) == i ? -8 : 0), 1.5f, 1.5f,
+                          255, 0, 0, 0);
+      Text("Clear the Virus of the specified color as shown. ", wc, hc + 140, 28, 0, 0, 0);
+      break;
+  }
+}
+
+namespace {
+
+// A small animated board of `cols` x `rows` cells of block sheet `slot`:
+// `cells` holds frame + 1 per cell (0 empty); rows listed in `clearing` blink
+// and vanish on the second half of a 120-frame loop.
+void DrawTipBoard(int slot, int cellSize, int cols, int rows, const int* cells, int clearMask) {
+  const int t = g_ProcTimer % 120;
+  const float left = APP_WC - cols * cellSize / 2.0f;
+  const float top = APP_HC - 60 - rows * cellSize / 2.0f;
+  g_Grp->FillRectAlpha(static_cast<int>(left) - 6, static_cast<int>(top) - 6, cols * cellSize + 12,
+                       rows * cellSize + 12, 40, 40, 80, 200);
+  const float s = cellSize / 40.0f;
+  for (int r = 0; r < rows; ++r) {
+    const bool clearing = (clearMask >> r) & 1;
+    if (clearing && t >= 90) continue;
+    const int alpha = clearing && t >= 60 ? (t / 5 % 2 ? 255 : 90) : 255;
+    for (int c = 0; c < cols; ++c) {
+      const int f = cells[r * cols + c];
+      if (f <= 0) continue;
+      g_Grp->SpriteBltSize(slot, f - 1, left + c * cellSize, top + r * cellSize, s, s, alpha, 0, 0);
+    }
+  }
+}
+
+}  // namespace
+
+void CGameMainUI::DrawTetrisTip(int kind) {
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  // A six-wide well: two full rows that clear, one colour row, and a piece
+  // sliding into the gap.
+  static const int kCells[] = {
+      0, 0, 0, 0, 0, 0,  //
+      0, 0, 0, 0, 0, 0,  //
+      3, 0, 0, 0, 2, 2,  //
+      1, 1, 4, 0, 5, 5,  //
+      1, 6, 6, 0, 7, 7,  //
+  };
+  if (kind == 6) {
+    Text("ATTACK:More 2 lines Clear or combos", wc, hc + 240, 28, 0, 0, 0);
+    return;
+  }
+  DrawTipBoard(13, 40, 6, 5, kCells, kind == 1 || kind == 3 ? 0x18 : 0x10);
+  const int t = g_ProcTimer % 120;
+  const float drop = t < 60 ? -80 + t * 2.0f : 40;
+  if (t < 90) {
+    for (int i = 0; i < 3; ++i)
+      g_Grp->SpriteBltSize(13, 2, wc + 0, hc - 160 + drop + 40 * i + 40, 1, 1, 255, 0, 0);
+  }
+  const char* text = "";
+  switch (kind) {
+    case 1: text = "Clear the specified number of lines at once "; break;
+    case 2: text = "Play the game and increase it to the \r\nspecified score. "; break;
+    case 3: text = "Clear specified number of lines continuously "; break;
+    case 4: text = "Clear the block of the specified color as shown. "; break;
+    case 8:
+      text = "Put a block by rotating in last\r\nin a specific direction";
+      g_Grp->SpriteBlt3(kPopSheet, 34 + Delay(4, 30), wc, hc + 80, 0.8f, 0.8f, 255, 0, 0, 0);
+      break;
+  }
+  TextLines(text, wc, hc + 140, 28, 0, 0, 0);
+}
+
+void CGameMainUI::DrawPuyoTip(int kind) {
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  static const int kCells[] = {
+      0, 0, 0, 0, 0, 0,  //
+      0, 0, 0, 0, 0, 0,  //
+      0, 2, 0, 0, 0, 0,  //
+      1, 2, 3, 3, 0, 4,  //
+      1, 1, 1, 2, 4, 4,  //
+  };
+  if (kind != 6) DrawTipBoard(15, 40, 6, 5, kCells, 0x10);
+  if (kind == 7) g_Grp->SpriteBltSize(kHudSheet, 52, wc + 40, hc - 160, 1, 1, 255, 0, 0);
+  const char* text = "";
+  switch (kind) {
+    case 1: text = "Clear the specified number of blocks at once "; break;
+    case 2: text = "Play the game and increase it to the \r\nspecified score. "; break;
+    case 3: text = "Clear specified number of lines continuously "; break;
+    case 4: text = "Clear the block of the specified color as shown. "; break;
+    case 6: text = "ATTACK:Combos"; break;
+    case 7: text = "Insert a color block and clear it,\r\nthe transparent block disappears together."; break;
+  }
+  TextLines(text, wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
+}
+
+void CGameMainUI::DrawHexaTip(int kind) {
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  static const int kCells[] = {
+      0, 0, 0, 0, 0,  //
+      0, 0, 3, 0, 0,  //
+      0, 0, 3, 0, 0,  //
+      2, 0, 4, 0, 5,  //
+      1, 1, 1, 2, 5,  //
+  };
+  if (kind != 6) DrawTipBoard(17, 57, 5, 5, kCells, 0x10);
+  if (kind == 7) g_Grp->SpriteBltSize(kHudSheet, 51, wc - 142, hc - 145, 1, 1, 255, 0, 0);
+  const char* text = "";
+  switch (kind) {
+    case 1: text = "Clear the specified number of blocks at once "; break;
+    case 2: text = "Play the game and increase it to the \r\nspecified score. "; break;
+    case 3: text = "Clear specified number of lines continuously "; break;
+    case 4: text = "Clear the block of the specified color as shown. "; break;
+    case 6: text = "ATTACK:Combos"; break;
+    case 7: text = "Insert a color block and clear it,\r\nthe transparent block disappears together."; break;
+  }
+  TextLines(text, wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
+}
+
+void CGameMainUI::DrawMagicTip(int kind) {
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  static const int kCells[] = {
+      1, 2, 3, 1, 4,  //
+      1, 2, 3, 2, 4,  //
+      0, 2, 0, 2, 0,  //
+      0, 0, 0, 0, 0,  //
+      0, 0, 0, 0, 0,  //
+  };
+  if (kind != 6) DrawTipBoard(19, 57, 5, 5, kCells, 0);
+  if (kind == 7) g_Grp->SpriteBltSize(kHudSheet, 63 + Delay(4, 6), wc - 28, hc - 145, 1.4f, 1.4f, 255, 0, 0);
+  const char* text = "";
+  switch (kind) {
+    case 1: text = "Clear the specified number of blocks at once "; break;
+    case 2: text = "Play the game and increase it to the \r\nspecified score. "; break;
+    case 3: text = "Clear specified number of lines continuously "; break;
+    case 4: text = "Clear the block of the specified color as shown. "; break;
+    case 6: text = "ATTACK:More 7blocks clear in once or Combos"; break;
+    case 7: text = "Special blocks disappear\r\nwhen around block cleared."; break;
+  }
+  TextLines(text, wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
+}
+
+void CGameMainUI::Draw88Tip(int kind) {
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  static const int kCells[] = {
+      0, 0, 0, 0, 0, 0,  //
+      0, 2, 0, 0, 0, 0,  //
+      0, 2, 2, 0, 3, 0,  //
+      1, 1, 1, 1, 1, 0,  //
+      0, 4, 0, 3, 3, 0,  //
+  };
+  if (kind != 6) DrawTipBoard(21, 40, 6, 5, kCells, 0x08);
+  const char* text = "";
+  switch (kind) {
+    case 1: text = "Clear the specified number of lines at once "; break;
+    case 2: text = "Play the game and increase it to the \r\nspecified score. "; break;
+    case 3: text = "Clear specified number of lines continuously "; break;
+    case 4: text = "Clear the block of the specified color as shown. "; break;
+    case 6: text = "ATTACK:Clear More 2lines or combos"; break;
+  }
+  TextLines(text, wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
 }

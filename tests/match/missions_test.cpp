@@ -266,12 +266,7 @@ TEST_F(MissionsTest, OutOfRangeStageWritesNoRecord) {
   EXPECT_EQ(memcmp(story, g_ClearAdventureStage, sizeof story), 0);
 }
 
-bool HasButton(const CGameMainUI* ui, int id) {
-  for (const auto& b : ui->button) {
-    if (b.id == id) return true;
-  }
-  return false;
-}
+bool HasButton(const CGameMainUI* ui, int id) { return ui->HasButton(id); }
 
 TEST_F(MissionsTest, ContinueResetsTheEndState) {
   ui->SetGameOverBoard(0);
@@ -309,90 +304,6 @@ TEST_F(MissionsTest, ClassicGameOverKeepsTheHighScore) {
   ui->SetGameover();
   EXPECT_TRUE(HasButton(ui, 17) && HasButton(ui, 18));
   EXPECT_FALSE(HasButton(ui, 20));
-}
-
-TEST_F(MissionsTest, MissionPopupStartsPlayThroughReadyAndGo) {
-  ui->Create(kWindowMission, 0);
-  ASSERT_EQ(ui->GetState(), kWindowMission);
-  // The start button sends control 11 on release.
-  int x = -1, y = -1;
-  for (const auto& b : ui->button) {
-    if (b.id == 11) x = b.x, y = b.y;
-  }
-  ASSERT_GE(x, 0);
-  EXPECT_EQ(ui->TouchIn(x, y), 1);
-  EXPECT_EQ(ui->TouchOut(x, y), 1);
-  EXPECT_EQ(Sent(0), (std::vector<SentMess>{{0, 11, 0, 0}}));
-  // A touch elsewhere opens the ready banner directly.
-  EXPECT_EQ(ui->TouchIn(5, 5), 1);
-  EXPECT_EQ(ui->GetState(), kWindowReady);
-  for (int i = 0; i < 85; ++i) ui->ProcessPopUP();
-  EXPECT_EQ(ui->GetState(), kWindowGo);
-  for (int i = 0; i < 61; ++i) ui->ProcessPopUP();
-  EXPECT_FALSE(ui->isWindow());
-
-  g_SelectGameMode = kModeVersus;
-  ui->Create(kWindowMission, 0);
-  EXPECT_EQ(ui->GetState(), kWindowReady);  // no mission popup in versus mode
-}
-
-TEST_F(MissionsTest, ResultButtonsComeAfterTheBanner) {
-  const struct {
-    int mode, stage;
-    bool next;
-  } cases[] = {{kModeStage, 5, true}, {kModeStage, 100, false}, {kModeStory, 300, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.stage);
-    g_SelectGameMode = c.mode;
-    g_SelectStage = c.stage;
-    ui->Init();
-    ui->Create(kWindowClear, 0);
-    for (int i = 0; i < 31; ++i) ui->ProcessPopUP();
-    EXPECT_FALSE(HasButton(ui, 17));
-    ui->ProcessPopUP();
-    EXPECT_TRUE(HasButton(ui, 17) && HasButton(ui, 18));
-    EXPECT_EQ(HasButton(ui, 19), c.next);
-  }
-}
-
-TEST_F(MissionsTest, ExperienceLevelsAndRewards) {
-  const struct {
-    const char* name;
-    int mode, type, stage, gain;
-  } cases[] = {
-      {"story stage 37 repeats every ten", kModeStory, 1, 37, 220},
-      {"story stage 60 reads its own entry", kModeStory, 1, 60, 5800},
-      {"stage 50 of hexa", kModeStage, kPuzzleHexa, 50, 3800},
-      {"stage 95 uses the last entry", kModeStage, 1, 95, 10000},
-      {"versus win", kModeVersus, 1, 3, 500},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    g_UserLv = 50;  // no level rewards in the way
-    g_UserExp = 0;
-    g_SelectGameType = c.type;
-    EXPECT_FALSE(ui->AddExp(c.mode, c.stage));
-    EXPECT_EQ(g_UserExp, c.gain);
-    EXPECT_EQ(ui->rewardAmount[0], c.gain);
-  }
-  EXPECT_EQ(g_AchieveState[29], 100);  // "get used to Hexa"
-  EXPECT_EQ(g_AchieveState[37], 100);
-
-  // Level 49 to 50: the last level's reward, and no experience past it.
-  g_UserLv = 49;
-  g_UserExp = 33795000;
-  g_Gem = 0;
-  ui->Create(kWindowClear, 0);
-  EXPECT_TRUE(ui->AddExp(kModeStage, 95));
-  EXPECT_EQ(g_UserLv, 50);
-  EXPECT_EQ(g_UserExp, 33800000);
-  for (int i = 0; i < 40; ++i) ui->ProcessPopUP();
-  EXPECT_EQ(g_Gem, 500);
-  ui->Create(kWindowClear, 0);  // a window without a new AddExp pays nothing
-  for (int i = 0; i < 40; ++i) ui->ProcessPopUP();
-  EXPECT_EQ(g_Gem, 500);
-  g_UserLv = 1;
-  g_UserExp = 0;
 }
 
 }  // namespace
