@@ -182,7 +182,7 @@ void CTitle::DrawUserInfo() {
 
 void CTitle::DrawMainMenuScene(float dx, float dy) {
   if (!g_Grp) return;
-  g_Grp->SpriteBlt(4, 0, APP_WC + dx, LogoY(), 0);
+  g_Grp->SpriteBlt(4, 0, APP_WC + dx, LogoY() + dy, 0);
   float inY = 0;
   if (state == kTitleMenuIn) inY = (kMenuInFrames - timer) * (APP_HEIGHT / 2.0f) / kMenuInFrames;
   const bool live = state == kTitleMenu;
@@ -296,8 +296,15 @@ void CTitle::DrawReward() {
       g_Grp->SpriteBlt(58, 11, x, y - 90, 0);
     } else {
       g_Grp->SpriteBlt(58, d, x, y, 0);
-      if (d < g_CurDay) g_Grp->SpriteBlt(58, 8, x + 40, y + 50, 0);
     }
+    // The cells show the gems as a picture only; the count says what a day pays.
+    if (g_Font) {
+      char count[16];
+      std::snprintf(count, sizeof count, "x%d", static_cast<int>(g_RewardCnt[d - 1]));
+      g_Font->SetSize(26);
+      g_Font->DrawText(count, x, y + 60, 1, 60, 90, 160, 255);
+    }
+    if (d < g_CurDay) g_Grp->SpriteBlt(58, 8, x + 40, y + 50, 0);
   }
   for (int id : {79, 80}) overlay.Draw(id, 1);
 }

@@ -39,13 +39,23 @@ void PuzzleButtonImages(CUICtrl& c, int id, int i) {
   c.SetThirdImage(id, 44, i);
 }
 
-// The same, drawn without a control (slides).
+// The same, drawn without a control (slides). Only the body fades when
+// disabled, as the control draws it, so nothing changes when the slide ends.
 void DrawPuzzleButton(int i, float x, float y, bool enabled) {
-  const int alpha = enabled ? 255 : 50;
-  g_Grp->SpriteBlt2(4, 44 + i % 2, x, y, alpha, 0, 0, 0);
-  if (i < 5) g_Grp->SpriteBlt2(4, 39 + i, x, y, alpha, 0, 0, 0);
-  else g_Grp->SpriteBlt2(56, 0, x, y, alpha, 0, 0, 0);
-  g_Grp->SpriteBlt2(44, i, x, y, alpha, 0, 0, 0);
+  g_Grp->SpriteBlt2(4, 44 + i % 2, x, y, enabled ? 255 : 50, 0, 0, 0);
+  if (i < 5) g_Grp->SpriteBlt(4, 39 + i, x, y, 0);
+  else g_Grp->SpriteBlt(56, 0, x, y, 0);
+  g_Grp->SpriteBlt(44, i, x, y, 0);
+}
+
+// The capsule rule set has a picture but no name plate: its name and hint
+// are written where the other plates carry theirs.
+void DrawCapsuleLabels(float x, float y, int alpha) {
+  if (!g_Font) return;
+  g_Font->SetSize(26);
+  g_Font->DrawText("CAPSULES", x - 135, y + 10, 1, 40, 150, 120, alpha);
+  g_Font->SetSize(24);
+  g_Font->DrawText("cure viruses", x + 130, y + 9, 1, 70, 50, 110, alpha);
 }
 
 // A lock on the buttons of rule sets that cannot be played yet.
@@ -143,6 +153,8 @@ void CTitle::ProcBackStageModeMenu() {
 
 void CTitle::SelectStageModeStage(int stage) {
   if (!IsStageModeOpen(stagePuzzle, stage) || !IsPuzzleAvailable(stagePuzzle)) return;
+  // The grid is a scroll area, not buttons: the click is played here.
+  if (g_Sound) g_Sound->Play(1, false);
   if (stagePuzzle == 6) {
     g_LoadMapCnt = kGridStages;  // built-in stages, no file
     g_TitleLoadedMap = 6;
@@ -169,6 +181,7 @@ void CTitle::DrawStageModeMenuScene(float dx) {
       DrawPuzzleButton(i, APP_WC + dx, MenuButtonY(i, false), IsPuzzleAvailable(i + 1));
     g_Grp->SpriteBlt(42, 65, BackX() + dx, BackY(), 0);
   }
+  DrawCapsuleLabels(APP_WC + dx, MenuButtonY(5, false), 255);
   DrawLocks(kStageButtons, false, dx);
 }
 
@@ -195,12 +208,18 @@ void CTitle::DrawStageModeSelectScene(float dx) {
     }
     g_Grp->DrawImageNumber(5, s, x, y - 12, 1);
     if (st >= 2)
-      for (int k = 0; k < 3; ++k) g_Grp->SpriteBlt(4, k < st - 2 ? 20 : 21, x - 30 + 30 * k, y + 32, 0);
+      for (int k = 0; k < 3; ++k) g_Grp->SpriteBlt(4, k < st - 2 ? 20 : 21, x - 32 + 32 * k, y + 32, 0);
   }
   g_Grp->EndClip();
-  // Header: the rule set's plate.
+  // Header: the rule set's plate with its icon in the plate's middle socket
+  // (the plate alone leaves a hole between name and hint).
+  const float headY = g_bLandsCape ? 55.0f : 240.0f;
   if (stagePuzzle >= 1 && stagePuzzle <= 5)
-    g_Grp->SpriteBlt(4, 38 + stagePuzzle, APP_WC + dx, g_bLandsCape ? 55 : 240, 0);
+    g_Grp->SpriteBlt(4, 38 + stagePuzzle, APP_WC + dx, headY, 0);
+  else if (stagePuzzle == 6)
+    DrawCapsuleLabels(APP_WC + dx, headY, 255);
+  if (stagePuzzle >= 1 && stagePuzzle <= kPuzzleTypes)
+    g_Grp->SpriteBlt3(44, stagePuzzle - 1, APP_WC + dx, headY, 0.7f, 0.7f);
   if (state == kTitleStageList && dx == 0) controls.Draw();
   else g_Grp->SpriteBlt(42, 65, BackX() + dx, APP_HC + (g_bLandsCape ? -200 : -400), 0);
 }
@@ -345,7 +364,16 @@ void CTitle::ProcSelectVSMode() {
 
 void CTitle::ProcVSMode() {
   constexpr int kEnd = FIXFRAME * 11 + kVersusCountdownStart;
-  if (subTimer < kEnd) ++subTimer;
+  // A draw that cannot be played yet waits before the countdown (until the
+  // player picks a playable puzzle): counting down to a match that never
+  // starts left the player stuck on a 0.
+  if (subTimer >= kVersusCountdownStart - 1 && !VersusStartAllowed()) {
+    subTimer = kVersusCountdownStart - 1;
+    notice = "This match needs a puzzle that is coming soon";
+    noticeTimer = 2;
+  } else if (subTimer < kEnd) {
+    ++subTimer;
+  }
   // The faces cycle slower and slower as the draw nears its end.
   if (subTimer < 400 && ++rouletteWait >= (subTimer % 200) / 10 + 2) {
     rouletteWait = 0;
@@ -388,6 +416,8 @@ void CTitle::DrawMission(int x, int y) {
     case 2: std::snprintf(text, sizeof text, "Race: score %d first!", st.missionA[1]); break;
     default: std::snprintf(text, sizeof text, "Beat your rival!"); break;
   }
+  // A dark plate under the white lines: on the bright sky they were unreadable.
+  g_Grp->FillRectAlpha(x - 280, y - 52, 560, 100, 40, 30, 80, 170);
   g_Font->SetSize(26);
   char head[32];
   std::snprintf(head, sizeof head, "STAGE %d", g_SelectStage);

@@ -23,17 +23,12 @@ constexpr int kOfferSteps = 10;
 constexpr int kOfferInPlace = 1000;
 constexpr int kMapEffectFrames = 40;
 
-// Centre of partner p's card.
+// Centre of partner p's card: the centre of its touch box.
 void PartnerCard(int p, float* x, float* y) {
-  if (g_bLandsCape) {
-    static const int kLeft[kPartners] = {60, 294, 528, 762, 996};
-    *x = kLeft[p] + 108.5f;
-    *y = 330;
-    return;
-  }
-  static const int kLeft[3] = {14, 248, 482};
-  *x = kLeft[p % 3] + 110.0f;
-  *y = p < 3 ? 361.0f : 691.0f;
+  int left = 0, top = 0, w = 0, h = 0;
+  PartnerBox(p, g_bLandsCape, &left, &top, &w, &h);
+  *x = left + w / 2.0f;
+  *y = top + h / 2.0f;
 }
 
 // Left edge of offer icon j's box (of m offers).
@@ -98,7 +93,8 @@ void CTitle::DrawSelectPartner(float dx) {
     g_Grp->SpriteBlt(4, picked ? 33 : 32, x, y + lift, 0);
     g_Grp->SpriteBlt3(8, p + 1, x, y - 28 + lift, 0.9f, 0.9f);
     g_Grp->SpriteBlt(5, 12 + p, x, y + 100 + lift, 0);
-    if (!IsPuzzleAvailable(p + 1)) g_Grp->SpriteBlt(4, 34, x + 85, y + 100 + lift, 0);
+    // In the card's top corner: on the plate it would cover the puzzle's name.
+    if (!IsPuzzleAvailable(p + 1)) g_Grp->SpriteBlt(4, 34, x + 82, y - 112 + lift, 0);
   }
   if (timer >= kPartnerInFrames - 1) controls.Draw();
 }
@@ -210,6 +206,10 @@ void CTitle::DrawStoryObject(float scroll, float dy) {
 
 void CTitle::DrawStoryScene(float dy) {
   const float scroll = StoryScroll();
+  // While the map slides in or out it covers only the part of the screen it
+  // has reached; its repeating background would otherwise hide the menu.
+  const bool sliding = dy > 0.5f;
+  if (sliding) g_Grp->SetClip(0, static_cast<int>(dy), APP_WIDTH, APP_HEIGHT - static_cast<int>(dy));
   // The background repeats; its first tile starts at the map top.
   if (storyBg) {
     const float base = scroll + dy;
@@ -250,6 +250,7 @@ void CTitle::DrawStoryScene(float dy) {
     g_Grp->SpriteBlt(4, 61 + g_SelectPlayer, StoryNodeX(last - 1, APP_WC),
                      StoryNodeY(last - 1, scroll) + dy, 0);
   DrawMapEffect(scroll, dy);
+  if (sliding) g_Grp->EndClip();
   g_Grp->SpriteBlt(4, 27, APP_WC, (g_bLandsCape ? 60 : 200) + dy, 0);
   if (state == kTitleStory) controls.Draw();
 }
@@ -261,6 +262,8 @@ void CTitle::DrawStoryMode(float dy) {
 
 void CTitle::SelectStoryStage(int t) {
   if (t < 1 || t > kStoryStages || g_ClearAdventureStage[t] == 0) return;
+  // The map is a scroll area, not buttons: the click is played here.
+  if (g_Sound) g_Sound->Play(1, false);
   const StoryPick pick = PickStoryStage(t);
   if (pick.kind == kStoryPickOffer) {
     OpenPuzzleOffer();

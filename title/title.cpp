@@ -269,8 +269,9 @@ void CTitle::Draw() {
   }
   if (offerShown) DrawPuzzleOffer();
   if (notice && g_Font) {
-    // Low on the screen, clear of the panels it comments on.
-    const int y = APP_HEIGHT * 3 / 4;
+    // Low on the screen, clear of the panels it comments on (on the portrait
+    // partner screen below GO, which the usual place would cover).
+    const int y = state == kTitlePartner && !g_bLandsCape ? 1090 : APP_HEIGHT * 3 / 4;
     g_Grp->FillRectAlpha(0, y - 40, APP_WIDTH, 80, 0, 0, 0, 150);
     g_Font->SetSize(30);
     g_Font->DrawText(notice, APP_WC, y + 12, 1, 255, 255, 255, 255);
@@ -352,7 +353,12 @@ void CTitle::TouchIn(int x, int y, int id) {
   }
   if (state == kTitlePartner && timer >= kPartnerInFrames) {
     const int p = PartnerAt(x, y, g_bLandsCape);
-    if (p >= 0) {
+    if (p >= 0 && !IsPuzzleAvailable(p + 1)) {
+      // The partner's puzzle would be the only one unlocked, leaving story
+      // and versus with nothing playable: refused until its engine lands.
+      notice = "This puzzle is coming soon";
+      noticeTimer = FIXFRAME * 2;
+    } else if (p >= 0) {
       partnerChoice = p;
       subTimer = 0;
       if (g_Sound) g_Sound->Play(1, false);
@@ -490,6 +496,8 @@ int CTitle::SendMess(int code, int a, int b, int c) {
         case kTitleStageList: CreateStageModeMenuScroll(); break;
         case kTitleClassic: CreateClassicMenuButton(); break;
         case kTitleShop: CreateShopButton(); break;
+        // The map's scroll and back button exist from the slide-in on.
+        case kTitleToStory:
         case kTitleStory: CrateStoryModeScroll(); break;
         case kTitleVersus: CreateVersusButton(); break;
         default: break;

@@ -12,22 +12,25 @@ bool IsPuzzleAvailable(int puzzleType) {
   return puzzleType == 1;
 }
 
-int PartnerAt(int x, int y, bool landscape) {
+bool PartnerBox(int p, bool landscape, int* left, int* top, int* w, int* h) {
+  if (p < 0 || p >= kPartners) return false;
   if (landscape) {
-    if (!(y > 190 && y < 470)) return -1;
     static const int kLeft[kPartners] = {60, 294, 528, 762, 996};
-    for (int p = 0; p < kPartners; ++p)
-      if (x > kLeft[p] && x < kLeft[p] + 217) return p;
-    return -1;
+    *left = kLeft[p], *top = 190, *w = 217, *h = 280;
+    return true;
   }
-  static const int kLeft[3] = {14, 248, 482};
-  int row = -1;
-  if (y > 221 && y < 501) row = 0;
-  if (y > 551 && y < 831) row = 1;
-  if (row < 0) return -1;
-  for (int c = 0; c < 3; ++c) {
-    const int p = row * 3 + c;
-    if (p < kPartners && x > kLeft[c] && x < kLeft[c] + 220) return p;
+  // Three cards on the first row, two on the second; the short row sits
+  // half a card pitch to the right so both rows share the screen's centre.
+  static const int kLeft[kPartners] = {14, 248, 482, 131, 365};
+  *left = kLeft[p], *top = p < 3 ? 221 : 551, *w = 220, *h = 280;
+  return true;
+}
+
+int PartnerAt(int x, int y, bool landscape) {
+  for (int p = 0; p < kPartners; ++p) {
+    int left, top, w, h;
+    PartnerBox(p, landscape, &left, &top, &w, &h);
+    if (x > left && x < left + w && y > top && y < top + h) return p;
   }
   return -1;
 }

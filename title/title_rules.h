@@ -31,6 +31,9 @@ constexpr int kVersusStages = 10;
 // Rule sets are added here as their engines land.
 bool IsPuzzleAvailable(int puzzleType);
 
+// Partner p's card box (left, top, width, height; touches are taken strictly
+// inside it). False for p out of 0..4.
+bool PartnerBox(int p, bool landscape, int* left, int* top, int* w, int* h);
 // Partner card under (x, y): 0..4, or -1.
 int PartnerAt(int x, int y, bool landscape);
 

@@ -11,6 +11,9 @@
 #include "app/app_globals.h"
 #include "app/main_frame.h"
 #include "match/match_globals.h"
+#include "media/engine/engine.h"
+#include "media/sound.h"
+#include "ui/ui_globals.h"
 #include "save/file_manager.h"
 #include "title/title.h"
 #include "title/title_globals.h"
@@ -79,6 +82,11 @@ class TitleTest : public ::testing::Test {
     return -1;
   }
   void Click(int id) { title->SendMess(0, id, 2, 0); }
+  // Runs until `target` is reached; false when it never comes.
+  bool RunUntil(int target, int limit = 5000) {
+    for (int n = 0; n < limit && title->state != target; ++n) title->Process();
+    return title->state == target;
+  }
   void ToMainMenu() {
     title->Init();
     while (title->state != kTitleMenu) title->Process();
@@ -216,6 +224,20 @@ TEST_F(TitleTest, OrientationChangeLaysTheShownControlsOutAgain) {
   EXPECT_FLOAT_EQ(story.y, 640);
 }
 
+TEST_F(TitleTest, AnOrientationChangeDuringTheStorySlideMovesTheMapBackButton) {
+  ToMainMenu();
+  Click(24);
+  title->Process();
+  ASSERT_EQ(title->state, kTitleToStory);
+  Landscape();
+  title->SendMess(18, 0, 0, 0);
+  ASSERT_TRUE(RunUntil(kTitleStory));
+  const Point2D back = title->controls.GetPos(48);
+  EXPECT_FLOAT_EQ(back.x, 1220);  // (APP_WC + 580, APP_HC - 200)
+  EXPECT_FLOAT_EQ(back.y, 160);
+  EXPECT_GE(title->StoryScroll(), -kStoryScrollMaxLandscape);
+}
+
 TEST_F(TitleTest, LeavingFromTheExitDialogAsksTheHostToQuit) {
   ToMainMenu();
   title->BackKey();
@@ -264,11 +286,15 @@ TEST_F(TitleTest, PartnerChoiceQueuesTheSpeechBoxesAndCommitsOnConfirmation) {
   EXPECT_FALSE(title->dialogs.IsOpen());
   EXPECT_EQ(title->partnerChoice, 0);  // the last box picks a default partner
 
-  title->TouchIn(600, 700, 0);  // between the cards: no change
+  title->TouchIn(600, 700, 0);  // right of the centred second row: no change
   EXPECT_EQ(title->partnerChoice, 0);
-  title->TouchIn(100, 700, 0);  // portrait card of partner 3
-  title->TouchOut(100, 700, 0);
-  EXPECT_EQ(title->partnerChoice, 3);
+  // Partner 3 brings a rule set with no engine yet: refused with a notice,
+  // so a new player cannot end up with nothing playable.
+  title->TouchIn(200, 700, 0);
+  title->TouchOut(200, 700, 0);
+  EXPECT_EQ(title->partnerChoice, 0);
+  EXPECT_STREQ(title->notice, "This puzzle is coming soon");
+  title->partnerChoice = 3;  // as if its engine had landed
   title->Process();
   EXPECT_TRUE(title->controls.GetEnable(53));
   Click(53);
@@ -295,7 +321,10 @@ TEST_F(TitleTest, PartnerConfirmationGoesThroughThePopupLayer) {
   // Without a font a speech box has no text to type, so one touch closes it.
   while (popups.isPopCtrl()) popups.touchIn(10, 10);
   EXPECT_EQ(title->partnerChoice, 0);
-  title->TouchIn(300, 700, 0);  // partner 4
+  title->TouchIn(400, 700, 0);  // partner 4: not playable yet, the choice stays
+  title->TouchOut(400, 700, 0);
+  EXPECT_EQ(title->partnerChoice, 0);
+  title->partnerChoice = 4;
   Click(53);
   ASSERT_EQ(popups.GetPopupCount(), 1);
   EXPECT_EQ(popups.GetPopup(0)->id, 7);
@@ -318,12 +347,25 @@ TEST(TitleRules, PartnerBoxesInBothOrientations) {
       {true, 61, 191, 0},   {true, 60, 300, -1},   {true, 276, 469, 0},  {true, 277, 300, -1},
       {true, 295, 300, 1},  {true, 600, 300, 2},   {true, 800, 300, 3},  {true, 1212, 300, 4},
       {true, 1100, 470, -1}, {true, 1100, 190, -1}, {false, 15, 222, 0}, {false, 14, 300, -1},
-      {false, 300, 400, 1}, {false, 500, 400, 2},  {false, 100, 700, 3}, {false, 300, 700, 4},
-      {false, 600, 700, -1}, {false, 300, 501, -1}, {false, 300, 526, -1}, {false, 300, 831, -1},
+      {false, 300, 400, 1}, {false, 500, 400, 2},  {false, 300, 501, -1}, {false, 300, 526, -1},
+      {false, 300, 831, -1},
+      // The portrait second row is centred under the first: 131..351, 365..585.
+      {false, 100, 700, -1}, {false, 131, 700, -1}, {false, 132, 552, 3}, {false, 351, 700, -1},
+      {false, 300, 700, 3},  {false, 366, 830, 4},  {false, 584, 700, 4}, {false, 585, 700, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PartnerAt(c.x, c.y, c.landscape), c.partner)
         << (c.landscape ? "landscape " : "portrait ") << c.x << "," << c.y;
+  // Both portrait rows share one centre line.
+  auto centre = [](int p) {
+    int left, top, w, h;
+    EXPECT_TRUE(PartnerBox(p, false, &left, &top, &w, &h));
+    return left + w / 2.0f;
+  };
+  EXPECT_FLOAT_EQ((centre(0) + centre(2)) / 2, (centre(3) + centre(4)) / 2);
+  int left, top, w, h;
+  EXPECT_FALSE(PartnerBox(5, false, &left, &top, &w, &h));
+  EXPECT_FALSE(PartnerBox(-1, true, &left, &top, &w, &h));
 }
 
 TEST(TitleRules, StoryStageChoiceFollowsTheChapterPuzzles) {
@@ -519,6 +561,102 @@ TEST_F(TitleTest, VersusRouletteDrawsTheOpponentAndStartsAfterTheCountdown) {
   EXPECT_EQ(NextState, kProcGame);
   EXPECT_EQ(g_UserSelectPuzzleIdx, 0);
   EXPECT_EQ(g_OppSelectPuzzleIdx, title->anim[13]);
+}
+
+TEST_F(TitleTest, AnUnplayableVersusDrawWaitsBeforeTheCountdownUntilThePlayerSwitches) {
+  // Only puzzle 5 unlocked, and its engine is not built: the draw cannot be
+  // played, so no countdown may run out into nothing.
+  g_GetGame[1] = 0;
+  g_GetGame[5] = 1;
+  g_SelectPlayer = g_UserSelectPuzzleIdx = 4;
+  ToMainMenu();
+  g_LoadMapCnt = 10;
+  g_TitleLoadedMap = kMapVersus;
+  Click(27);
+  Click(74);
+  ASSERT_TRUE(RunUntil(kTitleVersus));
+  EXPECT_EQ(title->vsPuzzle, 4);
+  Run(FIXFRAME * 11 + kVersusCountdownStart + 100);
+  EXPECT_EQ(NextState, -1);
+  EXPECT_EQ(title->subTimer, kVersusCountdownStart - 1);  // held: no number shown
+  EXPECT_FALSE(title->controls.GetEnable(52));
+  EXPECT_STREQ(title->notice, "This match needs a puzzle that is coming soon");
+  // Puzzle 1 becomes available; tapping its icon starts the countdown.
+  g_GetGame[1] = 1;
+  title->TouchIn(129, 1114, 0);
+  title->TouchOut(129, 1114, 0);
+  EXPECT_EQ(title->vsPuzzle, 0);
+  Run(FIXFRAME * 11);
+  EXPECT_EQ(NextState, -1);
+  Run(2);
+  EXPECT_EQ(NextState, kProcGame);
+  EXPECT_EQ(g_UserSelectPuzzleIdx, 0);
+}
+
+// The title against the silent audio backend, with the generated sounds.
+class TitleSoundTest : public TitleTest {
+ protected:
+  void SetUp() override {
+    oldRoot = engine::AssetRoot();
+    engine::SetAssetRoot(SIXFOLD_ASSETS);
+    engine::SetAudio(engine::CreateSilentAudio());
+    g_GameOption[0] = g_GameOption[1] = 1;
+    g_Sound = &sound;
+    sound.Load(1, "1_click");
+    TitleTest::SetUp();  // the title loads its music into slot 0
+  }
+  void TearDown() override {
+    TitleTest::TearDown();
+    g_Sound = nullptr;
+    engine::SetAssetRoot(oldRoot);
+  }
+  bool Clicked() {
+    const int id = sound.GetEffectId(1);
+    const bool changed = id != lastClick;
+    lastClick = id;
+    return changed;
+  }
+  Sound sound;
+  std::string oldRoot;
+  int lastClick = -1;
+};
+
+TEST_F(TitleSoundTest, TitleMusicLoopsFromTheTitleAndTapsClick) {
+  ASSERT_NE(std::string(sound.GetPath(1)), "") << "generated sounds missing";
+  const std::string music = sound.GetPath(0);
+  const std::string tail = "/sound/0_title.mp3";
+  ASSERT_GE(music.size(), tail.size());
+  EXPECT_EQ(music.substr(music.size() - tail.size()), tail);
+  ToMainMenu();
+  EXPECT_TRUE(engine::Audio()->IsMusicPlaying());
+  Clicked();
+
+  // Buttons click on their own press (the control set's job); these taps
+  // are the title's own hit tests.
+  Click(24);
+  ASSERT_TRUE(RunUntil(kTitleStory));
+  // A story node or a grid cell is no button, yet a tap on an open one clicks
+  // too; a locked one stays silent.
+  title->SelectStoryStage(2);
+  EXPECT_FALSE(Clicked());
+  title->SelectStoryStage(1);
+  EXPECT_TRUE(Clicked());
+  title->dialogs.CloseAll();
+  title->BackKey();
+  ASSERT_TRUE(RunUntil(kTitleMenu));
+  Click(25);
+  ASSERT_TRUE(RunUntil(kTitleStageMenu));
+  Click(34);
+  ASSERT_TRUE(RunUntil(kTitleStageList));
+  title->controls.SetSlingPos(49, kUIAxisY, 0);
+  g_TitleLoadedMap = 1;
+  g_LoadMapCnt = 100;
+  Clicked();
+  title->TouchIn(200, 350, 0), title->TouchOut(200, 350, 0);  // stage 2, locked
+  EXPECT_FALSE(Clicked());
+  title->TouchIn(100, 350, 0), title->TouchOut(100, 350, 0);  // stage 1
+  EXPECT_TRUE(Clicked());
+  EXPECT_EQ(NextState, kProcGame);
 }
 
 class DailyRewardTest : public ::testing::Test {
