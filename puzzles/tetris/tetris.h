@@ -127,6 +127,11 @@ class CTetris : public CPuzzleProcess {
   static int CheckGetBottomInfo(const int32_t grid[kTetrisRows][kTetrisCols]);
 
   // Drawing (tetris_draw.cpp).
+  // Top-left of the well's clip, where the match display puts the frame.
+  void WellOrigin(int* x, int* y) const;
+  // Screen position of a cell's top-left corner (row 4 is the top visible row).
+  float CellX(int col) const;
+  float CellY(int row) const;
   void DrawBoard();
   void DrawMoveBlock();
   void DrawBottomBlock();

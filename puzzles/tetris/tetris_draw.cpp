@@ -24,6 +24,9 @@ constexpr int kImageBurst = 30;
 constexpr int kGrey = 0x1000;
 constexpr int kTint = 0x111;
 constexpr int kCell = 40;
+// The opponent's landscape queue, offsets from the screen centre.
+constexpr float kQueue2X = 300, kQueue2Y = -326, kQueue2Step = 53;
+constexpr float kHold2Scale = 0.252f;
 
 int Delay(int count, int step) { return g_Util ? g_Util->GetDelay(count, step, false) : 0; }
 
@@ -54,23 +57,67 @@ void DrawPiece(int board, int type, float x, float y, float scale) {
                            y + kCell * scale * (k / 4), scale, scale);
 }
 
+// A small preview piece nudged so that I and O sit centred like the
+// three-wide pieces (their spawn shapes start one half cell further right).
+void DrawPieceCentred(int board, int type, float x, float y, float scale) {
+  const float cell = kCell * scale;
+  if (type == 1) x -= cell / 2, y -= cell * 0.4f;
+  else if (type == 5) x -= cell / 2;
+  DrawPiece(board, type, x, y, scale);
+}
+
+// The hold box at scale k with the middle of its area under the label on
+// (cx, cy), the centre of a spawn-shaped piece. Placed here rather than by
+// its pivot, which only fits the full-size portrait slot.
+void DrawHoldBox(float cx, float cy, float k) {
+  const _FRAMEDATA* f = g_Grp->GetFrame(kSheetMain, kFrameHoldBox);
+  if (!f) return;
+  constexpr float kAreaX = 56, kAreaY = 72;  // under the 28-unit label band
+  g_Grp->SpriteBltSize(kSheetMain, kFrameHoldBox, cx - kAreaX * k + f->pivotX,
+                       cy - kAreaY * k + f->pivotY, k, k);
+}
+
+// Centre of a spawn-shaped piece drawn with its grid at (x, y).
+float PieceCentreX(float x, float scale) { return x + 1.5f * kCell * scale; }
+float PieceCentreY(float y, float scale) { return y + kCell * scale; }
+
 }  // namespace
+
+void CTetris::WellOrigin(int* wx, int* wy) const {
+  const int x = boardOffsetX, y = boardOffsetY;
+  if (boardIndex == 0) {
+    *wx = x + 142;
+    *wy = y + (g_bLandsCape ? 120 : 110);
+  } else if (compactLayout && !g_bLandsCape) {
+    *wx = x + 154;
+    *wy = y + 142;
+  } else {
+    *wx = x + 152;
+    *wy = y + (g_bLandsCape ? 140 : 144);
+  }
+}
+
+// Cells sit in the well as on the full-size portrait board: 2 units in from
+// its left edge, the 20 visible rows ending 2 units above its bottom edge.
+// Taking the offsets from the well keeps the smaller boards on their frame
+// and grid lines at any scale.
+float CTetris::CellX(int col) const {
+  int wx, wy;
+  WellOrigin(&wx, &wy);
+  return wx - 2 * boardScale + kCell * boardScale * col;
+}
+
+float CTetris::CellY(int row) const {
+  int wx, wy;
+  WellOrigin(&wx, &wy);
+  return wy + 20 * boardScale + kCell * boardScale * (row - kTetrisHiddenRows);
+}
 
 void CTetris::Draw() {
   if (!g_Grp) return;
   const float s = boardScale;
-  const int x = boardOffsetX, y = boardOffsetY;
   int clipX, clipY;
-  if (boardIndex == 0) {
-    clipX = x + 142;
-    clipY = y + (g_bLandsCape ? 120 : 110);
-  } else if (compactLayout && !g_bLandsCape) {
-    clipX = x + 154;
-    clipY = y + 142;
-  } else {
-    clipX = x + 152;
-    clipY = y + (g_bLandsCape ? 140 : 144);
-  }
+  WellOrigin(&clipX, &clipY);
   g_Grp->SetClip(clipX, clipY, (int)(400 * s), (int)(822 * s));
   DrawBoard();
   if (engineState == kTetrisPlay && (!RulesWindowOpen() || RulesWindowState() > 3)) {
@@ -81,9 +128,7 @@ void CTetris::Draw() {
   DrawEffect();
   if (shakeCnt >= 1 && !(compactLayout && !g_bLandsCape)) {
     int alpha = g_Util ? g_Util->GetFrame(shakeCnt, 5, 1, true) * 10 : 0;
-    int wx = boardIndex == 0 ? x + 142 : x + 152;
-    int wy = boardIndex == 0 ? y + 130 : y + 142;
-    g_Grp->FillRectAlpha(wx, wy, (int)(400 * s), (int)(802 * s), 255, 255, 255, alpha);
+    g_Grp->FillRectAlpha(clipX, (int)CellY(kTetrisHiddenRows), (int)(400 * s), (int)(802 * s), 255, 255, 255, alpha);
   }
   if (boardIndex == 0) {
     DrawNextBlock();
@@ -99,12 +144,12 @@ void CTetris::DrawBoard() {
   const bool ending = RulesEndState();
   const int greyFrom = EndSweepRow();
   for (int r = kTetrisFirstDrawnRow; r < kTetrisRows; r++) {
-    const float cy = boardOffsetY + 130 + kCell * s * r - 160 * s;
+    const float cy = CellY(r);
     const int cflags = ending && r >= greyFrom ? kGrey : 0;
     for (int c = 0; c < kTetrisCols; c++) {
       int slot, frame;
       if (!BlockFrame(boardIndex, board[r][c], &slot, &frame)) continue;
-      const float cx = boardOffsetX + 140 + kCell * s * c;
+      const float cx = CellX(c);
       g_Grp->SpriteBltSize(slot, frame, cx, cy, s, s, 255, cflags, 0);
       const int d = durability[r][c];
       if (d <= 0) continue;
@@ -135,8 +180,7 @@ void CTetris::DrawMoveBlock() {
     if (!moveBlock[k]) continue;
     int r = moveY + k / 4, c = moveX + k % 4;
     if (r < kTetrisFirstDrawnRow) continue;
-    g_Grp->SpriteBltSize(boardIndex * 10 + 13, moveType - 1, boardOffsetX + 140 + kCell * s * c,
-                         boardOffsetY + 130 + kCell * s * r - 160 * s, s, s);
+    g_Grp->SpriteBltSize(boardIndex * 10 + 13, moveType - 1, CellX(c), CellY(r), s, s);
   }
 }
 
@@ -146,8 +190,7 @@ void CTetris::DrawBottomBlock() {
     if (!moveBlock[k]) continue;
     int r = bottomY + k / 4, c = bottomX + k % 4;
     if (r < kTetrisFirstDrawnRow) continue;
-    g_Grp->SpriteBltSize(boardIndex * 10 + 13, moveType - 1, boardOffsetX + 140 + kCell * s * c,
-                         boardOffsetY + 130 + kCell * s * r - 160 * s, s, s, 50, 0, 0);
+    g_Grp->SpriteBltSize(boardIndex * 10 + 13, moveType - 1, CellX(c), CellY(r), s, s, 50, 0, 0);
   }
 }
 
@@ -157,12 +200,13 @@ void CTetris::DrawEffect() {
     const int* e = effect[i];
     if (e[0] != kFxClear && e[0] != kFxDropTrail) continue;
     const int n = e[1];
-    const float cx = boardOffsetX + 140 + kCell * s * e[3];
-    const float cy = boardOffsetY + 130 + kCell * s * e[4] - 160 * s;
+    const float cx = CellX(e[3]);
+    const float cy = CellY(e[4]);
     if (e[0] == kFxDropTrail) {
       int img = kImageTrail + std::min(n / 2, 9);
+      // Hung by its top centre over the cell's centre, whatever the art's width.
       if (g_Image[img])
-        g_Grp->DrawImage3(g_Image[img], cx - 16 * s, cy - 270 * s, s, s, 255, 0, 0, 0, 0);
+        g_Grp->DrawImage3(g_Image[img], cx + kCell * s / 2, cy - 270 * s, s, s, 255, 0, 0, 0, 1);
       continue;
     }
     const int code = e[5];
@@ -213,22 +257,31 @@ void CTetris::DrawNextBlock() {
 }
 
 void CTetris::DrawHoldBlock() {
-  // The box shows where a hold goes even while it is empty.
-  g_Grp->SpriteBlt(kSheetMain, kFrameHoldBox, APP_WC, APP_HC, 0);
-  if (holdBlock < 1) return;
   const bool land = g_bLandsCape;
+  const float scale = land ? 0.4f : 0.5f;
   float x = land ? APP_WC - 258 : APP_WC - 322;
   float y = land ? APP_HC - 304 : APP_HC - 490;
+  // The box shows where a hold goes even while it is empty; it scales with
+  // the held piece.
+  DrawHoldBox(PieceCentreX(x, scale), PieceCentreY(y, scale), land ? 0.75f : 1.0f);
+  if (holdBlock < 1) return;
   if (holdBlock == 1 || holdBlock == 5) x -= 10;
   if (holdBlock == 1) y -= 8;
-  DrawPiece(0, holdBlock, x, y, land ? 0.4f : 0.5f);
+  DrawPiece(0, holdBlock, x, y, scale);
 }
 
+// The opponent's small queue and hold beside its board in landscape. The
+// hold goes under the queue: right of the queue it would cover the corner
+// of the opponent's frame.
 void CTetris::DrawNextBlock2() {
   for (int i = 0; i < kTetrisQueue; i++)
-    DrawPiece(boardIndex, nextBlock[i], APP_WC + 300, APP_HC - 326 + 53 * i, i == 0 ? 0.28f : 0.224f);
+    DrawPieceCentred(boardIndex, nextBlock[i], APP_WC + kQueue2X, APP_HC + kQueue2Y + kQueue2Step * i,
+                     i == 0 ? 0.28f : 0.224f);
 }
 
 void CTetris::DrawHoldBlock2() {
-  if (holdBlock >= 1) DrawPiece(boardIndex, holdBlock, APP_WC + 560, APP_HC - 326, 0.252f);
+  const float x = APP_WC + kQueue2X;
+  const float y = APP_HC + kQueue2Y + kQueue2Step * kTetrisQueue + 40;
+  DrawHoldBox(PieceCentreX(x, kHold2Scale), PieceCentreY(y, kHold2Scale), 0.45f);
+  DrawPieceCentred(boardIndex, holdBlock, x, y, kHold2Scale);
 }

@@ -622,6 +622,21 @@ TEST_F(TetrisTest, LayoutByOrientationAndBoard) {
     EXPECT_FLOAT_EQ(t.boardScale, c.scale);
     EXPECT_EQ(t.boardOffsetX, c.x);
     EXPECT_EQ(t.boardOffsetY, c.y);
+    // The full-size portrait board keeps its cell origin; every board draws
+    // its ten columns and twenty visible rows inside the well it clips to
+    // (the frame is drawn there), with the same small margin at any scale.
+    int wx, wy;
+    t.WellOrigin(&wx, &wy);
+    const float s = c.scale, cell = 40 * s;
+    if (!c.landscape && c.board == 0) {
+      EXPECT_FLOAT_EQ(t.CellX(0), 140.0f);
+      EXPECT_FLOAT_EQ(t.CellY(4), 130.0f);
+    }
+    EXPECT_NEAR(t.CellX(0), wx - 2 * s, 0.01f) << c.landscape << c.board << c.compact;
+    EXPECT_NEAR(t.CellX(9) + cell, wx + 400 * s - 2 * s, 0.01f);
+    EXPECT_NEAR(t.CellY(4), wy + 20 * s, 0.01f);
+    EXPECT_NEAR(t.CellY(23) + cell, wy + 822 * s - 2 * s, 0.01f);
+    EXPECT_NEAR(t.CellY(3), t.CellY(4) - cell, 0.01f);
   }
 }
 
