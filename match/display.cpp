@@ -160,7 +160,13 @@ void CGameMainUI::LoadBlockImage(int puzzleType, int skin, bool reload, int boar
   char name[32];
   if (skin == 0) snprintf(name, sizeof name, "%s", base);
   else snprintf(name, sizeof name, "%s_0%d", base, skin);
-  if (g_Grp) g_Grp->LoadSprite(11 + 2 * puzzleType + 10 * board, name, base);
+  // The second slot is a copy for the coloured clear flashes, so the colour
+  // program they leave on their sprites never reaches the board's own cells.
+  const int slot = 11 + 2 * puzzleType + 10 * board;
+  if (g_Grp) {
+    g_Grp->LoadSprite(slot, name, base);
+    g_Grp->LoadSprite(slot + 1, name, base);
+  }
 }
 
 // ---------------------------------------------------------------------------

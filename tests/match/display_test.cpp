@@ -119,8 +119,10 @@ TEST_F(DisplayTest, BlockSheetsGoToTheBoardsSlotsAndBadRequestsAreIgnored) {
   assets->Write("b_tetris.ani", mediatest::AniBytes({{0, 0, 0, 4, 4, 0, 0}, {0, 4, 0, 4, 4, 0, 0}}));
   ui->LoadBlockImage(kPuzzleTetris, 3, true, 0);
   EXPECT_EQ(g_Grp->GetFrameCount(13), 2);  // the skin over the base's frame table
+  EXPECT_EQ(g_Grp->GetFrameCount(14), 2);  // and its copy for the clear flashes
   ui->LoadBlockImage(kPuzzleTetris, 9, true, 1);  // board 1 draws its own skin
   EXPECT_EQ(g_Grp->GetFrameCount(23), 2);
+  EXPECT_EQ(g_Grp->GetFrameCount(24), 2);
   for (auto bad : {std::pair<int, int>{0, 0}, {6, 0}, {99, 0}, {1, 2}, {1, -1}}) {
     ui->LoadBlockImage(bad.first, 0, true, bad.second);
   }
