@@ -28,6 +28,11 @@ constexpr int kOldControlsPerOrientation = 50;  // five puzzle types x 10 button
 constexpr int kOldControlEntries = 100;
 constexpr int kStoryLastStage = 300;
 constexpr int kStageModeLastStage = 100;
+// Item counts, gems and experience only grow by rewards and prices and never
+// go below zero; a file value near the type's limit would overflow at the
+// next reward, so only values with half the range to spare are taken.
+constexpr long long kMaxCount32 = INT32_MAX / 2;
+constexpr long long kMaxCount64 = INT64_MAX / 2;
 
 void TraceError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 void TraceError(const char* fmt, ...) {
@@ -337,22 +342,22 @@ void CFileManager::LoadItem() {
 
   Reader r(buf, size);
   int rejected = 0;
-  r.I32(&g_HexaItemCnt);
-  r.I32(&g_PuyoItemCnt);
-  for (int32_t& v : g_EightItemCnt) r.I32(&v);
+  ReadChecked(r, &Reader::I32, &g_HexaItemCnt, 0, kMaxCount32, &rejected);
+  ReadChecked(r, &Reader::I32, &g_PuyoItemCnt, 0, kMaxCount32, &rejected);
+  for (int32_t& v : g_EightItemCnt) ReadChecked(r, &Reader::I32, &v, 0, kMaxCount32, &rejected);
   for (uint8_t& v : g_SkinBuyInfo) r.U8(&v);
   // The chosen skin builds image names; the partner becomes a board's rule
   // set; the story step and chapter puzzles select stage records; options
   // are flags; the level indexes the experience table.
   for (uint8_t& v : g_SelectSkin) ReadChecked(r, &Reader::U8, &v, 0, kSkinsPerPuzzle - 1, &rejected);
-  r.I64(&g_Gem);
+  ReadChecked(r, &Reader::I64, &g_Gem, 0, kMaxCount64, &rejected);
   ReadChecked(r, &Reader::I32, &g_SelectPlayer, -1, kPartners - 1, &rejected);
   for (uint8_t& v : g_GetGame) r.U8(&v);
   ReadChecked(r, &Reader::I32, &g_StoryModeStep, 0, kMaxStoryModeStep, &rejected);
   for (uint8_t& v : g_StoryModePuzzleSet) ReadChecked(r, &Reader::U8, &v, 0, kPuzzleTypes, &rejected);
   for (uint8_t& v : g_GameOption) ReadChecked(r, &Reader::U8, &v, 0, 1, &rejected);
   ReadChecked(r, &Reader::I32, &g_UserLv, 1, kMaxUserLv, &rejected);
-  ReadChecked(r, &Reader::I32, &g_UserExp, 0, INT32_MAX, &rejected);
+  ReadChecked(r, &Reader::I32, &g_UserExp, 0, kMaxCount32, &rejected);
   // 100 achieved, 101 achieved and uploaded; nothing above is ever written.
   for (uint8_t& v : g_AchieveState) ReadChecked(r, &Reader::U8, &v, 0, 101, &rejected);
   for (uint8_t& v : g_AchieveUpLoadCnt) ReadChecked(r, &Reader::U8, &v, 0, 101, &rejected);

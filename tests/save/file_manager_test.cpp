@@ -370,6 +370,13 @@ TEST_F(SaveTest, OutOfRangeValuesFallBackToTheirDefaults) {
       {"level zero", kSaveItemFile, 183, {0, 0, 0, 0}, [] { return g_UserLv; }, 1},
       {"level 51", kSaveItemFile, 183, {51, 0, 0, 0}, [] { return g_UserLv; }, 1},
       {"negative experience", kSaveItemFile, 187, {0xFB, 0xFF, 0xFF, 0xFF}, [] { return g_UserExp; }, 0},
+      // Counters the next reward adds to: a value at the type's limit would overflow.
+      {"experience at the limit", kSaveItemFile, 187, {0xFF, 0xFF, 0xFF, 0x7F}, [] { return g_UserExp; }, 0},
+      {"gems at the limit", kSaveItemFile, 150, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}, [] { return g_Gem; }, 0},
+      {"negative gems", kSaveItemFile, 150, {0xF6, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, [] { return g_Gem; }, 0},
+      {"hexa items at the limit", kSaveItemFile, 0, {0xFF, 0xFF, 0xFF, 0x7F}, [] { return g_HexaItemCnt; }, 0},
+      {"negative chain-pair items", kSaveItemFile, 4, {0xFF, 0xFF, 0xFF, 0xFF}, [] { return g_PuyoItemCnt; }, 0},
+      {"8x8 items at the limit", kSaveItemFile, 16, {0xFE, 0xFF, 0xFF, 0x7F}, [] { return g_EightItemCnt[2]; }, 0},
       {"achievement state", kSaveItemFile, 194, {200}, [] { return g_AchieveState[3]; }, 0},
   };
   for (const Case& c : cases) {

@@ -3,10 +3,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
+#include "media/engine/engine_internal.h"
 #include "tests/media/engine/engine_fixture.h"
+
+// Under AddressSanitizer the allocator hooks show how much a decode asks for.
+#if defined(__SANITIZE_ADDRESS__)
+#define SIXFOLD_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SIXFOLD_ASAN 1
+#endif
+#endif
+#if SIXFOLD_ASAN
+#include <atomic>
+// From the sanitizer runtime (its header is not on every compiler's path).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, size_t),
+                                                         void (*)(const volatile void*));
+#endif
 
 namespace {
 
@@ -119,6 +136,78 @@ TEST_F(TextureFileTest, GoodPngLoadsAndBadOnesGiveNull) {
   }
   engine::SetLogEnabled(true);
   EXPECT_EQ(device->LiveTextures(), 0);
+}
+
+#if SIXFOLD_ASAN
+// Largest single allocation while `watching`, through the sanitizer's hooks.
+std::atomic<bool> watching{false};
+std::atomic<size_t> largestAlloc{0};
+void WatchMalloc(const volatile void*, size_t size) {
+  if (watching && size > largestAlloc) largestAlloc = size;
+}
+void WatchFree(const volatile void*) {}
+#endif
+
+// Chunks that lie about their data must be settled before the decoder sees
+// them: an empty IDAT ahead of the data reached a copy into a null buffer,
+// and an IDAT claiming 2 GiB in a small file had that much allocated.
+TEST_F(TextureFileTest, LyingIdatChunksAreSettledBeforeDecoding) {
+  const int w = 4, h = 2;
+  std::vector<uint8_t> px(w * h * 4);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = uint8_t(i * 13 + 1);
+  const std::string path = Scratch("idat.png");
+  ASSERT_TRUE(engine::WritePng(path.c_str(), w, h, px.data()));
+  std::vector<uint8_t> file;
+  ASSERT_TRUE(engine::ReadAsset(path.c_str(), &file));
+  const uint8_t kIdat[4] = {'I', 'D', 'A', 'T'};
+  const size_t idat = std::search(file.begin(), file.end(), kIdat, kIdat + 4) - file.begin() - 4;
+  ASSERT_LT(idat + 12, file.size());
+  const uint32_t length = uint32_t(file[idat]) << 24 | file[idat + 1] << 16 | file[idat + 2] << 8 |
+                          file[idat + 3];
+  const std::vector<uint8_t> empty = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+  const std::vector<uint8_t> huge = {0x7F, 0xFF, 0xFF, 0xF0, 'I', 'D', 'A', 'T', 1, 2, 3, 4};
+  auto with = [&](size_t at, const std::vector<uint8_t>& chunk, size_t cut) {
+    std::vector<uint8_t> f(file.begin(), file.begin() + at);
+    f.insert(f.end(), chunk.begin(), chunk.end());
+    f.insert(f.end(), file.begin() + at + cut, file.end());
+    return f;
+  };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    bool decodes;
+  };
+  const Case cases[] = {
+      {"empty IDAT before the data", with(idat, empty, 0), true},
+      {"only IDAT empty", with(idat, empty, 12 + length), false},
+      {"IDAT longer than the file", with(idat, huge, 12 + length), false},
+      {"lying IDAT cut off after its type",
+       with(idat, {0x7F, 0, 0, 0, 'I', 'D', 'A', 'T'}, file.size() - idat), false},
+      {"lying IDAT after IEND", with(file.size(), huge, 0), true},
+  };
+#if SIXFOLD_ASAN
+  static const bool hooked = __sanitizer_install_malloc_and_free_hooks(WatchMalloc, WatchFree);
+  ASSERT_TRUE(hooked);
+#endif
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int dw = 0, dh = 0;
+    std::vector<uint8_t> decoded;
+#if SIXFOLD_ASAN
+    largestAlloc = 0;
+    watching = true;
+#endif
+    const bool ok = engine::internal::DecodePng(c.bytes, &dw, &dh, &decoded);
+#if SIXFOLD_ASAN
+    watching = false;
+    EXPECT_LT(largestAlloc.load(), size_t(1) << 20);
+#endif
+    ASSERT_EQ(ok, c.decodes);
+    if (!ok) continue;
+    EXPECT_EQ(dw, w);
+    EXPECT_EQ(dh, h);
+    EXPECT_EQ(decoded, px);
+  }
 }
 
 TEST_F(TextureFileTest, HostilePixelSizesAreRefused) {

@@ -1,0 +1,129 @@
+// Fuzzes the save-file loaders: the first input byte picks the file, the rest
+// is its contents. Whatever a load accepts must survive a save and a second
+// load from first-run values unchanged, so a hostile file can never turn
+// into a save the game itself rejects (and with it lost progress).
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "match/match_globals.h"
+#include "save/file_manager.h"
+#include "tests/fuzz/fuzz_support.h"
+#include "title/title_globals.h"
+#include "ui/ui_globals.h"
+
+namespace {
+
+struct Span {
+  void* at;
+  size_t size;
+};
+
+const std::vector<Span>& SavedGlobals() {
+  static const std::vector<Span> spans = {
+      {g_ClearAdventureStage, sizeof g_ClearAdventureStage},
+      {g_ClearAdventureScore, sizeof g_ClearAdventureScore},
+      {g_ClearStageModeStage, sizeof g_ClearStageModeStage},
+      {g_ClearStageModeScore, sizeof g_ClearStageModeScore},
+      {g_ClassicHigheScore, sizeof g_ClassicHigheScore},
+      {&g_HexaItemCnt, sizeof g_HexaItemCnt},
+      {&g_PuyoItemCnt, sizeof g_PuyoItemCnt},
+      {g_EightItemCnt, sizeof g_EightItemCnt},
+      {g_SkinBuyInfo, sizeof g_SkinBuyInfo},
+      {g_SelectSkin, sizeof g_SelectSkin},
+      {&g_Gem, sizeof g_Gem},
+      {&g_SelectPlayer, sizeof g_SelectPlayer},
+      {g_GetGame, sizeof g_GetGame},
+      {&g_StoryModeStep, sizeof g_StoryModeStep},
+      {g_StoryModePuzzleSet, sizeof g_StoryModePuzzleSet},
+      {g_GameOption, sizeof g_GameOption},
+      {&g_UserLv, sizeof g_UserLv},
+      {&g_UserExp, sizeof g_UserExp},
+      {g_AchieveState, sizeof g_AchieveState},
+      {g_AchieveUpLoadCnt, sizeof g_AchieveUpLoadCnt},
+      {&g_CurDay, sizeof g_CurDay},
+      {g_ControlMoveInfoX, sizeof g_ControlMoveInfoX},
+      {g_ControlMoveInfoY, sizeof g_ControlMoveInfoY},
+      {g_ControlSizeInfoX, sizeof g_ControlSizeInfoX},
+      {g_ControlSizeInfoY, sizeof g_ControlSizeInfoY},
+  };
+  return spans;
+}
+
+std::vector<uint8_t> Snapshot() {
+  std::vector<uint8_t> out;
+  for (const Span& s : SavedGlobals()) {
+    const uint8_t* p = static_cast<const uint8_t*>(s.at);
+    out.insert(out.end(), p, p + s.size);
+  }
+  return out;
+}
+
+// The values the frame sets before it loads the saves.
+void FirstRunValues() {
+  ResetClearRecords();
+  memset(g_ClassicHigheScore, 0, sizeof g_ClassicHigheScore);
+  g_HexaItemCnt = g_PuyoItemCnt = 0;
+  memset(g_EightItemCnt, 0, sizeof g_EightItemCnt);
+  ResetSkinRecords();
+  g_Gem = 0;
+  g_SelectPlayer = -1;
+  memset(g_GetGame, 0, sizeof g_GetGame);
+  g_StoryModeStep = 0;
+  memset(g_StoryModePuzzleSet, 0, sizeof g_StoryModePuzzleSet);
+  const uint8_t options[kGameOptions] = {1, 1, 1, 0};
+  memcpy(g_GameOption, options, sizeof g_GameOption);
+  g_UserLv = 1;
+  g_UserExp = 0;
+  memset(g_AchieveUpLoadCnt, 0, sizeof g_AchieveUpLoadCnt);
+  g_CurDay = 0;
+  for (int16_t* a : {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX, g_ControlSizeInfoY})
+    memset(a, 0, sizeof(int16_t) * kControlLayoutEntries);
+}
+
+void RemoveAll(const std::string& dir) {
+  for (const char* name : {kSaveDataFile, kSaveItemFile, kControlFile, kNewVersionFile, kRewardFile})
+    unlink((dir + "/" + name).c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static CFileManager* fm = [] {
+    engine::SetLogEnabled(false);
+    CFileManager* m = new CFileManager();
+    m->SetDirectory(fuzz::ScratchDir());
+    m->SetToday(4, 17);
+    return m;
+  }();
+  if (size == 0 || size > 16384) return 0;
+  const std::string& dir = fuzz::ScratchDir();
+  RemoveAll(dir);
+  FirstRunValues();
+
+  const int which = data[0] % 5;
+  const char* names[] = {kSaveDataFile, kSaveItemFile, kControlFile, kControlFile, kRewardFile};
+  fuzz::WriteFile(dir + "/" + names[which], data + 1, size - 1);
+  switch (which) {
+    case 0: fm->LoadData(); break;
+    case 1: fm->LoadItem(); break;
+    case 2: fm->LoadControlData(); break;
+    case 3: fm->LoadControlDataOld(); break;
+    default: fm->LoadReward(); break;
+  }
+  for (int kind = 0; kind <= 3; ++kind)
+    for (int type = -1; type <= 7; ++type) fm->GetLastPlayStage(kind, type);
+
+  const std::vector<uint8_t> loaded = Snapshot();
+  fm->SaveData();
+  fm->SaveItem();
+  fm->SaveControlData();
+  if (g_CurDay >= 1) fm->SaveReward();
+  FirstRunValues();
+  fm->LoadData();
+  fm->LoadItem();
+  fm->LoadControlData();
+  fm->LoadReward();
+  if (Snapshot() != loaded) abort();  // accepted once, refused after its own save
+  return 0;
+}
