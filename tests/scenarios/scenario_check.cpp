@@ -507,6 +507,117 @@ static void CheckStages() {
   CHECK(failed.empty(), "the computer player cannot clear stage(s)%s", list.c_str());
 }
 
+// Story records of the falling-tetromino rule set, read from the story file:
+// record number and whether it is a versus stage. Versus stages against a
+// rule set without an engine yet cannot start and are left out.
+struct StoryRecord {
+  int no;
+  bool versus;
+};
+
+static std::vector<StoryRecord> TetrisStoryRecords(const std::string& path) {
+  std::string b = ReadFile(path);
+  std::vector<StoryRecord> out;
+  size_t pos = 0;
+  auto i16 = [&](size_t at) { return static_cast<int16_t>(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8)); };
+  auto i32 = [&](size_t at) {
+    return static_cast<int32_t>(uint8_t(b[at]) | (uint8_t(b[at + 1]) << 8) | (uint8_t(b[at + 2]) << 16) |
+                                (uint32_t(uint8_t(b[at + 3])) << 24));
+  };
+  if (b.size() < 4) return out;
+  const int count = i32(0);
+  pos = 4;
+  for (int r = 1; r <= count && r <= 400; ++r) {
+    if (pos + 92 > b.size()) break;
+    const int type = i16(pos), kind = i16(pos + 8), opponent = i16(pos + 10);
+    const int cells = i32(pos + 88);
+    if (cells < 0 || cells > 1000) break;
+    pos += 92 + size_t(cells) * 6 + (type == 4 ? 40 : 0);
+    if (type != 1) continue;
+    if (kind == 6 && opponent != 1) continue;
+    out.push_back({r, kind == 6});
+  }
+  return out;
+}
+
+// Every falling-tetromino story record played by the computer with its
+// record number as the seed. Solo stages must be cleared; on a versus stage
+// both boards are the same computer player, so the match must only end, in a
+// win or a lose window.
+static void CheckStory() {
+  const char* env = getenv("SIXFOLD_STORY_FRAMES");
+  const std::string budget = env && *env ? env : "36000";
+  std::vector<StoryRecord> records = TetrisStoryRecords(g_assets + "/map/story.stg");
+  CHECK(records.size() >= 10, "only %zu tetromino records in story.stg", records.size());
+  long jobs = sysconf(_SC_NPROCESSORS_ONLN);
+  if (jobs < 1) jobs = 1;
+  if (jobs > 16) jobs = 16;
+  std::vector<int> failed;
+  std::map<pid_t, StoryRecord> recordOf;
+  size_t next = 0;
+  int running = 0, slowest = 0, at = 0;
+  while (next < records.size() || running > 0) {
+    while (running < jobs && next < records.size()) {
+      const StoryRecord rec = records[next++];
+      const std::string tag = std::to_string(rec.no);
+      std::vector<std::string> args = {"--headless", "--data-dir", Work("story_data_" + tag),
+                                       "--assets", g_assets, "--start", "story," + tag,
+                                       "--autoplay", "--seed", tag, "--frames", budget,
+                                       "--trace", Work("story_" + tag + ".jsonl")};
+      pid_t pid = fork();
+      if (pid == 0) {
+        int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) dup2(devnull, 1), dup2(devnull, 2);
+        std::vector<char*> argv = {const_cast<char*>(g_bin.c_str())};
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(g_bin.c_str(), argv.data());
+        _exit(127);
+      }
+      recordOf[pid] = rec;
+      ++running;
+    }
+    int status = 0;
+    pid_t done = wait(&status);
+    if (done <= 0) break;
+    --running;
+    const StoryRecord rec = recordOf[done];
+    const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    auto events = ReadTrace(Work("story_" + std::to_string(rec.no) + ".jsonl"));
+    // The first outcome counts: after it the story moves on to later records.
+    int cleared = -1, lost = -1;
+    for (const JsonObject* e : Events(events, "result"))
+      if (Num(e, "stars") >= 1) {
+        cleared = Num(e, "frame");
+        break;
+      }
+    for (const JsonObject* w : Events(events, "window"))
+      if (Num(w, "type") == 5 || Num(w, "type") == 7) {
+        lost = Num(w, "frame");
+        break;
+      }
+    const bool won = cleared >= 0 && (lost < 0 || cleared <= lost);
+    const int end = won ? cleared : lost;
+    if (exited && (won || (rec.versus && lost >= 0))) {
+      if (end > slowest) slowest = end, at = rec.no;
+      continue;
+    }
+    failed.push_back(rec.no);
+    if (!exited)
+      printf("story %d: the run failed (status %d)\n", rec.no, status);
+    else if (lost >= 0)
+      printf("story %d: lost at frame %d\n", rec.no, lost);
+    else
+      printf("story %d: no outcome within %s frames\n", rec.no, budget.c_str());
+  }
+  std::sort(failed.begin(), failed.end());
+  std::string list;
+  for (int no : failed) list += " " + std::to_string(no);
+  printf("story check: %zu of %zu tetromino records passed within %s frames; slowest record %d at frame %d\n",
+         records.size() - failed.size(), records.size(), budget.c_str(), at, slowest);
+  CHECK(failed.empty(), "the computer player fails story record(s)%s", list.c_str());
+}
+
 int main(int argc, char** argv) {
   if (argc != 5) {
     fprintf(stderr, "usage: %s CHECK SIXFOLD ASSETS WORKDIR\n", argv[0]);
@@ -526,6 +637,7 @@ int main(int argc, char** argv) {
   else if (check == "match_stage") CheckMatchStage();
   else if (check == "match_versus") CheckMatchVersus();
   else if (check == "stage_check") CheckStages();
+  else if (check == "story_check") CheckStory();
   else {
     fprintf(stderr, "unknown check %s\n", check.c_str());
     return 2;

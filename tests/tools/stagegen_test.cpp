@@ -232,31 +232,48 @@ TEST(Stagegen, RefusesBrokenDesigns) {
   if (!std::ifstream(kTool).good()) GTEST_SKIP() << "no stagegen binary at " << kTool;
   struct Case {
     const char* name;
-    const char* text;  // replaces tetris.stage
+    const char* text;    // replaces tetris.stage
+    const char* reason;  // what the tool must name on stderr
   };
+  // Every text holds one record, so a design that passes the record checks
+  // still fails the file's count: the reason tells which rule refused it.
   const Case kCases[] = {
       {"full pre-placed row", "1 type=1 lines=1,3 cell=0,19,1 cell=1,19,1 cell=2,19,1 cell=3,19,1 "
-                              "cell=4,19,1 cell=5,19,1 cell=6,19,1 cell=7,19,1 cell=8,19,1 cell=9,19,1\n"},
-      {"cell off the grid", "1 type=1 lines=1,3 cell=10,19,1\n"},
-      {"cell in the spawn area", "1 type=1 lines=1,3 cell=0,2,1\n"},
-      {"line index past its group", "1 type=1 lines=20,1\n"},
-      {"combo index past its group", "1 type=1 combo=50,1\n"},
-      {"mission kind foreign to the rule set", "1 type=1 color=1,5\n"},
-      {"special mission without specials", "1 type=1 special\n"},
-      {"three missions", "1 type=1 lines=1,1 lines=1,2 score=100\n"},
-      {"records out of order", "2 type=1 lines=1,3\n"},
-      {"unknown key", "1 type=1 lines=1,3 colour=2\n"},
-      {"too few stages", "1 type=1 lines=1,3\n"},
-      {"unterminated board", "board b\n1.........\n"},
+                              "cell=4,19,1 cell=5,19,1 cell=6,19,1 cell=7,19,1 cell=8,19,1 cell=9,19,1\n",
+       "row 19 is full"},
+      {"cell off the grid", "1 type=1 lines=1,3 cell=10,19,1\n", "off the grid"},
+      {"cell in the spawn area", "1 type=1 lines=1,3 cell=0,2,1\n", "too close to the spawn"},
+      {"line index past its group", "1 type=1 lines=20,1\n", "line-clear index"},
+      {"combo index past its group", "1 type=1 combo=50,1\n", "combo index"},
+      {"mission kind foreign to the rule set", "1 type=1 color=1,5\n", "does not fit"},
+      {"special mission without specials", "1 type=1 special\n", "without special cells"},
+      {"special block beside a gap under a filled cell",
+       "board b\n.1........\n8.88888...\nend\n1 type=1 special board=b\n", "covered gap at (1,19)"},
+      {"special block under a covered gap two rows down",
+       "1 type=1 lines=1,3 cell=4,17,1 cell=0,19,8\n", "covered gap at (4,18)"},
+      {"special blocks on open rows pass the record checks",
+       "board b\n88........\n88.888....\nend\n1 type=1 special board=b\n", "needs 100 stages"},
+      {"covered gaps without specials pass the record checks",
+       "board b\n1111111...\n11.....1..\nend\n1 type=1 lines=1,3 board=b\n", "needs 100 stages"},
+      {"three missions", "1 type=1 lines=1,1 lines=1,2 score=100\n", "more than two missions"},
+      {"records out of order", "2 type=1 lines=1,3\n", "out of order"},
+      {"unknown key", "1 type=1 lines=1,3 colour=2\n", "unknown key"},
+      {"too few stages", "1 type=1 lines=1,3\n", "needs 100 stages"},
+      {"unterminated board", "board b\n1.........\n", "has no 'end'"},
   };
   std::string dir = ::testing::TempDir() + "stagegen_bad";
   std::string out = ::testing::TempDir() + "stagegen_bad_out";
+  std::string err = ::testing::TempDir() + "stagegen_bad_err.txt";
   ASSERT_EQ(Shell("mkdir -p '" + dir + "' && cp '" + kSources + "/story.stage' '" + kSources +
                 "/vsmode.stage' '" + dir + "/'"),
             0);
   for (const Case& c : kCases) {
     std::ofstream(dir + "/tetris.stage", std::ios::trunc) << c.text;
-    EXPECT_NE(Shell("'" + kTool + "' '" + dir + "' '" + out + "'"), 0) << c.name;
+    EXPECT_NE(std::system(("'" + kTool + "' '" + dir + "' '" + out + "' 2>'" + err + "'").c_str()), 0)
+        << c.name;
+    std::ifstream in(err);
+    std::string message((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(message.find(c.reason), std::string::npos) << c.name << ": " << message;
   }
   EXPECT_NE(Shell("'" + kTool + "'"), 0) << "missing arguments";
 }

@@ -297,9 +297,23 @@ std::string CheckRecord(const StageRecord& r) {
     if (!seen.insert({c.column, c.row}).second) return "two cells on one place";
     ++rowFill[c.row];
   }
-  if (r.puzzleType == 1)
+  if (r.puzzleType == 1) {
     for (int row = 0; row < g->rows; ++row)
       if (rowFill[row] >= g->columns) return "row " + std::to_string(row) + " is full";
+    // A gap under a filled cell waits for the rows above it, and the stack the
+    // computer player builds meanwhile buries the special blocks for good.
+    bool special = std::any_of(r.cells.begin(), r.cells.end(),
+                               [&](const Cell& c) { return c.kind == g->specialKind; });
+    if (special) {
+      std::vector<int> top(g->columns, g->rows);
+      for (const Cell& c : r.cells) top[c.column] = std::min(top[c.column], c.row);
+      for (int col = 0; col < g->columns; ++col)
+        for (int row = top[col] + 1; row < g->rows; ++row)
+          if (!seen.count({col, row}))
+            return "special blocks on a board with a covered gap at (" + std::to_string(col) +
+                   "," + std::to_string(row) + ")";
+    }
+  }
   if (r.attackFirst < 0 || r.attackPeriod < 0 || r.riseFirst < 0 || r.risePeriod < 0)
     return "negative event timing";
   if (r.attackFirst > 0 && (r.attackPeriod < 1 || r.attackMin < 1 || r.attackMax < 0))

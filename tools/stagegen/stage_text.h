@@ -23,7 +23,8 @@ bool ParseStageText(const std::string& text, const std::string& fileName,
                     std::vector<StageRecord>& out, std::string& error);
 
 // Rule-set checks of one record (grid bounds, mission kinds and indexes,
-// cells that would fill a row or reach the spawn area). Empty when valid.
+// cells that would fill a row or reach the spawn area, special blocks on a
+// tetromino board with a gap under a filled cell). Empty when valid.
 std::string CheckRecord(const StageRecord& r);
 
 }  // namespace stagegen
