@@ -300,7 +300,10 @@ void CGameMainUI::SetStar(_GAMEVALUE* v) {
                   g_LoadMapCnt >= s);
     }
   }
-  Trace("result", "\"stars\": %d, \"score\": %lld, \"exp\": %d", stars,
-        static_cast<long long>(score), expGained);
+  // expGained only says whether the level rose; the trace reports the
+  // experience itself, the first entry of the reward list.
+  const int exp = rewardCount > 0 && rewardKind[0] == 1 ? rewardAmount[0] : 0;
+  Trace("result", "\"stars\": %d, \"score\": %lld, \"exp\": %d, \"levelup\": %s", stars,
+        static_cast<long long>(score), exp, expGained ? "true" : "false");
   if (g_FileManager) g_FileManager->SaveData();
 }
