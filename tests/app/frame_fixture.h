@@ -7,14 +7,13 @@
 #include <string>
 #include <vector>
 
-#include <stdlib.h>
-
 #include "app/app_globals.h"
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/process.h"
 #include "media/engine/engine.h"
 #include "platform/bridge/jni_ctrl.h"
+#include "tests/support/headless.h"
 #include "util/util.h"
 
 struct FakeLog {
@@ -68,25 +67,10 @@ inline IProcess* MakeFake(int state) {
   return new FakeProcess("p" + std::to_string(state));
 }
 
-// The game starts once per test binary, as it does once per run.
-inline void StartGameOnce() {
-  static bool started = false;
-  if (started) return;
-  started = true;
-  char dir[] = "/tmp/sixfold_app_test_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  engine::SetAssetRoot(SIXFOLD_ASSETS);
-  engine::SetWritablePath(dir);
-  engine::SetAudio(engine::CreateSilentAudio());
-  engine::Renderer::Init(engine::CreateNullDevice());
-  CUtil::UseSimulatedClock(true);
-  ASSERT_TRUE(AppStart(720, 1280));
-}
-
 class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    StartGameOnce();
+    testsupport::StartGameOnce("/tmp/sixfold_app_test_XXXXXX");
     MainFrame::SetProcessFactory(MakeFake);
     ChangeMode(720, 1280);
     current = new FakeProcess("p0");

@@ -18,6 +18,7 @@
 #include "media/engine/engine.h"
 #include "media/graphics.h"
 #include "platform/bridge/jni_ctrl.h"
+#include "tests/support/headless.h"
 #include "title/title_globals.h"
 #include "ui/ui_ctrl.h"
 #include "ui/ui_globals.h"
@@ -75,14 +76,8 @@ void StartOnce() {
   static bool started = false;
   if (started) return;
   started = true;
-  char dir[] = "/tmp/sixfold_game_test_XXXXXX";
-  ASSERT_NE(mkdtemp(dir), nullptr);
-  engine::SetAssetRoot(SIXFOLD_ASSETS);
-  engine::SetWritablePath(dir);
-  engine::SetAudio(engine::CreateSilentAudio());
-  engine::Renderer::Init(engine::CreateNullDevice());
-  CUtil::UseSimulatedClock(true);
-  ASSERT_TRUE(AppStart(720, 1280));
+  testsupport::StartGameOnce("/tmp/sixfold_game_test_XXXXXX");
+  if (::testing::Test::HasFatalFailure()) return;
   g_Grp->LoadSprite(11, "main_2");
 }
 

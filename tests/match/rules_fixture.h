@@ -10,6 +10,7 @@
 #include "app/app_globals.h"
 #include "app/process.h"
 #include "match/game_main_ui.h"
+#include "tests/support/headless.h"
 
 struct SentMess {
   int msg, kind, a, b;
@@ -18,16 +19,9 @@ struct SentMess {
   }
 };
 
-class RecordingProcess : public IProcess {
+class RecordingProcess : public testsupport::NullProcess {
  public:
-  void Draw() override {}
-  void Process() override {}
-  void Init() override {}
-  void Free() override {}
   int BackKey() override { return 1; }
-  void TouchIn(int, int, int) override {}
-  void TouchOut(int, int, int) override {}
-  void TouchMove(int, int, int) override {}
   int SendMess(int msg, int kind, int a, int b) override {
     sent.push_back({msg, kind, a, b});
     return msg == 19 ? classicScore : 0;

@@ -16,6 +16,7 @@
 #include "media/engine/engine.h"
 #include "media/font.h"
 #include "media/graphics.h"
+#include "tests/support/headless.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -166,16 +167,13 @@ inline std::vector<uint8_t> AniBytes(const std::vector<AniFrame>& frames) {
 class ScratchAssets {
  public:
   ScratchAssets() {
-    char tmpl[] = "/tmp/sixfold_media_XXXXXX";
-    dir = mkdtemp(tmpl);
+    dir = testsupport::MakeTempDir("/tmp/sixfold_media_XXXXXX");
+    if (dir.empty()) ADD_FAILURE() << "cannot make a scratch asset root";
     std::string cmd = "ln -s '" + std::string(SIXFOLD_ASSETS) + "/fonts' '" + dir + "/fonts'";
     if (std::system(cmd.c_str()) != 0) ADD_FAILURE() << "cannot link the fonts";
     engine::SetAssetRoot(dir);
   }
-  ~ScratchAssets() {
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (std::system(cmd.c_str()) != 0) {}
-  }
+  ~ScratchAssets() { testsupport::RemoveTempDir(dir); }
   std::string Path(const std::string& name) const { return dir + "/" + name; }
   void Write(const std::string& name, const std::vector<uint8_t>& bytes) const {
     const std::string p = Path(name);

@@ -14,21 +14,14 @@
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "puzzles/tetris/tetris.h"
+#include "tests/support/headless.h"
 
 struct TetrisMessage {
   int msg, kind, a, b;
 };
 
-class TetrisRecorder : public IProcess {
+class TetrisRecorder : public testsupport::NullProcess {
  public:
-  void Draw() override {}
-  void Process() override {}
-  void Init() override {}
-  void Free() override {}
-  int BackKey() override { return 0; }
-  void TouchIn(int, int, int) override {}
-  void TouchOut(int, int, int) override {}
-  void TouchMove(int, int, int) override {}
   int SendMess(int msg, int kind, int a, int b) override {
     sent.push_back({msg, kind, a, b});
     return 0;

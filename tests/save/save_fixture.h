@@ -17,6 +17,7 @@
 #include "app/trace.h"
 #include "match/match_globals.h"
 #include "save/file_manager.h"
+#include "tests/support/headless.h"
 #include "title/title_globals.h"
 #include "ui/ui_globals.h"
 
@@ -47,17 +48,14 @@ inline void ResetSavedGlobals() {
 class SaveTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/sixfold_save_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir = tmpl;
+    dir = testsupport::MakeTempDir("/tmp/sixfold_save_XXXXXX");
+    ASSERT_FALSE(dir.empty());
     fm.SetDirectory(dir);
     ResetSavedGlobals();
   }
   void TearDown() override {
     StopTrace();
-    std::error_code ec;
-    std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(dir, ec);
+    testsupport::RemoveTempDir(dir);
   }
 
   std::string Path(const char* name) const { return dir + "/" + name; }

@@ -20,6 +20,7 @@
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "tests/media/media_fixture.h"
+#include "tests/support/headless.h"
 #include "ui/how_to_ctrl.h"
 #include "ui/popup_ctrl.h"
 
@@ -34,16 +35,8 @@ struct Message {
 
 // Records messages; relays popup clicks to Excute as an owner should,
 // unless `relay` is off.
-class OwnerProcess : public IProcess {
+class OwnerProcess : public testsupport::NullProcess {
  public:
-  void Draw() override {}
-  void Process() override {}
-  void Init() override {}
-  void Free() override {}
-  int BackKey() override { return 0; }
-  void TouchIn(int, int, int) override {}
-  void TouchOut(int, int, int) override {}
-  void TouchMove(int, int, int) override {}
   int SendMess(int code, int a, int b, int c) override {
     messages.push_back({code, a, b, c});
     if (relay && code == 0 && a >= kPopupYesCtrl && a < kPopupYesCtrl + 20 && b == kUIEventClicked)

@@ -12,6 +12,7 @@
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "tests/media/media_fixture.h"
+#include "tests/support/headless.h"
 #include "ui/ui_ctrl.h"
 
 namespace {
@@ -20,16 +21,8 @@ struct Message {
   int code, kind, a, b;
 };
 
-class FakeProcess : public IProcess {
+class FakeProcess : public testsupport::NullProcess {
  public:
-  void Draw() override {}
-  void Process() override {}
-  void Init() override {}
-  void Free() override {}
-  int BackKey() override { return 0; }
-  void TouchIn(int, int, int) override {}
-  void TouchOut(int, int, int) override {}
-  void TouchMove(int, int, int) override {}
   int SendMess(int code, int a, int b, int c) override {
     messages.push_back({code, a, b, c});
     if (onMessage) onMessage(code, a, b);
