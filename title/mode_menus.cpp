@@ -31,12 +31,17 @@ float MenuButtonY(int i, bool classic) {
 float BackX() { return static_cast<float>(APP_WC + (g_bLandsCape ? 370 : 270)); }
 float BackY() { return static_cast<float>(APP_HC + (g_bLandsCape ? -200 : -380)); }
 
+// Landscape rows are closer than the full-size icons are tall: there the
+// buttons take the small icon set and capsule picture.
+int IconFrame(int i) { return g_bLandsCape ? i + 6 : i; }
+int CapsuleFrame() { return g_bLandsCape ? 60 : 0; }
+
 // A puzzle button's three images: body, plate, icon.
 void PuzzleButtonImages(CUICtrl& c, int id, int i) {
   c.SetImage(id, 4, 44 + i % 2);
   if (i < 5) c.SetSecondImage(id, 4, 39 + i);
-  else c.SetSecondImage(id, 56, 0);
-  c.SetThirdImage(id, 44, i);
+  else c.SetSecondImage(id, 56, CapsuleFrame());
+  c.SetThirdImage(id, 44, IconFrame(i));
 }
 
 // The same, drawn without a control (slides). Only the body fades when
@@ -44,8 +49,8 @@ void PuzzleButtonImages(CUICtrl& c, int id, int i) {
 void DrawPuzzleButton(int i, float x, float y, bool enabled) {
   g_Grp->SpriteBlt2(4, 44 + i % 2, x, y, enabled ? 255 : 50, 0, 0, 0);
   if (i < 5) g_Grp->SpriteBlt(4, 39 + i, x, y, 0);
-  else g_Grp->SpriteBlt(56, 0, x, y, 0);
-  g_Grp->SpriteBlt(44, i, x, y, 0);
+  else g_Grp->SpriteBlt(56, CapsuleFrame(), x, y, 0);
+  g_Grp->SpriteBlt(44, IconFrame(i), x, y, 0);
 }
 
 // The capsule rule set has a picture but no name plate: its name and hint

@@ -251,7 +251,11 @@ void CTitle::DrawStoryScene(float dy) {
                      StoryNodeY(last - 1, scroll) + dy, 0);
   DrawMapEffect(scroll, dy);
   if (sliding) g_Grp->EndClip();
-  g_Grp->SpriteBlt(4, 27, APP_WC, (g_bLandsCape ? 60 : 200) + dy, 0);
+  // The header keeps to the top-left corner, smaller than on the other
+  // menus: centred it would hide nodes of the first screen, whose path
+  // zigzags across the middle. Left of the path nothing starts under it.
+  const float headK = g_bLandsCape ? 0.8f : 0.7f;
+  g_Grp->SpriteBlt3(4, 27, g_bLandsCape ? 190.0f : 165.0f, 60 + dy, headK, headK);
   if (state == kTitleStory) controls.Draw();
 }
 

@@ -17,6 +17,7 @@ constexpr int kFrameGarbage = 50;
 constexpr int kFrameSpecialFx = 62;
 constexpr int kFrameSpecial = 63;
 constexpr int kFrameHoldBox = 14;
+constexpr int kFrameNextBox = 15;
 constexpr int kFrameDigit0 = 69;
 constexpr int kFrameCover = 0, kFrameCover2 = 1, kFrameCoverShine = 2;
 constexpr int kImageTrail = 19;
@@ -24,9 +25,18 @@ constexpr int kImageBurst = 30;
 constexpr int kGrey = 0x1000;
 constexpr int kTint = 0x111;
 constexpr int kCell = 40;
-// The opponent's landscape queue, offsets from the screen centre.
-constexpr float kQueue2X = 300, kQueue2Y = -326, kQueue2Step = 53;
-constexpr float kHold2Scale = 0.252f;
+// The next box, full size in portrait and scaled down elsewhere. Inside it,
+// in full-size units from its top left: the first piece bigger under the
+// label, the rest in a column below, all centred on the box.
+constexpr float kNextBoxW = 140;
+// Middle of the hold box's area, under its 28-unit label band.
+constexpr float kHoldAreaX = 56, kHoldAreaY = 72;
+constexpr float kNextFirstTop = 44, kNextFirstScale = 0.7f;
+constexpr float kNextTop = 54, kNextStep = 106, kNextScale = 0.5f;
+// The opponent's landscape next box (offsets from the screen centre) and
+// the hold box under it.
+constexpr float kNext2X = 289, kNext2Y = -332, kNext2Scale = 0.45f;
+constexpr float kHold2Top = -128, kHold2Box = 0.45f, kHold2Scale = 0.252f;
 
 int Delay(int count, int step) { return g_Util ? g_Util->GetDelay(count, step, false) : 0; }
 
@@ -72,9 +82,20 @@ void DrawPieceCentred(int board, int type, float x, float y, float scale) {
 void DrawHoldBox(float cx, float cy, float k) {
   const _FRAMEDATA* f = g_Grp->GetFrame(kSheetMain, kFrameHoldBox);
   if (!f) return;
-  constexpr float kAreaX = 56, kAreaY = 72;  // under the 28-unit label band
-  g_Grp->SpriteBltSize(kSheetMain, kFrameHoldBox, cx - kAreaX * k + f->pivotX,
-                       cy - kAreaY * k + f->pivotY, k, k);
+  g_Grp->SpriteBltSize(kSheetMain, kFrameHoldBox, cx - kHoldAreaX * k + f->pivotX,
+                       cy - kHoldAreaY * k + f->pivotY, k, k);
+}
+
+// The next box with its top left at (x, y), scaled by k, and the queue in it.
+void DrawNextQueue(int board, const int* queue, float x, float y, float k) {
+  if (const _FRAMEDATA* f = g_Grp->GetFrame(kSheetMain, kFrameNextBox))
+    g_Grp->SpriteBltSize(kSheetMain, kFrameNextBox, x + f->pivotX, y + f->pivotY, k, k);
+  const float cx = x + kNextBoxW / 2 * k;
+  for (int i = 0; i < kTetrisQueue; i++) {
+    const float scale = (i == 0 ? kNextFirstScale : kNextScale) * k;
+    const float top = y + (i == 0 ? kNextFirstTop : kNextTop + kNextStep * i) * k;
+    DrawPieceCentred(board, queue[i], cx - 1.5f * kCell * scale, top, scale);
+  }
 }
 
 // Centre of a spawn-shaped piece drawn with its grid at (x, y).
@@ -233,27 +254,8 @@ void CTetris::DrawEffect() {
 }
 
 void CTetris::DrawNextBlock() {
-  const bool land = g_bLandsCape;
-  const float x = APP_WC + 208 - (land ? 42 : 0);
-  for (int i = 0; i < kTetrisQueue; i++) {
-    const int type = nextBlock[i];
-    float scale, y;
-    if (i == 0) {
-      scale = land ? 0.56f : 0.7f;
-      y = APP_HC - (land ? 314 : 496);
-    } else {
-      scale = land ? 0.4f : 0.5f;
-      y = land ? APP_HC - 298 + 84.8f * i : APP_HC - 486 + 106 * i;
-    }
-    float dx = 0, dy = 0;
-    if (type == 1) {
-      dx = i == 0 ? -13 : -10;
-      dy = i == 0 ? -10 : -8;
-    } else if (type == 5) {
-      dx = i == 0 ? -14 : -10;
-    }
-    DrawPiece(0, type, x + dx, y + dy, scale);
-  }
+  if (g_bLandsCape) DrawNextQueue(0, nextBlock, APP_WC + 160, APP_HC - 342, 0.8f);
+  else DrawNextQueue(0, nextBlock, APP_WC + 206, APP_HC - 540, 1.0f);
 }
 
 void CTetris::DrawHoldBlock() {
@@ -274,14 +276,13 @@ void CTetris::DrawHoldBlock() {
 // hold goes under the queue: right of the queue it would cover the corner
 // of the opponent's frame.
 void CTetris::DrawNextBlock2() {
-  for (int i = 0; i < kTetrisQueue; i++)
-    DrawPieceCentred(boardIndex, nextBlock[i], APP_WC + kQueue2X, APP_HC + kQueue2Y + kQueue2Step * i,
-                     i == 0 ? 0.28f : 0.224f);
+  DrawNextQueue(boardIndex, nextBlock, APP_WC + kNext2X, APP_HC + kNext2Y, kNext2Scale);
 }
 
 void CTetris::DrawHoldBlock2() {
-  const float x = APP_WC + kQueue2X;
-  const float y = APP_HC + kQueue2Y + kQueue2Step * kTetrisQueue + 40;
-  DrawHoldBox(PieceCentreX(x, kHold2Scale), PieceCentreY(y, kHold2Scale), 0.45f);
-  DrawPieceCentred(boardIndex, holdBlock, x, y, kHold2Scale);
+  const float cx = APP_WC + kNext2X + kNextBoxW / 2 * kNext2Scale;
+  const float cy = APP_HC + kHold2Top + kHoldAreaY * kHold2Box;
+  DrawHoldBox(cx, cy, kHold2Box);
+  const float cell = kCell * kHold2Scale;
+  DrawPieceCentred(boardIndex, holdBlock, cx - 1.5f * cell, cy - cell, kHold2Scale);
 }

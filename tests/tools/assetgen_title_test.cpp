@@ -2,8 +2,9 @@
 // carry their places must land on screen and apart in both orientations, the
 // versus level labels must sit on their buttons, controls that share a draw
 // point (exit dialog, options, editor menu) must spread out inside their
-// panels, the shared close badge must sit on each window's corner, and the
-// story map background must repeat without a seam.
+// panels, the shared close badge must sit on each window's corner, the
+// story map background must repeat without a seam, the rule-set icons must
+// keep to their menu rows and the match's next box must sit beside the board.
 #include <gtest/gtest.h>
 
 #define STBI_NO_STDIO
@@ -206,6 +207,57 @@ TEST(TitleArtLayout, StoryMapBackgroundRepeatsWithoutASeam) {
   EXPECT_LT(seam, neighbours * 2 + 1.0);
   EXPECT_GT(apart, seam * 2);
   stbi_image_free(px);
+}
+
+// Stage and classic rule-set buttons are rows of one body, plate and icon
+// drawn at the row's centre; the capsule row adds its picture. Neighbouring
+// rows' icons must not run into each other at the row step of each menu.
+struct MenuRows {
+  const char* what;
+  int step, rows, iconBase, capsuleFrame;  // capsuleFrame < 0: no capsule row
+};
+
+TEST(TitleArtLayout, RuleSetButtonIconsStayInTheirRows) {
+  std::vector<Pic> icons = ReadTable("pzicon"), doctor = ReadTable("doctor");
+  ASSERT_GE(icons.size(), 12u);
+  ASSERT_GE(doctor.size(), 61u);
+  const MenuRows menus[] = {
+      {"portrait stage", 136, 6, 0, 0},
+      {"portrait classic", 136, 5, 0, -1},
+      {"landscape stage", 90, 6, 6, 60},
+      {"landscape classic", 112, 5, 6, -1},
+  };
+  for (const MenuRows& m : menus) {
+    std::vector<std::vector<Rect>> rows;
+    for (int i = 0; i < m.rows; ++i) {
+      const int y = 1000 + m.step * i;
+      std::vector<Rect> row = {Place(icons[m.iconBase + i], 640, y)};
+      if (i == 5 && m.capsuleFrame >= 0) row.push_back(Place(doctor[m.capsuleFrame], 640, y));
+      if (!rows.empty()) {
+        for (const Rect& r : row) {
+          for (const Rect& above : rows.back())
+            EXPECT_FALSE(r.Overlaps(above)) << m.what << ": row " << i << " runs into row " << i - 1;
+        }
+      }
+      rows.push_back(row);
+    }
+  }
+}
+
+// The match HUD's next box, drawn at the screen centre in portrait: beside
+// the board frame (drawn at the well's corner, 142,110), clear of the pause
+// and option buttons, on screen, and wide enough for an I piece at the
+// queue's first-slot size (4 cells of 28) inside its 7-unit rim.
+TEST(MatchArtLayout, NextBoxSitsBesideTheBoardInPortrait) {
+  std::vector<Pic> hud = ReadTable("main_2");
+  ASSERT_GE(hud.size(), 98u);
+  const Rect box = Place(hud[15], 360, 640);
+  EXPECT_TRUE(box.Inside(720, 1280));
+  EXPECT_FALSE(box.Overlaps(Place(hud[0], 142, 110))) << "next box covers the board frame";
+  EXPECT_FALSE(box.Overlaps(Place(hud[7], 360, 640))) << "next box covers the pause button";
+  EXPECT_FALSE(box.Overlaps(Place(hud[97], 360, 640))) << "next box covers the option button";
+  EXPECT_FALSE(box.Overlaps(Place(hud[14], 360, 640))) << "next box covers the hold box";
+  EXPECT_GE(box.x1 - box.x0 - 14, 4 * 28);
 }
 
 }  // namespace

@@ -276,7 +276,7 @@ void DrawBDoctor(cairo_t* cr, const Cell& c) {
 void DrawDoctor(cairo_t* cr, const Cell& c) {
   const int i = c.index;
   const double s = c.w;
-  if (i <= 1) {
+  if (i <= 1 || i == 60) {
     RoundRectPath(cr, 4, 4, c.w - 8, c.h - 8, c.w * 0.2);
     SetColor(cr, pal::kNightSoft);
     cairo_fill(cr);

@@ -76,6 +76,15 @@ void MagicPlayer(cairo_t* cr, const Cell& c, int pose) {
   }
 }
 
+// A dark box with its label on a tab across the top edge (hold slot, next queue).
+void SlotBox(cairo_t* cr, const Cell& c, const char* label) {
+  Panel(cr, 4, 4, c.w - 8, c.h - 8, 18, WithAlpha(pal::kNight, 0.85), pal::kSky, 3, 4);
+  RoundRectPath(cr, 18, 4, c.w - 36, 24, 12);
+  SetColor(cr, pal::kSky);
+  cairo_fill(cr);
+  Text(cr, label, c.w / 2.0, 16, 16, pal::kNight);
+}
+
 void DrawMain2(cairo_t* cr, const Cell& c) {
   const int i = c.index;
   const Rgba move = pal::kInfo, drop = pal::kOrange, rot = pal::kGreen, act = pal::kPink;
@@ -111,14 +120,14 @@ void DrawMain2(cairo_t* cr, const Cell& c) {
     case 116: case 120: ControlButton(cr, c, Icon::Swap, act, i > 118, "NEW"); return;
     case 117: case 119: ControlButton(cr, c, Icon::Hammer, drop, i > 118); return;
     case 118: case 121: ControlButton(cr, c, Icon::RotateCw, rot, i > 118, "TURN"); return;
-    case 14: {
-      Panel(cr, 4, 4, c.w - 8, c.h - 8, 18, WithAlpha(pal::kNight, 0.85), pal::kSky, 3, 4);
-      RoundRectPath(cr, 18, 4, c.w - 36, 24, 12);
-      SetColor(cr, pal::kSky);
+    case 14: SlotBox(cr, c, "HOLD"); return;
+    case 15:
+      SlotBox(cr, c, "NEXT");
+      // The first piece is drawn bigger: a faint rule sets it apart from the rest.
+      cairo_rectangle(cr, 22, 129, c.w - 44, 2);
+      SetColor(cr, WithAlpha(pal::kSky, 0.35));
       cairo_fill(cr);
-      Text(cr, "HOLD", c.w / 2.0, 16, 16, pal::kNight);
       return;
-    }
     case 28: case 29: case 30: case 31: MagicPlayer(cr, c, i - 28); return;
     case 48: {
       RoundRectPath(cr, 0, 0, c.w, c.h, c.w / 2.0);

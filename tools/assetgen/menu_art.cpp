@@ -110,7 +110,7 @@ void PuzzleIcon(cairo_t* cr, double x, double y, double s, int type) {
   }
 }
 
-void DrawPzicon(cairo_t* cr, const Cell& c) { PuzzleIcon(cr, 0, 0, c.w, c.index); }
+void DrawPzicon(cairo_t* cr, const Cell& c) { PuzzleIcon(cr, 0, 0, c.w, c.index % 6); }
 
 void DrawPvp(cairo_t* cr, const Cell& c) {
   if (c.index == 1) {
