@@ -654,6 +654,19 @@ void CGameMainUI::DrawTetrisTip(int kind) {
   TextLines(text, wc, hc + 140, 28, 0, 0, 0);
 }
 
+// The chain-pair and hexa tips explain their missions in the same words.
+static const char* PairsHexaTipText(int kind) {
+  switch (kind) {
+    case 1: return "Clear the specified number of blocks at once ";
+    case 2: return "Play the game and increase it to the \r\nspecified score. ";
+    case 3: return "Clear specified number of lines continuously ";
+    case 4: return "Clear the block of the specified color as shown. ";
+    case 6: return "ATTACK:Combos";
+    case 7: return "Insert a color block and clear it,\r\nthe transparent block disappears together.";
+  }
+  return "";
+}
+
 void CGameMainUI::DrawPuyoTip(int kind) {
   const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
   static const int kCells[] = {
@@ -665,16 +678,7 @@ void CGameMainUI::DrawPuyoTip(int kind) {
   };
   if (kind != 6) DrawTipBoard(15, 40, 6, 5, kCells, 0x10);
   if (kind == 7) g_Grp->SpriteBltSize(kHudSheet, 52, wc + 40, hc - 160, 1, 1, 255, 0, 0);
-  const char* text = "";
-  switch (kind) {
-    case 1: text = "Clear the specified number of blocks at once "; break;
-    case 2: text = "Play the game and increase it to the \r\nspecified score. "; break;
-    case 3: text = "Clear specified number of lines continuously "; break;
-    case 4: text = "Clear the block of the specified color as shown. "; break;
-    case 6: text = "ATTACK:Combos"; break;
-    case 7: text = "Insert a color block and clear it,\r\nthe transparent block disappears together."; break;
-  }
-  TextLines(text, wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
+  TextLines(PairsHexaTipText(kind), wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
 }
 
 void CGameMainUI::DrawHexaTip(int kind) {
@@ -688,16 +692,7 @@ void CGameMainUI::DrawHexaTip(int kind) {
   };
   if (kind != 6) DrawTipBoard(17, 57, 5, 5, kCells, 0x10);
   if (kind == 7) g_Grp->SpriteBltSize(kHudSheet, 51, wc - 142, hc - 145, 1, 1, 255, 0, 0);
-  const char* text = "";
-  switch (kind) {
-    case 1: text = "Clear the specified number of blocks at once "; break;
-    case 2: text = "Play the game and increase it to the \r\nspecified score. "; break;
-    case 3: text = "Clear specified number of lines continuously "; break;
-    case 4: text = "Clear the block of the specified color as shown. "; break;
-    case 6: text = "ATTACK:Combos"; break;
-    case 7: text = "Insert a color block and clear it,\r\nthe transparent block disappears together."; break;
-  }
-  TextLines(text, wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
+  TextLines(PairsHexaTipText(kind), wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
 }
 
 void CGameMainUI::DrawMagicTip(int kind) {
