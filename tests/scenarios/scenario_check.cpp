@@ -441,13 +441,31 @@ static void CheckMatchVersus() {
 // Every stage of the falling-tetromino stage file, played by the computer
 // within a frame budget; names the stages it cannot clear. Runs the stages
 // in parallel.
+// The game binary with its output discarded, for runs checked by their trace.
+static pid_t SpawnQuiet(const std::vector<std::string>& args) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    int devnull = open("/dev/null", O_WRONLY);
+    if (devnull >= 0) dup2(devnull, 1), dup2(devnull, 2);
+    std::vector<char*> argv = {const_cast<char*>(g_bin.c_str())};
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(g_bin.c_str(), argv.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+static long ParallelJobs() {
+  long jobs = sysconf(_SC_NPROCESSORS_ONLN);
+  return jobs < 1 ? 1 : jobs > 16 ? 16 : jobs;
+}
+
 static void CheckStages() {
   const int kStages = 100;
   const char* env = getenv("SIXFOLD_STAGE_FRAMES");
   const std::string budget = env && *env ? env : "36000";  // ten minutes of play
-  long jobs = sysconf(_SC_NPROCESSORS_ONLN);
-  if (jobs < 1) jobs = 1;
-  if (jobs > 16) jobs = 16;
+  const long jobs = ParallelJobs();
   std::vector<int> failed;
   std::vector<int> clearFrame(kStages + 1, -1);
   int next = 1, running = 0;
@@ -460,16 +478,7 @@ static void CheckStages() {
                                        "--assets", g_assets, "--start", "stage,1," + tag,
                                        "--autoplay", "--seed", tag, "--frames", budget,
                                        "--trace", Work("trace_" + tag + ".jsonl")};
-      pid_t pid = fork();
-      if (pid == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) dup2(devnull, 1), dup2(devnull, 2);
-        std::vector<char*> argv = {const_cast<char*>(g_bin.c_str())};
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(g_bin.c_str(), argv.data());
-        _exit(127);
-      }
+      pid_t pid = SpawnQuiet(args);
       stageOf[pid] = st;
       ++running;
     }
@@ -549,9 +558,7 @@ static void CheckStory() {
   const std::string budget = env && *env ? env : "36000";
   std::vector<StoryRecord> records = TetrisStoryRecords(g_assets + "/map/story.stg");
   CHECK(records.size() >= 10, "only %zu tetromino records in story.stg", records.size());
-  long jobs = sysconf(_SC_NPROCESSORS_ONLN);
-  if (jobs < 1) jobs = 1;
-  if (jobs > 16) jobs = 16;
+  const long jobs = ParallelJobs();
   std::vector<int> failed;
   std::map<pid_t, StoryRecord> recordOf;
   size_t next = 0;
@@ -564,16 +571,7 @@ static void CheckStory() {
                                        "--assets", g_assets, "--start", "story," + tag,
                                        "--autoplay", "--seed", tag, "--frames", budget,
                                        "--trace", Work("story_" + tag + ".jsonl")};
-      pid_t pid = fork();
-      if (pid == 0) {
-        int devnull = open("/dev/null", O_WRONLY);
-        if (devnull >= 0) dup2(devnull, 1), dup2(devnull, 2);
-        std::vector<char*> argv = {const_cast<char*>(g_bin.c_str())};
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(g_bin.c_str(), argv.data());
-        _exit(127);
-      }
+      pid_t pid = SpawnQuiet(args);
       recordOf[pid] = rec;
       ++running;
     }
