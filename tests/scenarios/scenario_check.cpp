@@ -438,9 +438,6 @@ static void CheckMatchVersus() {
   CHECK(both, "the computer's board never changed state");
 }
 
-// Every stage of the falling-tetromino stage file, played by the computer
-// within a frame budget; names the stages it cannot clear. Runs the stages
-// in parallel.
 // The game binary with its output discarded, for runs checked by their trace.
 static pid_t SpawnQuiet(const std::vector<std::string>& args) {
   pid_t pid = fork();
@@ -461,6 +458,9 @@ static long ParallelJobs() {
   return jobs < 1 ? 1 : jobs > 16 ? 16 : jobs;
 }
 
+// Every stage of the falling-tetromino stage file, played by the computer
+// within a frame budget; names the stages it cannot clear. Runs the stages
+// in parallel.
 static void CheckStages() {
   const int kStages = 100;
   const char* env = getenv("SIXFOLD_STAGE_FRAMES");
