@@ -9,6 +9,7 @@
 #include "match/match_globals.h"
 #include "save/file_manager.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/saved_globals.h"
 #include "title/title_globals.h"
 #include "ui/ui_globals.h"
 
@@ -59,28 +60,6 @@ std::vector<uint8_t> Snapshot() {
   return out;
 }
 
-// The values the frame sets before it loads the saves.
-void FirstRunValues() {
-  ResetClearRecords();
-  memset(g_ClassicHigheScore, 0, sizeof g_ClassicHigheScore);
-  g_HexaItemCnt = g_PuyoItemCnt = 0;
-  memset(g_EightItemCnt, 0, sizeof g_EightItemCnt);
-  ResetSkinRecords();
-  g_Gem = 0;
-  g_SelectPlayer = -1;
-  memset(g_GetGame, 0, sizeof g_GetGame);
-  g_StoryModeStep = 0;
-  memset(g_StoryModePuzzleSet, 0, sizeof g_StoryModePuzzleSet);
-  const uint8_t options[kGameOptions] = {1, 1, 1, 0};
-  memcpy(g_GameOption, options, sizeof g_GameOption);
-  g_UserLv = 1;
-  g_UserExp = 0;
-  memset(g_AchieveUpLoadCnt, 0, sizeof g_AchieveUpLoadCnt);
-  g_CurDay = 0;
-  for (int16_t* a : {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX, g_ControlSizeInfoY})
-    memset(a, 0, sizeof(int16_t) * kControlLayoutEntries);
-}
-
 void RemoveAll(const std::string& dir) {
   for (const char* name : {kSaveDataFile, kSaveItemFile, kControlFile, kNewVersionFile, kRewardFile})
     unlink((dir + "/" + name).c_str());
@@ -99,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0 || size > 16384) return 0;
   const std::string& dir = fuzz::ScratchDir();
   RemoveAll(dir);
-  FirstRunValues();
+  ResetSavedGlobals();
 
   const int which = data[0] % 5;
   const char* names[] = {kSaveDataFile, kSaveItemFile, kControlFile, kControlFile, kRewardFile};
@@ -119,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fm->SaveItem();
   fm->SaveControlData();
   if (g_CurDay >= 1) fm->SaveReward();
-  FirstRunValues();
+  ResetSavedGlobals();
   fm->LoadData();
   fm->LoadItem();
   fm->LoadControlData();
