@@ -1,26 +1,6 @@
-// Frame globals: the current top-level process, the frame counter, pause, the
-// logical screen size and orientation, and the achievement banner state.
-// Touched only on the game's thread; defined once in app_globals.cpp.
+// Frame globals as the frame itself sees them: the process switch state
+// (app/process.h) and the frame and screen values every layer reads
+// (util/frame_values.h). Only app/ and the hosts include this.
 #pragma once
-#include <cstdint>
-
-class IProcess;
-
-constexpr int FIXFRAME = 60;  // frames the game counts as one second
-
-extern IProcess* g_Proc;
-extern int g_ProcState;
-extern int NextState;
-extern int g_OldProcState;
-extern int g_ProcTimer;        // 0..65535, wraps
-extern int64_t g_TickTime;     // wall-clock ms at the start of the frame
-extern bool g_bPause;
-extern bool g_bLandsCape;
-extern int APP_WIDTH, APP_HEIGHT;
-extern int APP_WC, APP_HC;
-extern bool g_FitMode;
-extern int g_ScreenCX, g_SCreenCY;   // physical short side, long side
-extern int g_ScreenMergyBase;
-extern int g_AchievePopupIdx;
-extern int g_AchievePopupProcCnt;
-extern bool g_ExitSet;
+#include "app/process.h"
+#include "util/frame_values.h"

@@ -7,7 +7,7 @@
 #include "app/app_globals.h"
 #include "app/logo.h"
 #include "app/process.h"
-#include "app/trace.h"
+#include "util/trace.h"
 #include "match/game.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
@@ -17,7 +17,7 @@
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
-#include "platform/bridge/jni_ctrl.h"
+#include "bridge/jni_ctrl.h"
 #include "save/file_manager.h"
 #include "title/title.h"
 #include "title/title_globals.h"
@@ -29,19 +29,26 @@
 
 MainFrame* g_MainFrame = nullptr;
 
-static MainFrame::ProcessFactory s_factory = nullptr;
+static ProcessFactory s_factory = nullptr;
 
 static constexpr int kBannerFrames = 159;  // last frame of the achievement banner
 static constexpr int kProcTimerMax = 65535;
 
-IProcess* MainFrame::CreateProcess(int state) {
-  if (s_factory) return s_factory(state);
+IProcess* CreateDefaultProcess(int state) {
   if (state == kProcTitle) return new CTitle();
   if (state == kProcGame) return new CGame();
   return nullptr;
 }
 
-void MainFrame::SetProcessFactory(ProcessFactory factory) { s_factory = factory; }
+IProcess* CreateProcessFor(int state) {
+  if (s_factory) return s_factory(state);
+  return CreateDefaultProcess(state);
+}
+
+void SetProcessFactory(ProcessFactory factory) { s_factory = factory; }
+
+IProcess* MainFrame::CreateProcess(int state) { return CreateProcessFor(state); }
+void MainFrame::SetProcessFactory(ProcessFactory factory) { ::SetProcessFactory(factory); }
 
 MainFrame* MainFrame::create() {
   if (!engine::Renderer::Ready()) return nullptr;

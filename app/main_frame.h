@@ -4,7 +4,7 @@
 // (app/app_globals.h); it runs on the game thread only.
 #pragma once
 
-class IProcess;
+#include "app/process.h"
 
 // One touch as the engine reports it: design pixels, origin bottom left.
 struct FrameTouch {
@@ -32,16 +32,11 @@ class MainFrame {
 
   // Which object a process switch creates for a state; null keeps the
   // current object. Tests install fakes here; null restores the default.
-  using ProcessFactory = IProcess* (*)(int state);
   static void SetProcessFactory(ProcessFactory factory);
   static IProcess* CreateProcess(int state);
 };
 
 extern MainFrame* g_MainFrame;
-
-// Requests a process switch at the end of the current frame; the last
-// request of a frame wins.
-void SetProcess(int state);
 
 // Orientation switch for a new surface size in pixels. Sizes that are not
 // positive are ignored (the last good size stays).

@@ -23,3 +23,26 @@ class IProcess {
 constexpr int kProcLogo = 0;
 constexpr int kProcTitle = 2;
 constexpr int kProcGame = 4;
+
+// The process switch, as title/, match/ and ui/ see it. The frame owns the
+// current process and carries out a requested switch at the end of a frame.
+extern IProcess* g_Proc;
+extern int g_ProcState;
+extern int NextState;
+extern int g_OldProcState;
+// The game asks to quit (the exit dialog); the host ends its loop.
+extern bool g_ExitSet;
+
+// Requests a process switch at the end of the current frame; the last
+// request of a frame wins.
+void SetProcess(int state);
+
+// Which object a process switch creates for a state; null keeps the current
+// object. Tests and the command line's match start install one here; null
+// restores the default.
+using ProcessFactory = IProcess* (*)(int state);
+void SetProcessFactory(ProcessFactory factory);
+// The object the installed factory (or the default) makes for `state`.
+IProcess* CreateProcessFor(int state);
+// The default object for `state`, whatever factory is installed.
+IProcess* CreateDefaultProcess(int state);

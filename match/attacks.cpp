@@ -4,11 +4,11 @@
 // damage cut-in.
 #include <cstring>
 
-#include "app/app_globals.h"
 #include "app/process.h"
+#include "util/frame_values.h"
+#include "match/match_globals.h"
 #include "match/game_main_ui.h"
 #include "media/sound.h"
-#include "title/title_globals.h"
 #include "util/util.h"
 
 namespace {

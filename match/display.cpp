@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
+#include "match/match_globals.h"
 #include "match/game_main_ui.h"
 #include "media/font.h"
 #include "media/graphics.h"
-#include "title/title_globals.h"
 #include "util/util.h"
 
 namespace {

@@ -7,20 +7,19 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_globals.h"
-#include "app/main_frame.h"
-#include "app/trace.h"
+#include "app/process.h"
+#include "util/frame_values.h"
+#include "util/trace.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "match/puzzle_data_ctrl.h"
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
-#include "platform/bridge/host_services.h"
-#include "platform/bridge/jni_ctrl.h"
+#include "bridge/host_services.h"
+#include "bridge/jni_ctrl.h"
 #include "puzzles/tetris/tetris.h"
 #include "save/file_manager.h"
-#include "title/title_globals.h"
 #include "ui/popup_ctrl.h"
 #include "ui/ui_ctrl.h"
 #include "ui/ui_globals.h"
@@ -316,6 +315,7 @@ void CGame::Process() {
 }
 
 void CGame::Draw() {
+  if (g_PopupCtrl) g_PopupCtrl->brightBehind = false;
   CGameMainUI* rules = Rules();
   // A plain background under the match display, which draws the rest.
   if (g_Grp) {

@@ -3,7 +3,7 @@
 // control actions (message 0 of CGame::SendMess).
 #include <cstring>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
 #include "match/game.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
 #include "media/sound.h"
 #include "save/file_manager.h"
 

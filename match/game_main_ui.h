@@ -7,7 +7,8 @@
 #pragma once
 #include <cstdint>
 
-#include "app/app_globals.h"
+#include "app/process.h"
+#include "util/frame_values.h"
 #include "match/match_globals.h"
 #include "match/stage_data.h"
 #include "ui/ui_ctrl.h"

@@ -4,14 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/app_globals.h"
-#include "app/main_frame.h"
-#include "app/trace.h"
+#include "app/process.h"
+#include "util/frame_values.h"
+#include "util/trace.h"
 #include "match/game.h"
 #include "match/match_globals.h"
 #include "match/puzzle_data_ctrl.h"
 #include "media/graphics.h"
-#include "title/title_globals.h"
 
 namespace {
 
@@ -98,12 +97,12 @@ class CMatchLauncher : public IProcess {
 };
 
 IProcess* LaunchFactory(int state) {
-  MainFrame::SetProcessFactory(nullptr);  // only the first switch is ours
+  SetProcessFactory(nullptr);  // only the first switch is ours
   if (state == kProcTitle && s_armed) {
     s_armed = false;
     return new CMatchLauncher();
   }
-  return MainFrame::CreateProcess(state);
+  return CreateProcessFor(state);
 }
 
 }  // namespace
@@ -152,7 +151,7 @@ int ApplyMatchStart(const MatchStartRequest& r, std::string* error) {
 void ArmMatchStart(const MatchStartRequest& r) {
   s_request = r;
   s_armed = true;
-  MainFrame::SetProcessFactory(LaunchFactory);
+  SetProcessFactory(LaunchFactory);
 }
 
 void GameKeyEvent(const char* name, bool down) {

@@ -94,3 +94,9 @@ _STAGEDATA g_LoadMapData[kMaxStageRecords] = {};
 int32_t g_LoadMapCnt = 0;
 Point2D g_MoveNode[kMovePathSlots][kMovePathPoints] = {};
 int32_t g_MoveNodeSlot = 0;
+
+int32_t g_SelectPlayer = -1;
+int32_t g_StoryModeStep = 0;
+uint8_t g_StoryModePuzzleSet[kStoryChapters] = {};
+int32_t g_PopNewPuzzle = 0;
+int32_t g_TitleLoadedMap = 0;

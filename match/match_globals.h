@@ -96,3 +96,22 @@ extern _STAGEDATA g_LoadMapData[kMaxStageRecords];
 extern int32_t g_LoadMapCnt;          // records of the last loaded stage file
 extern Point2D g_MoveNode[kMovePathSlots][kMovePathPoints];
 extern int32_t g_MoveNodeSlot;        // next path slot, cycling 0..9
+
+// Partner and story progress: written by the title's menus and the match's
+// results, saved with the rest.
+constexpr int kPartners = 5;         // partner 0..4 owns puzzle type p + 1
+constexpr int kStoryChapters = 5;
+constexpr int kMaxStoryModeStep = 5;
+
+extern int32_t g_SelectPlayer;                        // partner 0..4, -1 = none yet
+extern int32_t g_StoryModeStep;                       // 0..5
+extern uint8_t g_StoryModePuzzleSet[kStoryChapters];  // chapter puzzle type, 0 = not chosen
+
+// Story position whose clear opened a chapter that needs a puzzle choice
+// (0 = none); the match sets it, the title's story map offers the puzzles.
+extern int32_t g_PopNewPuzzle;
+// Which stage file g_LoadMapData holds: 0 none, 1..6 a stage-mode puzzle
+// type, 100 the story map, 101 the versus stages.
+constexpr int kMapStory = 100;
+constexpr int kMapVersus = 101;
+extern int32_t g_TitleLoadedMap;

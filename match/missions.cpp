@@ -3,9 +3,9 @@
 // star rating and the clear records it writes (saved through g_FileManager).
 #include <cstdio>
 
-#include "app/app_globals.h"
 #include "app/process.h"
-#include "app/trace.h"
+#include "util/frame_values.h"
+#include "util/trace.h"
 #include "match/game_main_ui.h"
 #include "save/file_manager.h"
 

@@ -4,7 +4,7 @@
 // the achievement steps that start the frame's banner.
 #include <cstring>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
 #include "match/game_main_ui.h"
 #include "save/file_manager.h"
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_globals.h"
 #include "app/process.h"
+#include "util/frame_values.h"
 #include "match/game_main_ui.h"
 #include "media/sound.h"
 

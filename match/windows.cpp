@@ -6,15 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_globals.h"
 #include "app/process.h"
-#include "app/trace.h"
+#include "util/frame_values.h"
+#include "util/trace.h"
+#include "match/match_globals.h"
 #include "match/game_main_ui.h"
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "save/file_manager.h"
-#include "title/title_globals.h"
 #include "util/util.h"
 
 extern CFileManager* g_FileManager;

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
 #include "media/graphics.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
 #include "util/data_file_ctrl.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // members of graphics.cpp.
 #include <cstdlib>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
 #include "media/graphics.h"
 
 namespace {

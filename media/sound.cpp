@@ -8,7 +8,7 @@
 #include <string>
 
 #include "media/engine/engine.h"
-#include "ui/ui_globals.h"
+#include "util/game_options.h"
 
 Sound::Sound() {
   if (engine::AudioBackend* a = engine::Audio()) {

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "app/trace.h"
+#include "util/trace.h"
 #include "match/match_globals.h"
 #include "media/engine/engine.h"
 #include "title/title_globals.h"

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_globals.h"
-#include "app/trace.h"
+#include "util/frame_values.h"
+#include "util/trace.h"
 #include "match/match_globals.h"
 #include "media/font.h"
 #include "media/graphics.h"

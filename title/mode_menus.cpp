@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_globals.h"
-#include "app/trace.h"
+#include "util/frame_values.h"
+#include "util/trace.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "match/puzzle_data_ctrl.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "match/puzzle_data_ctrl.h"

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_globals.h"
-#include "app/main_frame.h"
-#include "app/trace.h"
+#include "app/process.h"
+#include "util/frame_values.h"
+#include "util/trace.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "match/puzzle_data_ctrl.h"
@@ -211,6 +211,7 @@ void CTitle::Process() {
 }
 
 void CTitle::Draw() {
+  if (g_PopupCtrl) g_PopupCtrl->brightBehind = g_SelectGameMode == kModeStory;
   if (!g_Grp) return;
   const float slideW = static_cast<float>(APP_WIDTH) / kSlideSteps;
   const float gridW = static_cast<float>(APP_WIDTH) / kGridSlideSteps;

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_globals.h"
 #include "app/process.h"
-#include "app/trace.h"
+#include "util/frame_values.h"
+#include "util/trace.h"
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"

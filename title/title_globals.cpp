@@ -1,9 +1,6 @@
 // Definitions of the title-side saved values with their first-run values.
 #include "title/title_globals.h"
 
-int32_t g_SelectPlayer = -1;
-int32_t g_StoryModeStep = 0;
-uint8_t g_StoryModePuzzleSet[kStoryChapters] = {};
 int32_t g_CurDay = 0;
 const int32_t g_RewardCnt[kRewardDays] = {2, 2, 5, 5, 8, 8, 10};
 
@@ -16,6 +13,3 @@ int32_t NextRewardDay(int day) {
   if (day < 1 || day >= kRewardDays) return 1;
   return day + 1;
 }
-
-int32_t g_PopNewPuzzle = 0;
-int32_t g_TitleLoadedMap = 0;

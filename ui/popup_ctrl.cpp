@@ -6,10 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/app_globals.h"
 #include "app/process.h"
-#include "app/trace.h"
-#include "match/match_globals.h"
+#include "util/frame_values.h"
+#include "util/trace.h"
 #include "media/font.h"
 #include "media/graphics.h"
 
@@ -348,10 +347,7 @@ void CPopupCtrl::SetButtonImage(int yes, int no, int ok) {
 
 void CPopupCtrl::Draw() {
   if (openCount == 0 || boardSheet < 0 || !g_Grp) return;
-  // The story map talks to the player through its speech boxes and stays
-  // bright under them.
-  const bool storyTitle = g_SelectGameMode == kModeStory && g_ProcState == kProcTitle;
-  if (!storyTitle) g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, kDimAlpha);
+  if (!brightBehind) g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, kDimAlpha);
   for (int i = 0; i < openCount; ++i) {
     if (IsBoard(popups[i].type)) DrawBoard(i);
     else if (popups[i].type == kPopupSpeech && i == openCount - 1) DrawSpeech(i);

@@ -45,6 +45,10 @@ class CPopupCtrl {
  public:
   CPopupCtrl();
 
+  // The story map talks to the player through its speech boxes and stays
+  // bright under them; the title sets this while its story map shows.
+  bool brightBehind = false;
+
   // Pushes a board popup (type 1 yes/no, 2 OK). Width / height -1 take the
   // defaults. `data` is unused. Returns 1, or 0 when ten popups are open or
   // the type is not a board type.

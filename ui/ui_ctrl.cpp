@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/app_globals.h"
 #include "app/process.h"
+#include "util/frame_values.h"
 #include "ui/option_ctrl.h"
 
 namespace {

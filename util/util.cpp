@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
 
 CUtil* g_Util = nullptr;
 

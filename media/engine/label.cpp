@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "media/engine/engine.h"
-#include "media/font.h"
 
 // The one translation unit that holds the stb_truetype implementation.
 #pragma GCC diagnostic push

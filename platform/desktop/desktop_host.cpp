@@ -13,7 +13,7 @@
 #include "app/app_globals.h"
 #include "app/main_frame.h"
 #include "app/process.h"
-#include "app/trace.h"
+#include "util/trace.h"
 #include "media/engine/engine.h"
 #include "platform/desktop/options.h"
 #include "platform/headless/host_runner.h"

@@ -13,7 +13,7 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/process.h"
-#include "app/trace.h"
+#include "util/trace.h"
 #include "match/game.h"
 #include "media/engine/engine.h"
 #include "media/graphics.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/bridge/host_services.h"
+#include "bridge/host_services.h"
 #include "platform/desktop/options.h"
 #include "platform/headless/script.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
 
 namespace {
 

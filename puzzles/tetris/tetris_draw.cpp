@@ -4,7 +4,7 @@
 // g_Grp; positions follow the board layout set by SetScreenInfo.
 #include <algorithm>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
 #include "media/graphics.h"
 #include "puzzles/tetris/tetris.h"
 #include "util/util.h"

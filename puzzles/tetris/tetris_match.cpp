@@ -3,8 +3,8 @@
 // kept in one place so the rules stay testable on their own.
 #include "puzzles/tetris/tetris.h"
 
-#include "app/app_globals.h"
 #include "app/process.h"
+#include "util/frame_values.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 

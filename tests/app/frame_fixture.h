@@ -12,7 +12,7 @@
 #include "app/main_frame.h"
 #include "app/process.h"
 #include "media/engine/engine.h"
-#include "platform/bridge/jni_ctrl.h"
+#include "bridge/jni_ctrl.h"
 #include "tests/support/headless.h"
 #include "util/util.h"
 

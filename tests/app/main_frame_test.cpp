@@ -8,7 +8,7 @@
 #include "app/main_frame.h"
 #include "match/match_globals.h"
 #include "media/graphics.h"
-#include "platform/bridge/jni_ctrl.h"
+#include "bridge/jni_ctrl.h"
 #include "tests/app/frame_fixture.h"
 #include "ui/ui_globals.h"
 

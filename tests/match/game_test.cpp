@@ -17,7 +17,7 @@
 #include "match/puzzle_data_ctrl.h"
 #include "media/engine/engine.h"
 #include "media/graphics.h"
-#include "platform/bridge/jni_ctrl.h"
+#include "bridge/jni_ctrl.h"
 #include "tests/support/headless.h"
 #include "title/title_globals.h"
 #include "ui/ui_ctrl.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/trace.h"
+#include "util/trace.h"
 #include "match/match_globals.h"
 #include "save/file_manager.h"
 #include "tests/support/headless.h"

@@ -14,7 +14,7 @@
 
 #include "app/app_globals.h"
 #include "app/process.h"
-#include "app/trace.h"
+#include "util/trace.h"
 #include "match/match_globals.h"
 #include "media/font.h"
 #include "media/graphics.h"
@@ -272,15 +272,10 @@ TEST_F(PopupTest, DimCoversTheScreenExceptOnTheStoryTitle) {
   popup->Draw();
   EXPECT_EQ(fullScreenQuads(), 0) << "nothing open, nothing drawn";
   ASSERT_EQ(popup->CreateDialogBox(3, "Hello", 5, 1), 1);
-  struct Case {
-    int mode, state, dims;
-  } cases[] = {{kModeStory, kProcTitle, 0}, {kModeStory, kProcGame, 1},
-               {kModeStage, kProcTitle, 1}, {kModeVersus, kProcGame, 1}};
-  for (const Case& c : cases) {
-    g_SelectGameMode = c.mode;
-    g_ProcState = c.state;
+  for (bool bright : {true, false}) {
+    popup->brightBehind = bright;
     popup->Draw();
-    EXPECT_EQ(fullScreenQuads(), c.dims) << "mode " << c.mode << " state " << c.state;
+    EXPECT_EQ(fullScreenQuads(), bright ? 0 : 1) << "bright behind " << bright;
   }
 }
 
@@ -459,6 +454,7 @@ TEST(PopupScene, RendersOverTheTitle) {
   {
     g_SelectGameMode = kModeStory;
     CPopupCtrl p;
+    p.brightBehind = true;
     p.CreateDialogBox(3, "Welcome!<R>Please select a character! Each partner opens a rule set.",
                       5, 0);
     p.touchIn(10, 10);  // show it whole

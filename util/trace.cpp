@@ -1,5 +1,5 @@
 // The event trace writer.
-#include "app/trace.h"
+#include "util/trace.h"
 
 #include <cstdarg>
 

@@ -1,12 +1,12 @@
 // The host bridge: screen size, full-screen ad pacing and the request queue.
-#include "platform/bridge/jni_ctrl.h"
+#include "bridge/jni_ctrl.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "media/engine/engine.h"
 #include "media/graphics.h"
-#include "platform/bridge/host_services.h"
+#include "bridge/host_services.h"
 #include "util/util.h"
 
 CJniCtrl* g_JniCtrl = nullptr;

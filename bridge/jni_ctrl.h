@@ -5,7 +5,7 @@
 #pragma once
 #include <cstdint>
 
-#include "app/app_globals.h"
+#include "util/frame_values.h"
 
 class CJniCtrl {
  public:
