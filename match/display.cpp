@@ -13,6 +13,7 @@
 #include "match/game_main_ui.h"
 #include "media/font.h"
 #include "media/graphics.h"
+#include "puzzles/registry.h"
 #include "util/util.h"
 
 namespace {
@@ -76,7 +77,8 @@ void MissionText(const _STAGEDATA& s, int slot, char* out, int size) {
 
 // Cell size of a rule set's block sheet.
 int CellSize(int puzzleType) {
-  return puzzleType == kPuzzleHexa || puzzleType == kPuzzleMagicDrop ? 57 : 40;
+  const PuzzleRuleSet* r = FindRuleSet(puzzleType);
+  return r ? r->cellSize : 40;
 }
 
 // Draws a tl-pivot frame scaled so that its pivot lands on (x, y).
@@ -149,14 +151,12 @@ void CGameMainUI::DrawBar(int slot, int frame, float x, float y, int len, int h,
 // Block sheets
 
 void CGameMainUI::LoadBlockImage(int puzzleType, int skin, bool reload, int board) {
-  static const char* const kBlockNames[] = {"b_tetris", "b_puyo", "b_hexa", "b_magic", "b_8x8"};
-  if (puzzleType < kPuzzleTetris || puzzleType > kPuzzleEightEight || (board != 0 && board != 1)) {
-    return;
-  }
+  const PuzzleRuleSet* r = FindRuleSet(puzzleType);
+  if (!r || !r->blockSheet || (board != 0 && board != 1)) return;
   (void)reload;  // the sheet is loaded afresh either way
   if (board == 1) skin = rand() % kSkinsPerPuzzle;
   if (skin < 0 || skin >= kSkinsPerPuzzle) skin = 0;
-  const char* base = kBlockNames[puzzleType - 1];
+  const char* base = r->blockSheet;
   char name[32];
   if (skin == 0) snprintf(name, sizeof name, "%s", base);
   else snprintf(name, sizeof name, "%s_0%d", base, skin);
@@ -486,13 +486,9 @@ void CGameMainUI::Draw(_GAMEVALUE* player, _GAMEVALUE* opponent) {
     const int type = g_PuzzleIdx[board];
     float x, y, s;
     if (!WellRect(type, board, &x, &y, &s)) continue;
-    int sheet = kHudSheet;
-    if (type == kPuzzleMagicDrop) sheet = 38;
-    else if (type == kPuzzleEightEight) sheet = 37;
-    else if (type == kPuzzleDoctor) sheet = 57;
-    FrameAt(sheet, 0, x, y, s);
-    const int grid = type == kPuzzleTetris ? 0 : type == kPuzzleHexa ? 1 : type == kPuzzleEightEight ? 2 : -1;
-    if (grid >= 0) FrameAt(kGridSheet, grid, x, y, s, 200);
+    const PuzzleRuleSet* r = FindRuleSet(type);
+    FrameAt(r ? r->wellSheet : kHudSheet, 0, x, y, s);
+    if (r && r->gridFrame >= 0) FrameAt(kGridSheet, r->gridFrame, x, y, s, 200);
   }
   DrawPortraits();
   DrawItems();

@@ -18,7 +18,7 @@
 #include "media/sound.h"
 #include "bridge/host_services.h"
 #include "bridge/jni_ctrl.h"
-#include "puzzles/tetris/tetris.h"
+#include "puzzles/registry.h"
 #include "save/file_manager.h"
 #include "ui/popup_ctrl.h"
 #include "ui/ui_ctrl.h"
@@ -57,39 +57,20 @@ void Banner(int value) {
 // records the request.
 void CheckFullBanner() { Banner(2); }
 
-// Special kind of each rule set's stage cells, 0 = none counted.
-int SpecialKind(int puzzleType) {
-  switch (puzzleType) {
-    case kPuzzleTetris: return 8;
-    case kPuzzlePuyo: return 8;
-    case kPuzzleHexa: return 10;
-    case kPuzzleMagicDrop: return 11;
-    default: return 0;
-  }
-}
-
-// Whether the engine of `puzzleType` places a stage cell at all. Only the
-// tetromino well is bounded here (rows may start in the hidden rows); the
-// other engines bound their own cells.
-bool PlacedCell(int puzzleType, const _STAGECELL& c) {
-  if (puzzleType != kPuzzleTetris) return true;
-  const int row = c.row + kTetrisHiddenRows;
-  return c.column >= 0 && c.column < kTetrisCols && row >= 0 && row < kTetrisRows;
-}
-
 }  // namespace
 
 void ApplySpecialBlockCount(_STAGEDATA* s) {
   if (!s) return;
-  const int kind = SpecialKind(s->puzzleType);
+  const PuzzleRuleSet* rules = FindRuleSet(s->puzzleType);
+  const int kind = rules ? rules->specialKind : 0;
   if (kind == 0) return;
   int count = 0;
   for (int i = 0; s->cells && i < s->cellCount; ++i)
-    if (s->cells[i].kind == kind && PlacedCell(s->puzzleType, s->cells[i])) ++count;
+    if (s->cells[i].kind == kind && (!rules->placesCell || rules->placesCell(s->cells[i]))) ++count;
   for (int slot = 0; slot < 2; ++slot) {
-    if (s->puzzleType == kPuzzleTetris && s->missionKind[slot] == 7)
+    if (rules->specialMission == 7 && s->missionKind[slot] == 7)
       s->missionA[slot] = static_cast<int16_t>(count);
-    if (s->puzzleType != kPuzzleTetris && s->missionKind[slot] == 4 && s->missionA[slot] == kind)
+    if (rules->specialMission == 4 && s->missionKind[slot] == 4 && s->missionA[slot] == kind)
       s->missionB[slot] = static_cast<int16_t>(count);
   }
 }
@@ -98,8 +79,7 @@ void CGame::SetEngineFactory(EngineFactory factory) { s_engineFactory = factory;
 
 CPuzzleProcess* CGame::CreateEngine(int puzzleType) {
   if (s_engineFactory) return s_engineFactory(puzzleType);
-  if (puzzleType == kPuzzleTetris) return new CTetris();
-  return nullptr;  // the other rule sets are not built yet
+  return CreatePuzzleEngine(puzzleType);  // null for a rule set not built yet
 }
 
 void CGame::ShowBanner() {
@@ -200,18 +180,13 @@ CGame::CGame() {
   }
 
   if (g_Grp) {
-    for (int t = 1; t <= 5; ++t) {
-      for (int b = 0; b < 2; ++b) {
-        if (g_PuzzleIdx[b] != t || !rules) continue;
-        rules->LoadBlockImage(t, g_SelectSkin[t - 1], true, b);
-      }
+    for (int t = 1; t <= kPuzzleTypes; ++t) {
       if (g_PuzzleIdx[0] != t && g_PuzzleIdx[1] != t) continue;
-      if (t == kPuzzleMagicDrop) {
-        g_Grp->LoadSprite(38, "bg_drop");
-        g_Grp->LoadSprite(39, "magic_arrow");
-      } else if (t == kPuzzleEightEight) {
-        g_Grp->LoadSprite(37, "bg_8x8");
-      }
+      for (int b = 0; b < 2; ++b)
+        if (g_PuzzleIdx[b] == t && rules) rules->LoadBlockImage(t, g_SelectSkin[t - 1], true, b);
+      if (const PuzzleRuleSet* r = FindRuleSet(t))
+        for (const PuzzleSheet& sheet : r->sheets)
+          if (sheet.name) g_Grp->LoadSprite(sheet.slot, sheet.name);
     }
     if (g_Image[kBackImage]) g_Grp->UnloadImage(g_Image[kBackImage]);
     g_Image[kBackImage] = g_Grp->LoadImage("back");
@@ -351,18 +326,8 @@ void CGame::Draw() {
   if (order[1]) order[1]->Draw();
   if (order[0]) order[0]->Draw();
   if (controls) {
-    static const int kShown1[] = {0, 1, 2, 3, 4, 5, 8};
-    static const int kShown4[] = {0, 1, 2, 7, 3};
-    static const int kShown5[] = {9, 10, 4};
-    static const int kShownOther[] = {0, 1, 2, 3, 4, 6};
-    const int* ids = kShownOther;
-    int n = 6;
-    switch (g_PuzzleIdx[0]) {
-      case kPuzzleTetris: ids = kShown1, n = 7; break;
-      case kPuzzleMagicDrop: ids = kShown4, n = 5; break;
-      case kPuzzleEightEight: ids = kShown5, n = 3; break;
-      default: break;
-    }
+    int n = 0;
+    const int* ids = GetShownButtons(g_PuzzleIdx[0], &n);
     if (!GestureMode() || p5)
       for (int i = 0; i < n; ++i) controls->Draw(ids[i], 1.0f);
     const float s = g_ScreenMergyBase >= 60 && !g_bLandsCape ? 0.85f : 1.0f;

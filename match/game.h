@@ -9,55 +9,11 @@
 #include "app/process.h"
 #include "match/puzzle_process.h"
 #include "match/stage_data.h"
+#include "ui/control_layout.h"
 
 class CUICtrl;
 
-// Control ids of the match's control set.
-enum {
-  kCtrlLeft = 0,
-  kCtrlRight = 1,
-  kCtrlHardDrop = 2,
-  kCtrlSoftDrop = 3,
-  kCtrlRotate = 4,
-  kCtrlRotateBack = 5,
-  kCtrlAction6 = 6,
-  kCtrlAction7 = 7,
-  kCtrlHold = 8,
-  kCtrl88Replace = 9,
-  kCtrl88Hammer = 10,
-  kCtrlStart = 11,
-  kCtrlStartAlt = 12,
-  kCtrlTipOpen = 13,
-  kCtrlTipClose = 14,
-  kCtrlTipPage0 = 15,
-  kCtrlTipPage1 = 16,
-  kCtrlTitle = 17,
-  kCtrlRetry = 18,
-  kCtrlNext = 19,
-  kCtrlContinue = 20,
-  kCtrlResume = 21,
-  kCtrlPause = 22,
-  kCtrlOption = 31,
-};
-
-constexpr int kMaxButtonsPerType = 7;
 constexpr int kContinueGems = 10;
-
-// One button of a rule set's list: control id and the frame of each image set.
-struct _GAMEBUTTON {
-  int id, frame1, frame2;
-};
-// The buttons of puzzle type t (1..6); *count gets their number.
-const _GAMEBUTTON* GetGameButtons(int puzzleType, int* count);
-
-// Where SetController puts button `slot` of `puzzleType`, relative to
-// (APP_WC, APP_HC): default place + saved offset + screen-edge shift +
-// landscape mirror. Reads the layout tables, g_GameOption[2] and the frame
-// globals (orientation, margin).
-void GetButtonPos(int puzzleType, int slot, int* x, int* y);
-// Screen-edge shift of control `id` for the current orientation and hand.
-int GetScreenButtonSetX(int id);
-int GetScreenButtonSetY(int id);
 
 class CGame : public IProcess {
  public:
@@ -88,8 +44,8 @@ class CGame : public IProcess {
   void KeyDown(const char* name);
   void KeyUp(const char* name);
 
-  // Engines by puzzle type; tests install fakes. Null restores the default
-  // (CTetris for type 1; rule sets not built yet get no engine).
+  // Engines by puzzle type; tests install fakes. Null restores the default,
+  // the rule-set registry (rule sets not built yet get no engine).
   using EngineFactory = CPuzzleProcess* (*)(int puzzleType);
   static void SetEngineFactory(EngineFactory factory);
   static CPuzzleProcess* CreateEngine(int puzzleType);

@@ -7,102 +7,16 @@
 #include "match/game.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
+#include "puzzles/registry.h"
+#include "ui/control_layout.h"
 #include "ui/ui_ctrl.h"
 #include "ui/ui_globals.h"
 
 namespace {
 
-// Buttons per rule set: id, frame of image set 1 (hand option on), of set 2.
-const _GAMEBUTTON kButtons[kPuzzleTypes][kMaxButtonsPerType] = {
-    {{0, 8, 98}, {1, 9, 99}, {2, 45, 101}, {3, 10, 100}, {4, 44, 102}, {5, 43, 103}, {8, 46, 104}},
-    {{0, 8, 98}, {1, 9, 99}, {2, 12, 107}, {3, 10, 100}, {4, 13, 105}, {6, 17, 106}},
-    {{0, 8, 98}, {1, 9, 99}, {2, 12, 107}, {3, 10, 100}, {4, 16, 108}, {6, 17, 106}},
-    {{0, 8, 98}, {1, 9, 99}, {2, 12, 107}, {3, 10, 100}, {7, 32, 109}},
-    {{4, 118, 121}, {9, 116, 120}, {10, 117, 119}},
-    {{0, 8, 98}, {1, 9, 99}, {2, 12, 107}, {3, 10, 100}, {4, 13, 105}, {6, 17, 106}},
-};
-const int kButtonCount[kPuzzleTypes] = {7, 6, 6, 5, 3, 6};
-
-// Landscape mirror X by list position (hand option on); Y is -280 for all.
-const int kMirrorX[kPuzzleTypes][kMaxButtonsPerType] = {
-    {-280, -280, 280, -280, 280, 280, -280},
-    {-280, -280, 280, -280, 280, 280},
-    {-280, -280, 280, -280, 280, 280},
-    {-280, -280, 280, -280, 280},
-    {280, 280, 280},
-    {-280, -280, 280, -280, 280, 280},
-};
-constexpr int kMirrorY = -280;
-
-// Default places in portrait for the right-handed layout, relative to the
-// screen centre: moves and soft drop under the left thumb, drops and
-// rotations under the right, in the band below the well. The saved layout
-// stores offsets from these; the landscape mirror moves the groups to the
-// sides, and the left-handed layout swaps the sides.
-const int kDefaultX[kPuzzleTypes][kMaxButtonsPerType] = {
-    {-290, -150, 220, -220, 290, 150, -80},
-    {-290, -150, 220, -220, 290, 150},
-    {-290, -150, 220, -220, 290, 150},
-    {-290, -150, 220, -220, 290},
-    {-200, 0, 200},
-    {-290, -150, 220, -220, 290, 150},
-};
-const int kDefaultY[kPuzzleTypes][kMaxButtonsPerType] = {
-    {430, 430, 565, 565, 430, 430, 565},
-    {430, 430, 565, 565, 430, 430},
-    {430, 430, 565, 565, 430, 430},
-    {430, 430, 565, 565, 430},
-    {560, 560, 560},
-    {430, 430, 565, 565, 430, 430},
-};
-
-constexpr int kButtonSheet = 11;
-constexpr int kPauseFrame = 7;
-constexpr int kOptionFrame = 97;
 constexpr int kMoveSound = 4, kDropSound = 5, kActionSound = 7;
 
-bool ValidType(int t) { return t >= 1 && t <= kPuzzleTypes; }
-
-int LayoutIndex(int puzzleType, int slot) {
-  return (g_bLandsCape ? kControlsPerOrientation : 0) + (puzzleType - 1) * kControlButtons + slot;
-}
-
-bool RightHanded() { return g_GameOption[2] != 0; }
-
 }  // namespace
-
-const _GAMEBUTTON* GetGameButtons(int puzzleType, int* count) {
-  if (!ValidType(puzzleType)) {
-    if (count) *count = 0;
-    return nullptr;
-  }
-  if (count) *count = kButtonCount[puzzleType - 1];
-  return kButtons[puzzleType - 1];
-}
-
-int GetScreenButtonSetX(int id) {
-  if (!g_bLandsCape) return 0;
-  bool inner = id == kCtrlLeft || id == kCtrlRight || id == kCtrlSoftDrop || id == kCtrlHold;
-  int x = inner ? -g_ScreenMergyBase : g_ScreenMergyBase;
-  return RightHanded() ? x : -x;
-}
-
-int GetScreenButtonSetY(int id) { return g_bLandsCape ? 0 : g_ScreenMergyBase; }
-
-void GetButtonPos(int puzzleType, int slot, int* x, int* y) {
-  *x = *y = 0;
-  if (!ValidType(puzzleType) || slot < 0 || slot >= kButtonCount[puzzleType - 1]) return;
-  const int t = puzzleType - 1;
-  const int id = kButtons[t][slot].id;
-  const int hand = RightHanded() ? 1 : -1;
-  const int at = LayoutIndex(puzzleType, slot);
-  *x = hand * kDefaultX[t][slot] + g_ControlMoveInfoX[at] + GetScreenButtonSetX(id);
-  *y = kDefaultY[t][slot] + g_ControlMoveInfoY[at] + GetScreenButtonSetY(id);
-  if (g_bLandsCape) {
-    *x += hand * kMirrorX[t][slot];
-    *y += kMirrorY;
-  }
-}
 
 bool CGame::GestureMode() const { return g_GameOption[3] != 0; }
 
@@ -116,28 +30,23 @@ void CGame::SetController() {
     for (int i = 0; i < count; ++i) {
       int x, y;
       GetButtonPos(type, i, &x, &y);
-      const int at = LayoutIndex(type, i);
+      const int at = ControlLayoutIndex(type, i);
       const int id = list[i].id;
       controls->Create(kUIKindButton, id, static_cast<float>(APP_WC + x),
                        static_cast<float>(APP_HC + y), g_ControlSizeInfoX[at],
                        g_ControlSizeInfoY[at]);
-      controls->SetImage(id, kButtonSheet, RightHanded() ? list[i].frame1 : list[i].frame2);
+      controls->SetImage(id, kControlButtonSheet, GetButtonFrame(type, i));
       controls->SetAttr(id, kUIAttrFireOnPress);
       if (type != kPuzzleEightEight) controls->SetMulty(id, 1);
     }
   }
   float ox, oy, px, py;
-  if (g_bLandsCape) {
-    ox = static_cast<float>(APP_WC - 666), oy = static_cast<float>(APP_HC + 300);
-    px = static_cast<float>(APP_WC - 860), py = oy;
-  } else {
-    ox = px = static_cast<float>(APP_WC);
-    oy = py = static_cast<float>(APP_HC + (g_ScreenMergyBase >= 60 ? 10 : 0));
-  }
+  GetOptionButtonPos(&ox, &oy);
+  GetPauseButtonPos(&px, &py);
   controls->Create(kUIKindButton, kCtrlOption, ox, oy, 0, 0);
-  controls->SetImage(kCtrlOption, kButtonSheet, kOptionFrame);
+  controls->SetImage(kCtrlOption, kControlButtonSheet, kOptionButtonFrame);
   controls->Create(kUIKindButton, kCtrlPause, px, py, 0, 0);
-  controls->SetImage(kCtrlPause, kButtonSheet, kPauseFrame);
+  controls->SetImage(kCtrlPause, kControlButtonSheet, kPauseButtonFrame);
   if (g_SelectGameMode == kModeVersus) {
     controls->SetEnable(kCtrlAction6, false);
     if (type == kPuzzleEightEight) controls->SetEnable(kCtrlRotate, false);
@@ -261,7 +170,8 @@ void CGame::GestureTouchMove(int x, int y, int id) {
   for (int i = 0; i < 2; ++i) {
     if (touchId[i] != id || id == -1) continue;
     if (type == kPuzzleEightEight) return;
-    const int width = type == kPuzzlePuyo ? 66 : (type == kPuzzleHexa || type == kPuzzleMagicDrop) ? 57 : 40;
+    const PuzzleRuleSet* rules = FindRuleSet(type);
+    const int width = rules ? rules->columnWidth : 40;
     const int n = (x - touchLast[i][0]) / width;
     if (n != 0) {
       touchMoved[i] = 1;

@@ -1,6 +1,8 @@
 // CPuzzleProcess: the contract every puzzle engine fulfils, with the common
-// members the match and its rules read and write. Engines add their own
-// state after these.
+// members the match and its rules read and write, and the calls an engine
+// makes into the match rules and the match process (puzzle_process.cpp), so
+// that no engine reaches g_MainGameUICtrl or g_Proc itself. Engines add their
+// own state after these.
 #pragma once
 #include "match/stage_data.h"
 
@@ -31,4 +33,41 @@ class CPuzzleProcess {
   bool isComputer = false;
   int32_t engineState = 0;
   int32_t puzzleType = 0;  // the rule set this engine plays
+
+  // Calls into the match. Each is safe without a match (tests run engines
+  // alone): it then does nothing or answers a neutral value.
+
+  // Messages to the match process (g_Proc->SendMess).
+  void Report(int msg, int kind, int a, int b);
+  // The current stage, null without match rules.
+  const _STAGEDATA* RulesStage();
+  int RulesAiLevel();
+  int RulesAiInterval();
+  bool RulesVersusStage();
+  // Versus defaults for the computer board; the match sets the chosen
+  // difficulty afterwards, which overrides them.
+  void RulesSetVersusAi();
+  int RulesGameMode();
+  void RulesResetTimer();
+  bool RulesWindowOpen();
+  int RulesWindowState();
+  // Frames per fall step of this board.
+  int RulesSpeed();
+  // Whether the computer player may drop now (its think interval).
+  bool RulesDropTime();
+  void RulesAddDrop();
+  // Whether this board's counters meet the stage's missions.
+  bool RulesMissionMet();
+  // A match-rules effect (score popups, combos, attacks) for this board.
+  void RulesEffect(int kind, int x, int y, int v1, int v2, int v3, int v4);
+  void RulesDamageAction();
+  void RulesOpen(int window);
+  void RulesStartValue();
+  void RulesGameOver();
+  // Continue after a game over: reload this board's blocks and close the result.
+  void RulesContinue();
+  bool RulesEndState();
+  void RulesShowGameover();
+  // Plays effect sound `slot`; only the player's board sounds.
+  void PlayBoardSound(int slot);
 };

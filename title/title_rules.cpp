@@ -5,12 +5,10 @@
 
 #include "match/match_globals.h"
 #include "save/file_manager.h"
+#include "puzzles/registry.h"
 #include "title/title_globals.h"
 
-bool IsPuzzleAvailable(int puzzleType) {
-  // Only the falling-tetromino engine exists so far.
-  return puzzleType == 1;
-}
+bool IsPuzzleAvailable(int puzzleType) { return IsRuleSetPlayable(puzzleType); }
 
 bool PartnerBox(int p, bool landscape, int* left, int* top, int* w, int* h) {
   if (p < 0 || p >= kPartners) return false;

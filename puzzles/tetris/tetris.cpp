@@ -460,7 +460,7 @@ void CTetris::AutoRepeat() {
     if (!held[dir]) continue;
     int n = keyRepeat++;
     if (n < kRepeatDelay) continue;
-    if (boardIndex == 0 && g_Sound) g_Sound->Play(4, false);
+    PlayBoardSound(4);
     keyRepeat = kRepeatDelay - 1;
     int moved = SetMoveBlock(dir == 0 ? kCmdLeft : kCmdRight);
     Report(14, dir, moved, 0);
@@ -525,7 +525,7 @@ void CTetris::Lock() {
   if (lines >= 1) {
     engineState = kTetrisClearPause;
     stateTimer = 0;
-    if (boardIndex == 0 && g_Sound) g_Sound->Play(3, false);
+    PlayBoardSound(3);
     Score(lines);
   } else {
     values.combo() = 0;

@@ -2,7 +2,8 @@
 // player. The match (CGame) runs one per board; the engine asks the match
 // rules (g_MainGameUICtrl) for speed, missions and effects and reports back
 // through g_Proc->SendMess. Rules in tetris.cpp, the computer player in
-// tetris_ai.cpp, drawing in tetris_draw.cpp, match-rule calls in tetris_match.cpp.
+// tetris_ai.cpp, drawing in tetris_draw.cpp, the calls into
+// the match are the contract's (match/puzzle_process.h).
 #pragma once
 #include <cstdint>
 
@@ -194,28 +195,4 @@ class CTetris : public CPuzzleProcess {
   void ClearCell(int row, int col);
   void ClearSpawnArea();
   void StepEndSweep();
-
-  // The match rules, reached only through these (tetris_match.cpp).
-  int RulesSpeed();
-  bool RulesDropTime();
-  void RulesAddDrop();
-  bool RulesMissionMet();
-  void RulesEffect(int kind, int x, int y, int v1, int v2, int v3, int v4);
-  void RulesDamageAction();
-  void RulesOpen(int window);
-  void RulesStartValue();
-  void RulesGameOver();
-  void RulesContinue();
-  bool RulesEndState();
-  bool RulesWindowOpen();
-  int RulesWindowState();
-  void RulesShowGameover();
-  int RulesAiLevel();
-  int RulesAiInterval();
-  bool RulesVersusStage();
-  void RulesSetVersusAi();
-  const _STAGEDATA* RulesStage();
-  void RulesResetTimer();
-  int RulesGameMode();
-  void Report(int msg, int kind, int a, int b);
 };

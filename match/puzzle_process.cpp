@@ -1,0 +1,76 @@
+// The calls every engine makes into the match rules (g_MainGameUICtrl), the
+// match globals and the match process (g_Proc), kept in one place so the
+// engines stay testable on their own and no rule set repeats them.
+#include "match/puzzle_process.h"
+
+#include "app/process.h"
+#include "match/game_main_ui.h"
+#include "match/match_globals.h"
+#include "media/sound.h"
+
+namespace {
+constexpr int kNoRulesSpeed = 45;  // only without a match rules object
+CGameMainUI* Rules() { return g_MainGameUICtrl; }
+}  // namespace
+
+void CPuzzleProcess::Report(int msg, int kind, int a, int b) {
+  if (g_Proc) g_Proc->SendMess(msg, kind, a, b);
+}
+
+const _STAGEDATA* CPuzzleProcess::RulesStage() { return Rules() ? &Rules()->stage : nullptr; }
+
+int CPuzzleProcess::RulesAiLevel() { return Rules() ? Rules()->stage.aiLevel : 0; }
+int CPuzzleProcess::RulesAiInterval() { return Rules() ? Rules()->stage.aiInterval : 0; }
+bool CPuzzleProcess::RulesVersusStage() { return Rules() && Rules()->isVersusStage(); }
+int CPuzzleProcess::RulesGameMode() { return g_SelectGameMode; }
+void CPuzzleProcess::RulesResetTimer() { g_GameTimer = 0; }
+
+void CPuzzleProcess::RulesSetVersusAi() {
+  if (Rules() && g_SelectGameMode == kModeVersus) {
+    Rules()->stage.aiLevel = 3;
+    Rules()->stage.aiInterval = 10;
+  }
+}
+
+bool CPuzzleProcess::RulesWindowOpen() { return Rules() && Rules()->isWindow(); }
+int CPuzzleProcess::RulesWindowState() { return Rules() ? Rules()->GetState() : 0; }
+
+int CPuzzleProcess::RulesSpeed() { return Rules() ? Rules()->GetSpeed(boardIndex) : kNoRulesSpeed; }
+bool CPuzzleProcess::RulesDropTime() { return !Rules() || Rules()->isDropTime(); }
+void CPuzzleProcess::RulesAddDrop() {
+  if (Rules()) Rules()->AddDrop(boardIndex);
+}
+bool CPuzzleProcess::RulesMissionMet() {
+  return Rules() && Rules()->CheckMissionState(&values, boardIndex);
+}
+void CPuzzleProcess::RulesEffect(int kind, int x, int y, int v1, int v2, int v3, int v4) {
+  if (Rules()) Rules()->CreateEffect(kind, x, y, v1, v2, v3, v4, boardIndex);
+}
+void CPuzzleProcess::RulesDamageAction() {
+  if (Rules()) Rules()->SetDemageAction(boardIndex);
+}
+void CPuzzleProcess::RulesOpen(int window) {
+  if (Rules()) Rules()->Create(window, 0);
+}
+void CPuzzleProcess::RulesStartValue() {
+  if (Rules()) Rules()->SetStartValue();
+}
+void CPuzzleProcess::RulesGameOver() {
+  if (Rules()) Rules()->SetGameOverBoard(boardIndex);
+}
+void CPuzzleProcess::RulesContinue() {
+  if (!Rules()) return;
+  const int skin = puzzleType >= 1 && puzzleType <= kSelectSkins ? g_SelectSkin[puzzleType - 1] : 0;
+  Rules()->LoadBlockImage(puzzleType, skin, true, 0);
+  if (isComputer) Rules()->LoadBlockImage(puzzleType, skin, true, 1);
+  Rules()->DestroyResultButton();
+  Rules()->Destroy();
+  Rules()->ResetEndState();
+}
+bool CPuzzleProcess::RulesEndState() { return Rules() && Rules()->GetEndState(boardIndex); }
+void CPuzzleProcess::RulesShowGameover() {
+  if (Rules()) Rules()->SetGameover();
+}
+void CPuzzleProcess::PlayBoardSound(int slot) {
+  if (boardIndex == 0 && g_Sound) g_Sound->Play(slot, false);
+}

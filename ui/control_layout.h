@@ -1,0 +1,65 @@
+// The match's on-screen control layout: button ids, each rule set's button
+// list with its images, default places, the landscape mirror and the
+// screen-edge shifts. The match builds its buttons from it and the options
+// editor moves them; the player's offsets are in the layout tables of
+// ui_globals.h.
+#pragma once
+
+// Control ids of the match's control set.
+enum {
+  kCtrlLeft = 0,
+  kCtrlRight = 1,
+  kCtrlHardDrop = 2,
+  kCtrlSoftDrop = 3,
+  kCtrlRotate = 4,
+  kCtrlRotateBack = 5,
+  kCtrlAction6 = 6,
+  kCtrlAction7 = 7,
+  kCtrlHold = 8,
+  kCtrl88Replace = 9,
+  kCtrl88Hammer = 10,
+  kCtrlStart = 11,
+  kCtrlStartAlt = 12,
+  kCtrlTipOpen = 13,
+  kCtrlTipClose = 14,
+  kCtrlTipPage0 = 15,
+  kCtrlTipPage1 = 16,
+  kCtrlTitle = 17,
+  kCtrlRetry = 18,
+  kCtrlNext = 19,
+  kCtrlContinue = 20,
+  kCtrlResume = 21,
+  kCtrlPause = 22,
+  kCtrlOption = 31,
+};
+
+constexpr int kMaxButtonsPerType = 7;
+constexpr int kControlButtonSheet = 11;  // sheet of every control image
+constexpr int kPauseButtonFrame = 7;
+constexpr int kOptionButtonFrame = 97;
+
+// One button of a rule set's list: control id and the frame of each image set.
+struct _GAMEBUTTON {
+  int id, frame1, frame2;
+};
+// The buttons of puzzle type t (1..6); *count gets their number (0 and null
+// for a type outside the table).
+const _GAMEBUTTON* GetGameButtons(int puzzleType, int* count);
+// The control ids drawn for puzzle type t, in drawing order.
+const int* GetShownButtons(int puzzleType, int* count);
+// Image of button `slot` for the current hand (set 1 with the hand option on).
+int GetButtonFrame(int puzzleType, int slot);
+// Index of button `slot` of `puzzleType` in the layout tables for the
+// current orientation; -1 outside the table.
+int ControlLayoutIndex(int puzzleType, int slot);
+
+// Where button `slot` of `puzzleType` goes, relative to (APP_WC, APP_HC):
+// default place + saved offset + screen-edge shift + landscape mirror. Reads
+// the layout tables, g_GameOption[2] and the frame values (orientation, margin).
+void GetButtonPos(int puzzleType, int slot, int* x, int* y);
+// Screen-edge shift of control `id` for the current orientation and hand.
+int GetScreenButtonSetX(int id);
+int GetScreenButtonSetY(int id);
+// Absolute places of the option and pause buttons.
+void GetOptionButtonPos(float* x, float* y);
+void GetPauseButtonPos(float* x, float* y);
