@@ -100,6 +100,7 @@ void ApplySpecialBlockCount(_STAGEDATA* stage);
 struct MatchStartRequest {
   int mode = 0;  // kMode*
   int type = 1, oppType = 1, level = 1, stage = 1;
+  int chapterType = 0;  // story: the chapter's rule set when none is chosen, 0 = tetrominoes
 };
 int CheckMatchStart(const MatchStartRequest& request, std::string* error);
 // Arms the request: the process switch after the logo starts this match

@@ -9,13 +9,12 @@
 #include "util/trace.h"
 #include "match/game.h"
 #include "match/match_globals.h"
+#include "puzzles/registry.h"
 #include "match/puzzle_data_ctrl.h"
 #include "media/graphics.h"
 
 namespace {
 
-const char* const kStageFiles[5] = {"map/tetris_1.stg", "map/puyo_1.stg", "map/hexa_1.stg",
-                                    "map/magic_1.stg", "map/88_1.stg"};
 constexpr const char* kStoryFile = "map/story.stg";
 constexpr const char* kVersusFile = "map/vsmode.stg";
 constexpr int kDoctorStages = 100;
@@ -25,7 +24,10 @@ bool s_armed = false;
 
 const char* FileOf(const MatchStartRequest& r) {
   switch (r.mode) {
-    case kModeStage: return r.type >= 1 && r.type <= 5 ? kStageFiles[r.type - 1] : nullptr;
+    case kModeStage: {
+      const PuzzleRuleSet* rules = FindRuleSet(r.type);
+      return rules ? rules->stageFile : nullptr;
+    }
     case kModeVersus: return kVersusFile;
     case kModeStory: return kStoryFile;
     default: return nullptr;
@@ -33,11 +35,13 @@ const char* FileOf(const MatchStartRequest& r) {
 }
 
 // The story position `t` to its record, as the story map does; a chapter
-// whose puzzle is not chosen yet plays the falling tetrominoes.
-int StoryRecord(int t) {
+// whose puzzle is not chosen yet plays `fallback` (the falling tetrominoes
+// unless the command line names another).
+int StoryRecord(int t, int fallback = 0) {
   if (t >= 51) return t;
   const int chapter = (t - 1) / 10, n = (t - 1) % 10;
   int type = g_StoryModePuzzleSet[chapter];
+  if (type < 1 || type > kPuzzleTypes) type = fallback;
   if (type < 1 || type > kPuzzleTypes) type = kPuzzleTetris;
   return 10 * type + n - 9;
 }
@@ -46,12 +50,18 @@ int Load(const MatchStartRequest& r, std::string* error) {
   const char* file = FileOf(r);
   if (!file) {
     g_LoadMapCnt = r.mode == kModeStage && r.type == kPuzzleDoctor ? kDoctorStages : 0;
+    // Stages made in code are bounded like those of a file.
+    if (r.mode == kModeStage && (r.stage < 1 || r.stage > g_LoadMapCnt)) {
+      *error = "stage " + std::to_string(r.stage) + " is not a stage of rule set " +
+               std::to_string(r.type) + " (it has " + std::to_string(g_LoadMapCnt) + " stages)";
+      return 2;
+    }
     return 0;
   }
   CPuzzleDataCtrl local;
   CPuzzleDataCtrl* ctrl = g_PuzzleDataCtrl ? g_PuzzleDataCtrl : &local;
   g_LoadMapCnt = ctrl->LoadPuzzleData(g_LoadMapData, file);
-  const int record = r.mode == kModeStory ? StoryRecord(r.stage) : r.stage;
+  const int record = r.mode == kModeStory ? StoryRecord(r.stage, r.chapterType) : r.stage;
   if (g_LoadMapCnt == 0) {
     *error = std::string("the stage file ") + file + " is missing or empty";
     return 2;
@@ -140,7 +150,7 @@ int ApplyMatchStart(const MatchStartRequest& r, std::string* error) {
       g_SelectGameType = r.type;
       break;
     case kModeStory:
-      g_SelectStage = StoryRecord(r.stage);
+      g_SelectStage = StoryRecord(r.stage, r.chapterType);
       g_ShowStoryStage = r.stage;
       g_SelectGameType = g_LoadMapData[g_SelectStage - 1].puzzleType;
       break;

@@ -22,17 +22,19 @@ constexpr int kDropBackSheet = 38, kEightBackSheet = 37, kDoctorBackSheet = 57;
 
 const PuzzleRuleSet kRuleSets[] = {
     // type, name, create, computer, column px, cell px, blocks, well sheet, grid,
-    // own sheets, special kind, its mission, placed cells
-    {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {}, 8, 7,
-     &TetrisPlacesCell},
-    {kPuzzlePuyo, "puyo", nullptr, true, 66, 66, "b_puyo", kHudSheet, -1, {}, 8, 4, nullptr},
-    {kPuzzleHexa, "hexa", nullptr, true, 57, 57, "b_hexa", kHudSheet, 1, {}, 10, 4, nullptr},
+    // own sheets, stage file, special kind, its mission, placed cells
+    {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
+     "map/tetris_1.stg", 8, 7, &TetrisPlacesCell},
+    {kPuzzlePuyo, "puyo", nullptr, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg", 8,
+     4, nullptr},
+    {kPuzzleHexa, "hexa", nullptr, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg", 10,
+     4, nullptr},
     {kPuzzleMagicDrop, "magicdrop", nullptr, true, 57, 57, "b_magic", kDropBackSheet, -1,
-     {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, 11, 4, nullptr},
+     {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr},
     {kPuzzleEightEight, "eighteight", nullptr, true, 40, 80, "b_8x8", kEightBackSheet, 2,
-     {{kEightBackSheet, "bg_8x8"}, {}}, 0, 0, nullptr},
-    {kPuzzleDoctor, "doctor", nullptr, true, 40, 45, nullptr, kDoctorBackSheet, -1, {}, 0, 0,
-     nullptr},
+     {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, nullptr},
+    {kPuzzleDoctor, "doctor", nullptr, true, 40, 45, nullptr, kDoctorBackSheet, -1, {}, nullptr, 0,
+     0, nullptr},
 };
 constexpr int kRuleSetCount = sizeof kRuleSets / sizeof kRuleSets[0];
 

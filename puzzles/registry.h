@@ -24,6 +24,7 @@ struct PuzzleRuleSet {
   int wellSheet;                  // sheet slot whose frame 0 frames the well
   int gridFrame;                  // frame of the grid sheet over the well, -1 = none
   PuzzleSheet sheets[2];          // its own sheets besides the blocks
+  const char* stageFile;          // stage-mode stage file, null = stages made in code
   // Stage cells: the kind the "clear the special blocks" missions count (0 =
   // none), the mission kind that counts them (7 takes the count as its target;
   // 4 when its colour is that kind, as its amount), and whether the engine

@@ -47,7 +47,8 @@ static const char kUsage[] =
     "  --start versus,TYPE,OPPTYPE,LEVEL[,STAGE]\n"
     "                        a versus match: your rule set, the opponent's,\n"
     "                        difficulty 1..3, versus stage 1..10 (default 1)\n"
-    "  --start story,STAGE   story position 1..300\n"
+    "  --start story,STAGE[,TYPE]  story position 1..300; TYPE plays its chapter\n"
+    "                        with that rule set when none is chosen yet\n"
     "  --autoplay            the computer plays board 0 and answers the start\n"
     "                        window, so a run plays from start to result\n"
     "\n"
@@ -145,9 +146,10 @@ static bool ParseStart(const std::string& value, StartOption* st, std::string* w
            (f.size() == 4 || num(4, 1, 10, "STAGE", &st->stage));
   }
   if (mode == "story") {
-    if (f.size() != 2) return *why = "story needs story,STAGE", false;
+    if (f.size() != 2 && f.size() != 3) return *why = "story needs story,STAGE[,TYPE]", false;
     st->mode = 1;
-    return num(1, 1, 300, "STAGE", &st->stage);
+    return num(1, 1, 300, "STAGE", &st->stage) &&
+           (f.size() == 2 || num(2, 1, 5, "TYPE", &st->chapterType));
   }
   *why = "the mode must be stage, classic, versus or story, not '" + mode + "'";
   return false;

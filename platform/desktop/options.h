@@ -16,6 +16,7 @@ struct StartOption {
   int oppType = 1;    // versus: the opponent's puzzle type
   int level = 1;      // versus difficulty 1..3
   int stage = 1;      // 1-based stage (story: the story position)
+  int chapterType = 0;  // story: the chapter's rule set when none is chosen
 };
 
 struct HostOptions {

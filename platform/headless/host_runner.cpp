@@ -122,6 +122,7 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
     r.oppType = options.start.oppType;
     r.level = options.start.level;
     r.stage = options.start.stage;
+    r.chapterType = options.start.chapterType;
     std::string why;
     if (CheckMatchStart(r, &why) != 0) {
       *error = "--start: " + why;

@@ -1,6 +1,5 @@
-// Shared set-up for the falling-tetromino tests: a match rules object with a
-// plain stage, a process that records what the engine reports, and helpers
-// that build boards and place pieces directly.
+// Shared set-up for the falling-tetromino tests: the rule-set fixture on a
+// tetromino stage, and helpers that build boards and place pieces directly.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -9,57 +8,15 @@
 #include <initializer_list>
 #include <vector>
 
-#include "app/app_globals.h"
-#include "app/process.h"
-#include "match/game_main_ui.h"
-#include "match/match_globals.h"
 #include "puzzles/tetris/tetris.h"
-#include "tests/support/headless.h"
+#include "tests/puzzles/rule_set_fixture.h"
 
-struct TetrisMessage {
-  int msg, kind, a, b;
-};
+using TetrisMessage = EngineMessage;
+using TetrisRecorder = EngineRecorder;
 
-class TetrisRecorder : public testsupport::NullProcess {
- public:
-  int SendMess(int msg, int kind, int a, int b) override {
-    sent.push_back({msg, kind, a, b});
-    return 0;
-  }
-  int Count(int msg) const {
-    int n = 0;
-    for (const auto& m : sent) n += m.msg == msg;
-    return n;
-  }
-  std::vector<TetrisMessage> sent;
-};
-
-class TetrisTest : public ::testing::Test {
+class TetrisTest : public RuleSetTest {
  protected:
-  void SetUp() override {
-    if (!g_MainGameUICtrl) g_MainGameUICtrl = new CGameMainUI();
-    ui = g_MainGameUICtrl;
-    memset(&ui->stage, 0, sizeof(ui->stage));
-    ui->stage.puzzleType = kPuzzleTetris;
-    ui->stage.missionKind[0] = 2;  // a score no test reaches: play goes on
-    ui->stage.missionA[0] = 30000;
-    ui->stage.fallInterval = 20;
-    ui->winner = -1;
-    savedMode = g_SelectGameMode;
-    g_SelectGameMode = 0;
-    savedProc = g_Proc;
-    g_Proc = &recorder;
-    savedLandscape = g_bLandsCape;
-    g_bLandsCape = false;
-    srand(1);
-  }
-  void TearDown() override {
-    g_Proc = savedProc;
-    g_SelectGameMode = savedMode;
-    g_bLandsCape = savedLandscape;
-    ui->stage.cells = nullptr;
-    ui->stage.cellCount = 0;
-  }
+  void SetUp() override { UseStage(kPuzzleTetris); }
 
   // A fresh player board (or computer board) on an empty well.
   void Start(CTetris& t, int board = 0, bool computer = false) {
@@ -94,10 +51,4 @@ class TetrisTest : public ::testing::Test {
     for (int c = 0; c < kTetrisCols; c++) n += t.board[r][c] != 0;
     return n;
   }
-
-  CGameMainUI* ui = nullptr;
-  TetrisRecorder recorder;
-  IProcess* savedProc = nullptr;
-  int savedMode = 0;
-  bool savedLandscape = false;
 };

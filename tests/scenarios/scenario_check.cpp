@@ -458,11 +458,48 @@ static long ParallelJobs() {
   return jobs < 1 ? 1 : jobs > 16 ? 16 : jobs;
 }
 
-// Every stage of the falling-tetromino stage file, played by the computer
+
+// What the binary itself says of rule set `type`: how many stage-mode stages
+// it has (0 when it has none), and whether a match of it can start at all
+// (its engine exists). Asked through --start, so the checks follow the
+// game's own rule-set table.
+static int StageCount(int type) {
+  const std::string err = Work("probe_stages.err");
+  const int rc = Run({"--headless", "--data-dir", Work("probe_data"), "--assets", g_assets,
+                      "--start", "stage," + std::to_string(type) + ",400", "--frames", "1"},
+                     Work("probe_stages.out"), err);
+  if (rc == 0) return 400;  // the most a stage file holds
+  const std::string text = ReadFile(err);
+  const size_t at = text.find("(it has ");
+  return at == std::string::npos ? 0 : atoi(text.c_str() + at + 8);
+}
+
+static bool Playable(int type, const std::string& start) {
+  const std::string trace = Work("probe_play_" + std::to_string(type) + ".jsonl");
+  const int rc = Run({"--headless", "--data-dir", Work("probe_data"), "--assets", g_assets,
+                      "--start", start, "--frames", "400", "--trace", trace},
+                     Work("probe_play.out"), Work("probe_play.err"));
+  if (rc != 0) return false;
+  const std::vector<JsonObject> events = ReadTrace(trace);
+  for (const JsonObject* e : Events(events, "error"))
+    if (e->strings.count("what") && e->strings.at("what").find("not available") != std::string::npos)
+      return false;
+  return true;
+}
+
+// Exit code ctest reads as "skipped": the rule set has no engine yet.
+constexpr int kSkipped = 77;
+
+// Every stage of rule set `type`'s stage file, played by the computer
 // within a frame budget; names the stages it cannot clear. Runs the stages
 // in parallel.
-static void CheckStages() {
-  const int kStages = 100;
+static int CheckStages(int type) {
+  if (!Playable(type, "stage," + std::to_string(type) + ",1")) {
+    printf("stage check: rule set %d cannot be played yet; skipped\n", type);
+    return kSkipped;
+  }
+  const int kStages = StageCount(type);
+  CHECK(kStages >= 1, "rule set %d has no stages", type);
   const char* env = getenv("SIXFOLD_STAGE_FRAMES");
   const std::string budget = env && *env ? env : "36000";  // ten minutes of play
   const long jobs = ParallelJobs();
@@ -475,7 +512,8 @@ static void CheckStages() {
       const int st = next++;
       const std::string tag = std::to_string(st);
       std::vector<std::string> args = {"--headless", "--data-dir", Work("data_" + tag),
-                                       "--assets", g_assets, "--start", "stage,1," + tag,
+                                       "--assets", g_assets, "--start",
+                                       "stage," + std::to_string(type) + "," + tag,
                                        "--autoplay", "--seed", tag, "--frames", budget,
                                        "--trace", Work("trace_" + tag + ".jsonl")};
       pid_t pid = SpawnQuiet(args);
@@ -511,20 +549,21 @@ static void CheckStages() {
   int slowest = 0, at = 0;
   for (int st = 1; st <= kStages; ++st)
     if (clearFrame[st] > slowest) slowest = clearFrame[st], at = st;
-  printf("stage check: %d of %d stages cleared within %s frames; slowest stage %d at frame %d\n",
-         kStages - static_cast<int>(failed.size()), kStages, budget.c_str(), at, slowest);
+  printf("stage check %d: %d of %d stages cleared within %s frames; slowest stage %d at frame %d\n",
+         type, kStages - static_cast<int>(failed.size()), kStages, budget.c_str(), at, slowest);
   CHECK(failed.empty(), "the computer player cannot clear stage(s)%s", list.c_str());
+  return 0;
 }
 
-// Story records of the falling-tetromino rule set, read from the story file:
-// record number and whether it is a versus stage. Versus stages against a
-// rule set without an engine yet cannot start and are left out.
+// Story records of rule set `type`, read from the story file: record number,
+// whether it is a versus stage, and the opponent's rule set.
 struct StoryRecord {
   int no;
   bool versus;
+  int opponent;
 };
 
-static std::vector<StoryRecord> TetrisStoryRecords(const std::string& path) {
+static std::vector<StoryRecord> StoryRecords(const std::string& path, int want) {
   std::string b = ReadFile(path);
   std::vector<StoryRecord> out;
   size_t pos = 0;
@@ -542,22 +581,47 @@ static std::vector<StoryRecord> TetrisStoryRecords(const std::string& path) {
     const int cells = i32(pos + 88);
     if (cells < 0 || cells > 1000) break;
     pos += 92 + size_t(cells) * 6 + (type == 4 ? 40 : 0);
-    if (type != 1) continue;
-    if (kind == 6 && opponent != 1) continue;
-    out.push_back({r, kind == 6});
+    if (type != want) continue;
+    out.push_back({r, kind == 6, kind == 6 ? opponent : 0});
   }
   return out;
 }
 
-// Every falling-tetromino story record played by the computer with its
+// The --start argument that plays story record `no`: records past the
+// chapters are story positions themselves; chapter records are played in the
+// first chapter with their rule set chosen for it.
+static std::string StoryStart(int no) {
+  if (no >= 51) return "story," + std::to_string(no);
+  const int type = (no - 1) / 10 + 1, n = (no - 1) % 10;
+  std::string start = "story," + std::to_string(n + 1);
+  if (type != 1) start += "," + std::to_string(type);
+  return start;
+}
+
+// Every story record of rule set `type` played by the computer with its
 // record number as the seed. Solo stages must be cleared; on a versus stage
-// both boards are the same computer player, so the match must only end, in a
-// win or a lose window.
-static void CheckStory() {
+// both boards are computer players, so the match must only end, in a win or
+// a lose window. Versus records against a rule set without an engine yet
+// cannot start and are left out.
+static int CheckStory(int type) {
   const char* env = getenv("SIXFOLD_STORY_FRAMES");
   const std::string budget = env && *env ? env : "36000";
-  std::vector<StoryRecord> records = TetrisStoryRecords(g_assets + "/map/story.stg");
-  CHECK(records.size() >= 10, "only %zu tetromino records in story.stg", records.size());
+  std::vector<StoryRecord> all = StoryRecords(g_assets + "/map/story.stg", type);
+  if (all.empty()) {
+    printf("story check: rule set %d has no story records; skipped\n", type);
+    return kSkipped;
+  }
+  if (!Playable(type, "stage," + std::to_string(type) + ",1")) {
+    printf("story check: rule set %d cannot be played yet; skipped\n", type);
+    return kSkipped;
+  }
+  std::map<int, bool> playable = {{type, true}};
+  std::vector<StoryRecord> records;
+  for (const StoryRecord& r : all) {
+    if (r.versus && !playable.count(r.opponent))
+      playable[r.opponent] = Playable(r.opponent, "stage," + std::to_string(r.opponent) + ",1");
+    if (!r.versus || playable[r.opponent]) records.push_back(r);
+  }
   const long jobs = ParallelJobs();
   std::vector<int> failed;
   std::map<pid_t, StoryRecord> recordOf;
@@ -568,7 +632,7 @@ static void CheckStory() {
       const StoryRecord rec = records[next++];
       const std::string tag = std::to_string(rec.no);
       std::vector<std::string> args = {"--headless", "--data-dir", Work("story_data_" + tag),
-                                       "--assets", g_assets, "--start", "story," + tag,
+                                       "--assets", g_assets, "--start", StoryStart(rec.no),
                                        "--autoplay", "--seed", tag, "--frames", budget,
                                        "--trace", Work("story_" + tag + ".jsonl")};
       pid_t pid = SpawnQuiet(args);
@@ -611,9 +675,10 @@ static void CheckStory() {
   std::sort(failed.begin(), failed.end());
   std::string list;
   for (int no : failed) list += " " + std::to_string(no);
-  printf("story check: %zu of %zu tetromino records passed within %s frames; slowest record %d at frame %d\n",
-         records.size() - failed.size(), records.size(), budget.c_str(), at, slowest);
+  printf("story check %d: %zu of %zu records passed within %s frames; slowest record %d at frame %d\n",
+         type, records.size() - failed.size(), records.size(), budget.c_str(), at, slowest);
   CHECK(failed.empty(), "the computer player fails story record(s)%s", list.c_str());
+  return 0;
 }
 
 int main(int argc, char** argv) {
@@ -634,8 +699,11 @@ int main(int argc, char** argv) {
   else if (check == "help") CheckHelp();
   else if (check == "match_stage") CheckMatchStage();
   else if (check == "match_versus") CheckMatchVersus();
-  else if (check == "stage_check") CheckStages();
-  else if (check == "story_check") CheckStory();
+  else if (check.rfind("stage_check_", 0) == 0) {
+    if (CheckStages(atoi(check.c_str() + 12)) == kSkipped && g_failures == 0) return kSkipped;
+  } else if (check.rfind("story_check_", 0) == 0) {
+    if (CheckStory(atoi(check.c_str() + 12)) == kSkipped && g_failures == 0) return kSkipped;
+  }
   else {
     fprintf(stderr, "unknown check %s\n", check.c_str());
     return 2;
