@@ -9,6 +9,7 @@
 #include "match/match_globals.h"
 #include "match/game_main_ui.h"
 #include "media/sound.h"
+#include "util/trace.h"
 #include "util/util.h"
 
 namespace {
@@ -121,6 +122,7 @@ void CGameMainUI::ProcessEffect() {
     // Freed before the landing so the receiver may launch a new orb here.
     const int target = e.target, amount = e.amount, source = e.source;
     e.kind = 0;
+    Trace("attack", "\"from\": %d, \"to\": %d, \"amount\": %d", source, target, amount);
     if (g_Proc) g_Proc->SendMess(9, target, amount, source);
   }
 }

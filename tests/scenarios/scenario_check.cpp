@@ -681,6 +681,44 @@ static int CheckStory(int type) {
   return 0;
 }
 
+// Versus between rule set `type` and the falling tetrominoes, both ways
+// round, each played by the computer on both boards: each match ends in a win
+// or lose window and sees attacks land.
+static int CheckVersusPair(int type) {
+  if (!Playable(type, "stage," + std::to_string(type) + ",1")) {
+    printf("versus check: rule set %d cannot be played yet; skipped\n", type);
+    return kSkipped;
+  }
+  // Rule sets the versus menu does not offer are refused by --start.
+  if (Run(Headless({"--start", "versus," + std::to_string(type) + ",1,1", "--frames", "1"}),
+          Work("out.txt"), Work("err.txt")) != 0) {
+    printf("versus check: rule set %d has no versus play; skipped\n", type);
+    return kSkipped;
+  }
+  const int pairs[2][2] = {{type, 1}, {1, type}};
+  for (const auto& p : pairs) {
+    const std::string tag = std::to_string(p[0]) + "_" + std::to_string(p[1]);
+    const std::string trace = Work("versus_" + tag + ".jsonl");
+    const int rc = Run(Headless({"--start", "versus," + std::to_string(p[0]) + "," +
+                                     std::to_string(p[1]) + ",2",
+                                 "--autoplay", "--seed", "3", "--frames", "60000", "--trace", trace}),
+                       Work("out.txt"), Work("err.txt"));
+    CHECK(rc == 0, "versus %s: exit code %d; stderr: %s", tag.c_str(), rc,
+          ReadFile(Work("err.txt")).c_str());
+    auto events = ReadTrace(trace);
+    int end = 0;
+    for (const JsonObject* w : Events(events, "window"))
+      if (!end && (Num(w, "type") == 6 || Num(w, "type") == 7)) end = Num(w, "type");
+    CHECK(end != 0, "versus %s reached neither the win nor the lose window", tag.c_str());
+    bool to[2] = {false, false};
+    for (const JsonObject* a : Events(events, "attack"))
+      if (Num(a, "to") == 0 || Num(a, "to") == 1) to[Num(a, "to")] = true;
+    CHECK(to[0] || to[1], "versus %s: no attack landed", tag.c_str());
+    CHECK(Events(events, "error").empty(), "versus %s: error events in the trace", tag.c_str());
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc != 5) {
     fprintf(stderr, "usage: %s CHECK SIXFOLD ASSETS WORKDIR\n", argv[0]);
@@ -701,6 +739,8 @@ int main(int argc, char** argv) {
   else if (check == "match_versus") CheckMatchVersus();
   else if (check.rfind("stage_check_", 0) == 0) {
     if (CheckStages(atoi(check.c_str() + 12)) == kSkipped && g_failures == 0) return kSkipped;
+  } else if (check.rfind("versus_check_", 0) == 0) {
+    if (CheckVersusPair(atoi(check.c_str() + 13)) == kSkipped && g_failures == 0) return kSkipped;
   } else if (check.rfind("story_check_", 0) == 0) {
     if (CheckStory(atoi(check.c_str() + 12)) == kSkipped && g_failures == 0) return kSkipped;
   }
