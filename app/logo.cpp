@@ -8,6 +8,7 @@
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
+#include "media/sheets.h"
 #include "title/title_globals.h"
 #include "util/util.h"
 
@@ -69,8 +70,8 @@ void CLogo::LoadShared() {
     SetImage(29 + i, name);
   }
 
-  g_Grp->LoadSprite(44, "pzicon");
-  g_Grp->LoadSprite(11, "main_2");
+  g_Grp->LoadSprite(kSheetPzIcon, "pzicon");
+  g_Grp->LoadSprite(kSheetMain, "main_2");
 
   static const int16_t kNumbers[][6] = {
       {1, 11, 33, -1, -1, -1}, {2, 42, 13, -1, -1, -1}, {3, 42, 24, -1, -1, -1},
@@ -80,11 +81,11 @@ void CLogo::LoadShared() {
   for (const auto& n : kNumbers) g_Grp->CreateNumber(n[0], n[1], n[2], n[3], n[4], n[5]);
 
   g_Grp->LoadSprite(15, "b_puyo");
-  g_Grp->LoadSprite(8, "select");
-  g_Grp->LoadSprite(9, "pvp");
-  g_Grp->LoadSprite(47, "option");
-  g_Grp->LoadSprite(49, "achieve");
-  g_Grp->LoadSprite(51, "attack");
+  g_Grp->LoadSprite(kSheetSelect, "select");
+  g_Grp->LoadSprite(kSheetPvp, "pvp");
+  g_Grp->LoadSprite(kSheetOption, "option");
+  g_Grp->LoadSprite(kSheetAchieve, "achieve");
+  g_Grp->LoadSprite(kSheetAttack, "attack");
 
   for (int i = 1; i <= 7; ++i) {
     snprintf(name, sizeof name, "wind0%d", i);

@@ -17,6 +17,7 @@
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
+#include "media/sheets.h"
 #include "bridge/jni_ctrl.h"
 #include "save/file_manager.h"
 #include "title/title.h"
@@ -78,12 +79,12 @@ void MainFrame::Initialize() {
   if (!g_AniMation) g_AniMation = new CAnimation();
 
   // 3. Sheets and motions every process uses.
-  g_Grp->LoadSprite(59, "joker");
-  g_Grp->LoadSprite(53, "bombeffect");
-  g_Grp->LoadSprite(55, "b_doctor");
-  g_Grp->LoadSprite(56, "doctor");
-  g_Grp->LoadSprite(57, "doctorbg");
-  g_Grp->LoadSprite(58, "daily");
+  g_Grp->LoadSprite(kSheetJoker, "joker");
+  g_Grp->LoadSprite(kSheetBombEffect, "bombeffect");
+  g_Grp->LoadSprite(kSheetDoctorBlocks, "b_doctor");
+  g_Grp->LoadSprite(kSheetDoctor, "doctor");
+  g_Grp->LoadSprite(kSheetDoctorBack, "doctorbg");
+  g_Grp->LoadSprite(kSheetDaily, "daily");
   g_AniMation->Load(0, "joker_s0");
   g_AniMation->Load(1, "joker_s1");
   g_AniMation->Load(2, "joker_throw");
@@ -135,7 +136,7 @@ void MainFrame::Initialize() {
   g_MainGameUICtrl->shownLevel = g_UserLv;
 
   // 13. The busy indicator and number definition 9.
-  g_Grp->LoadSprite(0, "loading");
+  g_Grp->LoadSprite(kSheetLoading, "loading");
   g_Grp->CreateNumber(9, 9, 4, -1, -1, -1);
 
   // 14. The logo; its constructor does what Init would.
@@ -164,7 +165,7 @@ static void DrawBusyOverlay() {
   if (!g_Grp) return;
   g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 175);
   g_Grp->rotateAngle = (g_Util ? g_Util->GetDelay(36, 1, false) : 0) * 10;
-  g_Grp->SpriteBlt(0, 0, APP_WC, APP_HC, 0);
+  g_Grp->SpriteBlt(kSheetLoading, 0, APP_WC, APP_HC, 0);
   // An empty "loading" slot draws nothing and would leave the rotation for
   // whatever is drawn next.
   g_Grp->rotateAngle = 0;
@@ -174,13 +175,13 @@ static void DrawAchieveBanner() {
   int n = g_AchievePopupIdx;
   int k = g_AchievePopupProcCnt;
   int x = AchieveBannerX(k);
-  if (g_Grp) g_Grp->SpriteBlt3(50, 5, x, 160, 0.75f, 0.75f);
+  if (g_Grp) g_Grp->SpriteBlt3(kSheetPop0, 5, x, 160, 0.75f, 0.75f);
   // An index past the title table draws the banner without a title.
   if (g_Font && n >= 1 && n <= kAchievements) {
     g_Font->SetSize(24);
     g_Font->DrawText(g_AchieveTitle[n - 1], x + 50, 170, 1, 0, 0, 0, 255);
   }
-  if (g_Grp) g_Grp->SpriteBlt3(49, AchieveIconFrame(n), x - 190, 160, 0.75f, 0.75f);
+  if (g_Grp) g_Grp->SpriteBlt3(kSheetAchieve, AchieveIconFrame(n), x - 190, 160, 0.75f, 0.75f);
 }
 
 static void SwitchProcess() {

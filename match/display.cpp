@@ -13,22 +13,12 @@
 #include "match/game_main_ui.h"
 #include "media/font.h"
 #include "media/graphics.h"
+#include "media/sheets.h"
 #include "puzzles/registry.h"
 #include "util/util.h"
 
 namespace {
 
-constexpr int kHudSheet = 11;
-constexpr int kGridSheet = 40;
-constexpr int kBackObjSheet = 41;
-constexpr int kPopSheet = 42;
-constexpr int kPzIconSheet = 44;
-constexpr int kAttackSheet = 51;
-constexpr int kVirusSheet = 55;
-constexpr int kBackImage = 7;
-constexpr int kPartnerImage = 9;
-constexpr int kOpponentImage = 10;
-constexpr int kCutInImage = 11;  // + character
 constexpr int kBarLength = 122;
 constexpr int kGaugeHeight = 522;
 constexpr int kGaugeFullAttack = 20;
@@ -162,7 +152,7 @@ void CGameMainUI::LoadBlockImage(int puzzleType, int skin, bool reload, int boar
   else snprintf(name, sizeof name, "%s_0%d", base, skin);
   // The second slot is a copy for the coloured clear flashes, so the colour
   // program they leave on their sprites never reaches the board's own cells.
-  const int slot = 11 + 2 * puzzleType + 10 * board;
+  const int slot = BlockSheetSlot(puzzleType, board);
   if (g_Grp) {
     g_Grp->LoadSprite(slot, name, base);
     g_Grp->LoadSprite(slot + 1, name, base);
@@ -177,7 +167,7 @@ void CGameMainUI::DrawBackGround() {
   ++backFrame;
   const float W = static_cast<float>(APP_WIDTH), H = static_cast<float>(APP_HEIGHT);
   g_Grp->FillRect(0, 0, APP_WIDTH, APP_HEIGHT, 70, 80, 150, 255);
-  if (engine::Sprite* back = g_Image[kBackImage]) {
+  if (engine::Sprite* back = g_Image[kImageBack]) {
     // Cover the whole screen: scale by the larger of the two ratios.
     const float sx = W / 720.0f, sy = H / 1280.0f;
     const float s = sx > sy ? sx : sy;
@@ -188,16 +178,16 @@ void CGameMainUI::DrawBackGround() {
   // rising slowly; each wraps around the screen.
   const float cloud1 = std::fmod(t * 0.35f, W + 240) - 120;
   const float cloud2 = W + 80 - std::fmod(t * 0.55f + W * 0.4f, W + 160);
-  g_Grp->SpriteBlt3(kBackObjSheet, 0, cloud1, H * 0.16f, 1, 1, 150, 0, 0, 0);
-  g_Grp->SpriteBlt3(kBackObjSheet, 1, cloud2, H * 0.46f, 1, 1, 120, 0, 0, 0);
+  g_Grp->SpriteBlt3(kSheetBackObj, 0, cloud1, H * 0.16f, 1, 1, 150, 0, 0, 0);
+  g_Grp->SpriteBlt3(kSheetBackObj, 1, cloud2, H * 0.46f, 1, 1, 120, 0, 0, 0);
   const float glow = 0.5f + 0.5f * std::sin(t * 0.03f);
-  g_Grp->SpriteBlt3(kBackObjSheet, 7, W * 0.82f, H * 0.72f, 1.4f + 0.2f * glow, 1.4f + 0.2f * glow,
+  g_Grp->SpriteBlt3(kSheetBackObj, 7, W * 0.82f, H * 0.72f, 1.4f + 0.2f * glow, 1.4f + 0.2f * glow,
                     static_cast<int>(60 + 70 * glow), 0, 0, 0);
   const float rise1 = H + 60 - std::fmod(t * 0.4f, H + 120);
   const float rise2 = H + 60 - std::fmod(t * 0.6f + H * 0.5f, H + 120);
   // Faint, so the rising blocks never read as pieces in play.
-  g_Grp->SpriteBlt3(kBackObjSheet, 5, W * 0.93f + 14 * std::sin(t * 0.02f), rise1, 0.8f, 0.8f, 70, 0, 0, 0);
-  g_Grp->SpriteBlt3(kBackObjSheet, 9, W * 0.07f + 10 * std::sin(t * 0.025f), rise2, 1, 1, 170, 0, 0, 0);
+  g_Grp->SpriteBlt3(kSheetBackObj, 5, W * 0.93f + 14 * std::sin(t * 0.02f), rise1, 0.8f, 0.8f, 70, 0, 0, 0);
+  g_Grp->SpriteBlt3(kSheetBackObj, 9, W * 0.07f + 10 * std::sin(t * 0.025f), rise2, 1, 1, 170, 0, 0, 0);
   // Popping layers: each shows for a second at a random place, then waits
   // 200 to 380 frames before it shows again.
   static const int kPopping[] = {2, 3, 4, 6, 8, 10};
@@ -211,7 +201,7 @@ void CGameMainUI::DrawBackGround() {
     const int age = decoAge[f];
     float s = age < 8 ? age * 0.15f : age < 12 ? 1.2f - (age - 8) * 0.05f : 1.0f;
     const int alpha = age > kPopFrames - 20 ? (kPopFrames - age) * 200 / 20 : 200;
-    g_Grp->SpriteBlt3(kBackObjSheet, f, decoX[f], decoY[f] - age * 0.3f, s, s, alpha, 0, 0, 0);
+    g_Grp->SpriteBlt3(kSheetBackObj, f, decoX[f], decoY[f] - age * 0.3f, s, s, alpha, 0, 0, 0);
     if (++decoAge[f] > kPopFrames) {
       decoAge[f] = 0;
       decoWait[f] = 200 + DecoRand() % 181;
@@ -238,48 +228,48 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
         snprintf(line, sizeof line, "LEVEL %d", classicLevel);
         Text(line, x, iy + 8, 24, 255, 255, 255);
         const int len = static_cast<int>(GetMissionPlayDisplayInfo(slot, v) >> 32) * 200 / kBarLength;
-        DrawBar(kPopSheet, 73, x - 55, y + 30, 200, 30, 0.55f, 0.8f);
-        DrawBar(kPopSheet, 74, x - 55, y + 30, len, 30, 0.55f, 0.8f);
+        DrawBar(kSheetPop, 73, x - 55, y + 30, 200, 30, 0.55f, 0.8f);
+        DrawBar(kSheetPop, 74, x - 55, y + 30, len, 30, 0.55f, 0.8f);
       }
       return;
     case 1:
-      g_Grp->SpriteBlt(kPopSheet, 42, ix, iy, 0);
+      g_Grp->SpriteBlt(kSheetPop, 42, ix, iy, 0);
       g_Grp->DrawImageNumber(6, a, ix + 26, iy + 18, 255, 0, 0, 0.7f, 0.7f, 1);
       break;
-    case 2: g_Grp->SpriteBlt(kPopSheet, 43, ix, iy, 0); break;
+    case 2: g_Grp->SpriteBlt(kSheetPop, 43, ix, iy, 0); break;
     case 3:
       g_Grp->DrawImageNumber(3, a, ix - 34, iy, 255, 0, 0, 0.5f, 0.5f, 1);
-      g_Grp->SpriteBlt3(kPopSheet, 40, ix - 18, iy, 0.42f, 0.42f, 255, 0, 0, 0);
+      g_Grp->SpriteBlt3(kSheetPop, 40, ix - 18, iy, 0.42f, 0.42f, 255, 0, 0, 0);
       break;
     case 4: {
       const int cell = CellSize(type);
       const float s = 52.0f / cell;
       if (type == kPuzzleDoctor) {
-        g_Grp->SpriteBlt3(kVirusSheet, (a - 1 + 3) % 3, ix, iy, 1, 1, 255, 0, 0, 0);
+        g_Grp->SpriteBlt3(kSheetDoctorBlocks, (a - 1 + 3) % 3, ix, iy, 1, 1, 255, 0, 0, 0);
       } else if (type >= kPuzzleTetris && type <= kPuzzleEightEight && a >= 1) {
-        FrameAt(11 + 2 * type, a - 1, ix - 26, iy - 26, s);
+        FrameAt(BlockSheetSlot(type, 0), a - 1, ix - 26, iy - 26, s);
       }
       break;
     }
     case 7: {
       const int frame = type == kPuzzlePuyo ? 52 : type == kPuzzleHexa ? 51 : 63 + Delay(4, 6);
-      FrameAt(kHudSheet, frame, ix - 26, iy - 26, 1.3f);
+      FrameAt(kSheetMain, frame, ix - 26, iy - 26, 1.3f);
       break;
     }
     case 8:
-      g_Grp->SpriteBlt(kPopSheet, 78, ix, iy, 0);
+      g_Grp->SpriteBlt(kSheetPop, 78, ix, iy, 0);
       if (a >= 0 && a <= 3)
-        g_Grp->SpriteBlt3(kPopSheet, 34 + a, ix, iy + 30, 0.28f, 0.28f, 255, 0, 0, 0);
+        g_Grp->SpriteBlt3(kSheetPop, 34 + a, ix, iy + 30, 0.28f, 0.28f, 255, 0, 0, 0);
       break;
     case 10:
       for (int i = 0; i < 3; ++i)
-        g_Grp->SpriteBlt3(kVirusSheet, i, ix - 30 + 30 * i, iy + (Delay(3, 10) == i ? -4 : 0), 0.7f,
+        g_Grp->SpriteBlt3(kSheetDoctorBlocks, i, ix - 30 + 30 * i, iy + (Delay(3, 10) == i ? -4 : 0), 0.7f,
                           0.7f, 255, 0, 0, 0);
       break;
     case 6:
-      g_Grp->SpriteBlt(kPopSheet, 45, ix, iy, 0);
+      g_Grp->SpriteBlt(kSheetPop, 45, ix, iy, 0);
       if (g_PuzzleIdx[1] >= 1 && g_PuzzleIdx[1] <= 6)
-        g_Grp->SpriteBlt3(kPzIconSheet, g_PuzzleIdx[1] - 1, ix + 34, iy + 22, 0.4f, 0.4f, 255, 0, 0, 0);
+        g_Grp->SpriteBlt3(kSheetPzIcon, g_PuzzleIdx[1] - 1, ix + 34, iy + 22, 0.4f, 0.4f, 255, 0, 0, 0);
       break;
   }
   if (!withBar) {
@@ -304,10 +294,10 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
   const int bw = static_cast<int>(kBarLength * bs);
   const int bx = static_cast<int>(x) - bw / 2, by = static_cast<int>(y) + 34;
   g_Grp->FillRectAlpha(bx - 2, by - 2, bw + 4, 25, 20, 10, 40, 200);
-  DrawBar(kHudSheet, 5, static_cast<float>(bx), static_cast<float>(by), len, 21, bs, 1.0f);
+  DrawBar(kSheetMain, 5, static_cast<float>(bx), static_cast<float>(by), len, 21, bs, 1.0f);
   if (!isVersusStage() && GetMissionState(v, slot)) {
     const float pop = 0.8f + 0.06f * (Delay(2, 20) == 0 ? 1 : 0);
-    g_Grp->SpriteBlt3(kPopSheet, 66, x + 36, y - 60, pop, pop, 255, 0, 0, 0);
+    g_Grp->SpriteBlt3(kSheetPop, 66, x + 36, y - 60, pop, pop, 255, 0, 0, 0);
   }
 }
 
@@ -378,7 +368,7 @@ void CGameMainUI::DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent) {
   const int target = MissionTarget(1), cur = static_cast<int32_t>(info);
   g_Grp->DrawImageNumber(1, cur < target ? cur : target, x + half - 10, y + 76, 255, 0, 0, 0.5f, 0.5f, 2);
   g_Grp->FillRectAlpha(bx - 2, by - 2, bw + 4, 25, 20, 10, 40, 200);
-  DrawBar(kHudSheet, 5, static_cast<float>(bx), static_cast<float>(by), len, 21, bs, 1.0f);
+  DrawBar(kSheetMain, 5, static_cast<float>(bx), static_cast<float>(by), len, 21, bs, 1.0f);
 }
 
 // ---------------------------------------------------------------------------
@@ -411,7 +401,7 @@ void CGameMainUI::DrawScore(_GAMEVALUE* v) {
 
 void CGameMainUI::DrawPortraits() {
   const bool versus = g_PuzzleIdx[1] >= 1;
-  if (engine::Sprite* me = g_Image[kPartnerImage]) {
+  if (engine::Sprite* me = g_Image[kImagePartner]) {
     const float s = g_bLandsCape && versus ? 0.4f : 0.5f;
     const float x = g_bLandsCape ? 140.0f : 71.0f;
     const float y = g_bLandsCape ? (versus ? 400.0f : 330.0f) : 870.0f;
@@ -420,7 +410,7 @@ void CGameMainUI::DrawPortraits() {
     g_Grp->DrawImage3(me, x, y + bob, s, s, 255, 0, 0, 0, 4);
   }
   if (versus) {
-    if (engine::Sprite* opp = g_Image[kOpponentImage]) {
+    if (engine::Sprite* opp = g_Image[kImageOpponent]) {
       // Beside the opponent's board, clear of the control buttons.
       const float x = g_bLandsCape ? 945.0f : 634.0f;
       const float y = g_bLandsCape ? 400.0f : 955.0f;
@@ -443,7 +433,7 @@ void CGameMainUI::DrawItems() {
     if (counts[i] < 0) continue;
     const float x = g_bLandsCape ? 60.0f + 80 * i : 40.0f + 64 * i;
     const float y = g_bLandsCape ? 290.0f : 720.0f;
-    g_Grp->SpriteBlt3(kHudSheet, g_PuzzleIdx[0] == kPuzzleEightEight ? (i == 0 ? 117 : 116) : 17, x,
+    g_Grp->SpriteBlt3(kSheetMain, g_PuzzleIdx[0] == kPuzzleEightEight ? (i == 0 ? 117 : 116) : 17, x,
                       y, 0.4f, 0.4f, 255, 0, 0, 0);
     g_Grp->DrawImageNumber(1, counts[i], x + 20, y + 22, 255, 0, 0, 0.5f, 0.5f, 1);
   }
@@ -467,7 +457,7 @@ void CGameMainUI::DrawAttackCount(_GAMEVALUE* player, _GAMEVALUE* opponent) {
     if (icons > kGaugeMaxIcons) icons = kGaugeMaxIcons;
     for (int k = 0; k < icons && k < kGaugeIcons; ++k) {
       const float pulse = 1.0f + 0.06f * std::sin((backFrame + 7 * k) * 0.25f);
-      g_Grp->SpriteBlt3(kHudSheet, 96, gaugeX[board][k] + dx, y, s * pulse, s * pulse, 255, 0, 0, 0);
+      g_Grp->SpriteBlt3(kSheetMain, 96, gaugeX[board][k] + dx, y, s * pulse, s * pulse, 255, 0, 0, 0);
     }
     if (pending > kGaugeMaxIcons) {
       Text("x", gaugeX[board][0] + dx + 26 * s, y + 10, 24, 255, 240, 200, 0);
@@ -487,8 +477,8 @@ void CGameMainUI::Draw(_GAMEVALUE* player, _GAMEVALUE* opponent) {
     float x, y, s;
     if (!WellRect(type, board, &x, &y, &s)) continue;
     const PuzzleRuleSet* r = FindRuleSet(type);
-    FrameAt(r ? r->wellSheet : kHudSheet, 0, x, y, s);
-    if (r && r->gridFrame >= 0) FrameAt(kGridSheet, r->gridFrame, x, y, s, 200);
+    FrameAt(r ? r->wellSheet : kSheetMain, 0, x, y, s);
+    if (r && r->gridFrame >= 0) FrameAt(kSheetGrid, r->gridFrame, x, y, s, 200);
   }
   DrawPortraits();
   DrawItems();
@@ -506,14 +496,14 @@ void CGameMainUI::Draw(_GAMEVALUE* player, _GAMEVALUE* opponent) {
     if (g_PuzzleIdx[0] == kPuzzleEightEight) {
       const int marks = attack > kGaugeFullAttack ? kGaugeFullAttack : attack;
       for (int i = 0; i < marks; ++i)
-        g_Grp->SpriteBlt3(kHudSheet, 96, bx + 12, bottom - 14 - 26 * i, 0.45f, 0.45f, 255, 0, 0, 0);
+        g_Grp->SpriteBlt3(kSheetMain, 96, bx + 12, bottom - 14 - 26 * i, 0.45f, 0.45f, 255, 0, 0, 0);
     } else {
       int h = attack * kGaugeHeight / kGaugeFullAttack;
       h = h > kGaugeHeight ? kGaugeHeight : h;
       if (g_bLandsCape)
         g_Grp->FillRectAlpha(static_cast<int>(bx) - 3, static_cast<int>(bottom) - kGaugeHeight - 3, 30,
                              kGaugeHeight + 6, 20, 10, 40, 150);
-      g_Grp->SpriteBlt4(kHudSheet, 48, bx, bottom - h, 0, kGaugeHeight - h, 24, h, 255, 0, 0, 0);
+      g_Grp->SpriteBlt4(kSheetMain, 48, bx, bottom - h, 0, kGaugeHeight - h, 24, h, 255, 0, 0, 0);
     }
   }
   DrawAttackCount(player, opponent);
@@ -543,10 +533,10 @@ void CGameMainUI::DrawEffect() {
         float s = 0.8f + 0.01f * e.step;
         s = (s > 1 ? 1 : s) * side;
         if (e.target == 4) {
-          g_Grp->SpriteBlt3(kPopSheet, 38, ox, oy, s, s, fade, 0, 0, 0);
+          g_Grp->SpriteBlt3(kSheetPop, 38, ox, oy, s, s, fade, 0, 0, 0);
         } else {
           g_Grp->DrawImageNumber(3, e.target, ox - 60 * s, oy, fade, 0, 0, s, s, 1);
-          g_Grp->SpriteBlt3(kPopSheet, 41, ox - 30 * s, oy, s, s, fade, 0, 0, 0);
+          g_Grp->SpriteBlt3(kSheetPop, 41, ox - 30 * s, oy, s, s, fade, 0, 0, 0);
         }
         break;
       }
@@ -554,7 +544,7 @@ void CGameMainUI::DrawEffect() {
         float s = (0.8f + 0.01f * (e.step < 20 ? e.step : 20)) * side;
         const float y = oy + 90 * side;
         g_Grp->DrawImageNumber(3, e.target, ox - 60 * s, y, fade, 0, 0, s, s, 1);
-        g_Grp->SpriteBlt3(kPopSheet, 40, ox - 30 * s, y, s, s, fade, 0, 0, 0);
+        g_Grp->SpriteBlt3(kSheetPop, 40, ox - 30 * s, y, s, s, fade, 0, 0, 0);
         break;
       }
       case kEffectSpecialText: {
@@ -562,16 +552,16 @@ void CGameMainUI::DrawEffect() {
         if (frame < 34 || frame > 39) break;
         const int alpha = e.step * 10 < 255 ? e.step * 10 : 255;
         const float slide = e.step * 5 < 100 ? e.step * 5.0f : 100.0f;
-        g_Grp->SpriteBlt3(kPopSheet, frame, ox - 100 + slide, oy - 100 * side, side, side,
+        g_Grp->SpriteBlt3(kSheetPop, frame, ox - 100 + slide, oy - 100 * side, side, side,
                           alpha < fade ? alpha : fade, 0, 0, 0);
         break;
       }
       case kEffectAttack: {
         const float pulse = 1.0f + 0.18f * std::sin(e.frames * 0.6f);
         const int glow = 150 + static_cast<int>(80 * std::sin(e.frames * 0.6f));
-        g_Grp->SpriteBlt3(kBackObjSheet, 7, static_cast<float>(e.x), static_cast<float>(e.y), 0.6f * pulse,
+        g_Grp->SpriteBlt3(kSheetBackObj, 7, static_cast<float>(e.x), static_cast<float>(e.y), 0.6f * pulse,
                           0.6f * pulse, glow, 0, 0, 0);
-        g_Grp->SpriteBlt3(kHudSheet, 96, static_cast<float>(e.x), static_cast<float>(e.y), pulse, pulse,
+        g_Grp->SpriteBlt3(kSheetMain, 96, static_cast<float>(e.x), static_cast<float>(e.y), pulse, pulse,
                           255, 0, 0, 0);
         break;
       }
@@ -579,13 +569,13 @@ void CGameMainUI::DrawEffect() {
         const int n = e.step < 20 ? e.step : 20;
         const int alpha = n * 20 < 255 ? n * 20 : 255;
         const float y = static_cast<float>(e.y) - 60 - n * 10;
-        g_Grp->SpriteBlt3(kPopSheet, 71, static_cast<float>(e.x), y, 1, 1, alpha < fade ? alpha : fade, 0, 0, 0);
+        g_Grp->SpriteBlt3(kSheetPop, 71, static_cast<float>(e.x), y, 1, 1, alpha < fade ? alpha : fade, 0, 0, 0);
         break;
       }
       case kEffectCutIn: {
         const int character = e.target;
-        if (character < 0 || kCutInImage + character >= kImageCount) break;
-        engine::Sprite* img = g_Image[kCutInImage + character];
+        if (character < 0 || kImageCutIn + character >= kImageCount) break;
+        engine::Sprite* img = g_Image[kImageCutIn + character];
         // Slides in over ten frames, holds, and leaves over the last ten.
         const float W = static_cast<float>(APP_WIDTH);
         float x = APP_WC;
@@ -593,7 +583,7 @@ void CGameMainUI::DrawEffect() {
         else if (e.step > FIXFRAME - 10) x = APP_WC + (W / 2 + 360) * (e.step - (FIXFRAME - 10)) / 10.0f;
         const float y = static_cast<float>(APP_HC - 200);
         if (img) g_Grp->DrawImage3(img, x, y, 1, 1, 255, 0, 0, 0, 4);
-        if (character <= 4) g_Grp->SpriteBlt3(kAttackSheet, character, x + 120, y + 150, 1, 1, 255, 0, 0, 0);
+        if (character <= 4) g_Grp->SpriteBlt3(kSheetAttack, character, x + 120, y + 150, 1, 1, 255, 0, 0, 0);
         break;
       }
     }
@@ -614,7 +604,7 @@ void CGameMainUI::DrawUserInfo(int dx, int dy) {
   snprintf(line, sizeof line, "Lv %d", lv);
   Text(line, dx + 16.0f, dy + 40.0f, 28, 255, 255, 255, 0);
   g_Grp->FillRectAlpha(dx + 110, dy + 16, 183, 25, 20, 10, 40, 200);
-  DrawBar(kHudSheet, 5, dx + 113.0f, dy + 18.0f, len, 21, 1.45f, 1.0f);
+  DrawBar(kSheetMain, 5, dx + 113.0f, dy + 18.0f, len, 21, 1.45f, 1.0f);
   Text("GEM", dx + 16.0f, dy + 84.0f, 24, 160, 230, 255, 0);
   g_Grp->DrawImageNumber(1, g_Gem, dx + 284.0f, dy + 66.0f, 255, 0, 0, 0.7f, 0.7f, 2);
 }
@@ -629,7 +619,7 @@ void CGameMainUI::DrawUserInfoSmall(int dx, int dy) {
   char line[32];
   snprintf(line, sizeof line, "Lv %d", lv);
   Text(line, dx + 10.0f, dy + 28.0f, 20, 255, 255, 255, 0);
-  g_Grp->SpriteBlt4(kHudSheet, 5, dx + 84.0f, dy + 10.0f, 0, 0, len, 21, 255, 0, 0, 0);
+  g_Grp->SpriteBlt4(kSheetMain, 5, dx + 84.0f, dy + 10.0f, 0, 0, len, 21, 255, 0, 0, 0);
   snprintf(line, sizeof line, "GEM %lld", static_cast<long long>(g_Gem));
   Text(line, dx + 10.0f, dy + 54.0f, 18, 160, 230, 255, 0);
 }

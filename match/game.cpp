@@ -16,6 +16,7 @@
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
+#include "media/sheets.h"
 #include "bridge/host_services.h"
 #include "bridge/jni_ctrl.h"
 #include "puzzles/registry.h"
@@ -32,9 +33,6 @@ CGame::EngineFactory s_engineFactory = nullptr;
 CGame* s_current = nullptr;
 
 constexpr int kBannerHide = 0, kBannerShow = 1, kBannerPause = 6;
-constexpr int kBackImage = 7;      // g_Image slot of the match background
-constexpr int kOppPortrait = 10;   // g_Image slot of the opponent portrait
-constexpr int kPopSheet = 42;
 constexpr int kMusic = 0;
 constexpr int kAutoStartFrames = 30;  // the start window has opened before the tap
 
@@ -188,12 +186,12 @@ CGame::CGame() {
         for (const PuzzleSheet& sheet : r->sheets)
           if (sheet.name) g_Grp->LoadSprite(sheet.slot, sheet.name);
     }
-    if (g_Image[kBackImage]) g_Grp->UnloadImage(g_Image[kBackImage]);
-    g_Image[kBackImage] = g_Grp->LoadImage("back");
-    g_Grp->LoadSprite(40, "grid");
-    g_Grp->LoadSprite(42, "pop");
-    g_Grp->LoadSprite(43, "object1");
-    g_Grp->LoadSprite(41, "backobj");
+    if (g_Image[kImageBack]) g_Grp->UnloadImage(g_Image[kImageBack]);
+    g_Image[kImageBack] = g_Grp->LoadImage("back");
+    g_Grp->LoadSprite(kSheetGrid, "grid");
+    g_Grp->LoadSprite(kSheetPop, "pop");
+    g_Grp->LoadSprite(kSheetObject, "object1");
+    g_Grp->LoadSprite(kSheetBackObj, "backobj");
   }
   if (rules) rules->InitEffect();
 
@@ -207,8 +205,8 @@ CGame::CGame() {
   if (g_OppSelectPlayer >= 0 && g_Grp) {
     char name[20];
     snprintf(name, sizeof name, "chara%d", g_OppSelectPlayer + 1);
-    if (g_Image[kOppPortrait]) g_Grp->UnloadImage(g_Image[kOppPortrait]);
-    g_Image[kOppPortrait] = g_Grp->LoadImage(name);
+    if (g_Image[kImageOpponent]) g_Grp->UnloadImage(g_Image[kImageOpponent]);
+    g_Image[kImageOpponent] = g_Grp->LoadImage(name);
   }
 
   // The versus difficulty comes last on purpose: it overrides whatever the
@@ -295,7 +293,7 @@ void CGame::Draw() {
   // A plain background under the match display, which draws the rest.
   if (g_Grp) {
     g_Grp->FillRect(0, 0, APP_WIDTH, APP_HEIGHT, 40, 48, 96, 255);
-    if (engine::Sprite* back = g_Image[kBackImage]) {
+    if (engine::Sprite* back = g_Image[kImageBack]) {
       // Scaled to cover the screen in either orientation.
       const engine::Vec2 size = back->GetContentSize();
       float scale = 1.0f;
@@ -353,7 +351,7 @@ void CGame::CreatePause() {
     const int frames[3] = {10, 12, 49};
     for (int i = 0; i < 3; ++i) {
       controls->Create(kUIKindButton, ids[i], static_cast<float>(APP_WC - 200 + 200 * i), y, 0, 0);
-      controls->SetImage(ids[i], kPopSheet, frames[i]);
+      controls->SetImage(ids[i], kSheetPop, frames[i]);
     }
   }
   if (g_Sound) g_Sound->Stop(kMusic);
@@ -371,7 +369,7 @@ void CGame::DrawPause() {
   if (!g_Grp) return;
   g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 175);
   const float cx = static_cast<float>(APP_WC);
-  g_Grp->SpriteBlt(kPopSheet, 63, cx, static_cast<float>(APP_HC - 40), 0);
+  g_Grp->SpriteBlt(kSheetPop, 63, cx, static_cast<float>(APP_HC - 40), 0);
   CGameMainUI* rules = Rules();
   if (rules) {
     int row = 0;
@@ -383,7 +381,7 @@ void CGame::DrawPause() {
       snprintf(previous, sizeof previous, "%s", text ? text : "");
       const int y = APP_HC - 75 + 58 * row;  // below the panel's title band
       for (int i = 0; i < 3; ++i)
-        g_Grp->SpriteBlt2(kPopSheet, 50, cx - 220 + 50 * i, static_cast<float>(y),
+        g_Grp->SpriteBlt2(kSheetPop, 50, cx - 220 + 50 * i, static_cast<float>(y),
                           i < stars ? 255 : 70, 0, 0, 0);
       if (g_Font && text) {
         g_Font->SetSize(22);
@@ -393,7 +391,7 @@ void CGame::DrawPause() {
     }
     if (g_SelectGameMode != kModeVersus) {
       const float y = static_cast<float>(APP_HC - 280);
-      g_Grp->SpriteBlt(kPopSheet, 82, cx, y, 0);
+      g_Grp->SpriteBlt(kSheetPop, 82, cx, y, 0);
       const int shown = g_SelectGameMode == kModeStory ? g_ShowStoryStage : rules->stage.stageNo;
       if (g_Font) {
         // The panel carries its "STAGE" label on the left.

@@ -14,6 +14,7 @@
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
+#include "media/sheets.h"
 #include "save/file_manager.h"
 #include "util/util.h"
 
@@ -21,10 +22,6 @@ extern CFileManager* g_FileManager;
 
 namespace {
 
-constexpr int kPopSheet = 42;
-constexpr int kHudSheet = 11;
-constexpr int kOptionSheet = 47;
-constexpr int kPop0Sheet = 50;
 constexpr int kLastStageModeStage = 100;
 constexpr int kLastStoryStage = 300;
 constexpr int kGaugeSound = 15;
@@ -92,8 +89,8 @@ bool LastStage() {
 // Buttons
 
 void CGameMainUI::AddButton(int id, int x, int y) {
-  int sheet = kPopSheet;
-  if (id == 15 || id == 16) sheet = kOptionSheet;
+  int sheet = kSheetPop;
+  if (id == 15 || id == 16) sheet = kSheetOption;
   windowCtrl.Create(kUIKindButton, id, static_cast<float>(x), static_cast<float>(y), 0, 0);
   if (id == 15) windowCtrl.SetImage(id, sheet, 21);
   else if (id == 16) windowCtrl.SetImage(id, sheet, 20);
@@ -240,7 +237,7 @@ void CGameMainUI::CreateTip() {
   g_ProcTimer = 0;
   // The tip panel lives on the menus' popup sheet; a match started straight
   // from the command line has not loaded it yet.
-  if (g_Grp && g_Grp->GetFrameCount(kPop0Sheet) == 0) g_Grp->LoadSprite(kPop0Sheet, "pop0");
+  if (g_Grp && g_Grp->GetFrameCount(kSheetPop0) == 0) g_Grp->LoadSprite(kSheetPop0, "pop0");
   for (int id = 11; id <= 13; ++id) windowCtrl.SetShow(id, false);
   AddButton(14, 0, 0);
   if (tipPages == 2) {
@@ -404,14 +401,14 @@ void CGameMainUI::DrawPopUP() {
       const float t = windowTimer < 10 ? windowTimer / 10.0f : 1.0f;
       const float x = wc - (1 - t) * (APP_WIDTH / 2 + 240);
       const float s = 1.0f + 0.03f * (Delay(20, 1) > 9 ? 20 - Delay(20, 1) : Delay(20, 1)) / 10;
-      g_Grp->SpriteBlt3(kPopSheet, 0, x, hc, s, s, 255, 0, 0, 0);
+      g_Grp->SpriteBlt3(kSheetPop, 0, x, hc, s, s, 255, 0, 0, 0);
       break;
     }
     case kWindowGo: {
       // Pops from large to its size, and fades over the last twenty frames.
       const float s = windowTimer < 8 ? 2.0f - windowTimer / 8.0f : 1.0f;
       const int alpha = windowTimer > kGoFrames - 20 ? (kGoFrames - windowTimer) * 255 / 20 : 255;
-      g_Grp->SpriteBlt3(kPopSheet, 1, wc, hc, s, s, alpha, 0, 0, 0);
+      g_Grp->SpriteBlt3(kSheetPop, 1, wc, hc, s, s, alpha, 0, 0, 0);
       break;
     }
     case kWindowMission:
@@ -444,7 +441,7 @@ void CGameMainUI::DrawMissionPopup() {
     }
     return;
   }
-  g_Grp->SpriteBlt(kPopSheet, 6, wc, hc, 0);
+  g_Grp->SpriteBlt(kSheetPop, 6, wc, hc, 0);
   char line[48];
   const int shown = g_SelectGameMode == kModeStory && g_ShowStoryStage >= 1 ? g_ShowStoryStage
                                                                            : stage.stageNo;
@@ -463,7 +460,7 @@ void CGameMainUI::DrawMissionPopup() {
   // Star conditions under the missions.
   for (int star = 3; star >= 1; --star) {
     const float y = hc + 190 - 38 * (star - 1);
-    for (int i = 0; i < star; ++i) g_Grp->SpriteBlt3(kPopSheet, 50, wc - 230 + 30 * i, y, 0.5f, 0.5f);
+    for (int i = 0; i < star; ++i) g_Grp->SpriteBlt3(kSheetPop, 50, wc - 230 + 30 * i, y, 0.5f, 0.5f);
     Text(MakeStarValue(star), wc - 120, y + 10, 22, 90, 60, 40, 0);
   }
   Text("Touch to start", wc, hc + 262, 22, 120, 110, 150, 1, 120 + Delay(30, 4) * 15);
@@ -471,23 +468,23 @@ void CGameMainUI::DrawMissionPopup() {
 
 void CGameMainUI::DrawResult() {
   const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
-  g_Grp->SpriteBlt(kPopSheet, 7, wc, hc, 0);
+  g_Grp->SpriteBlt(kSheetPop, 7, wc, hc, 0);
   // The banner drops onto the panel's title strip and bobs there.
   const int t = windowTimer < kResultExpFrame ? windowTimer : kResultExpFrame;
   const float bob = (Delay(40, 2) > 9 ? 20 - Delay(40, 2) : Delay(40, 2)) * 0.5f;
   const float by = hc - 272 - (kResultExpFrame - t) * 4 + bob;
-  g_Grp->SpriteBlt3(kPopSheet, windowType == kWindowWin ? 3 : 5, wc, by, 1, 1,
+  g_Grp->SpriteBlt3(kSheetPop, windowType == kWindowWin ? 3 : 5, wc, by, 1, 1,
                     t * 255 / kResultExpFrame, 0, 0, 0);
   // Stars: each lights with a small pop in turn.
   for (int i = 0; i < 3; ++i) {
     const bool lit = i < starResult;
     const int since = windowTimer - 8 * i;
     const float s = lit && since >= 0 && since < 8 ? 1.6f - since * 0.075f : 1.0f;
-    g_Grp->SpriteBlt3(kPopSheet, 50, wc - 90 + 90 * i, hc - 160, s, s, lit ? 255 : 60, 0, 0, 0);
+    g_Grp->SpriteBlt3(kSheetPop, 50, wc - 90 + 90 * i, hc - 160, s, s, lit ? 255 : 60, 0, 0, 0);
   }
   for (int star = 3; star >= 1; --star) {
     const float y = hc - 96 + 30 * (3 - star);
-    g_Grp->SpriteBlt3(kPopSheet, 50, wc - 230, y - 8, 0.4f, 0.4f, starResult >= star ? 255 : 60,
+    g_Grp->SpriteBlt3(kSheetPop, 50, wc - 230, y - 8, 0.4f, 0.4f, starResult >= star ? 255 : 60,
                       0, 0, 0);
     Text(MakeStarValue(star), wc - 205, y, 22, 90, 60, 40, 0);
   }
@@ -507,7 +504,7 @@ void CGameMainUI::DrawResult() {
   len = len < 0 ? 0 : len > 122 ? 122 : len;
   const int bx = static_cast<int>(wc) - 150, bty = static_cast<int>(hc) + 42;
   g_Grp->FillRectAlpha(bx - 4, bty - 4, 122 * 3 + 8, 29 + 8, 60, 50, 90, 200);
-  DrawBar(kHudSheet, 5, static_cast<float>(bx), static_cast<float>(bty), len, 21, 3.0f, 1.4f);
+  DrawBar(kSheetMain, 5, static_cast<float>(bx), static_cast<float>(bty), len, 21, 3.0f, 1.4f);
   snprintf(line, sizeof line, "EXP +%d", rewardCount > 0 ? rewardAmount[0] : 0);
   Text(line, wc + 250, hc + 104, 22, 90, 60, 40, 2);
   // The level reward being shown.
@@ -519,11 +516,11 @@ void CGameMainUI::DrawResult() {
                                          "8x8 hammer", "8x8 turn", "GEM", "New skins!"};
     g_Grp->FillRectAlpha(static_cast<int>(wc) - 220, static_cast<int>(ry) - 26, 440, 52, 255, 210,
                          120, 230);
-    if (kind == 7) g_Grp->SpriteBlt3(41, 8, wc - 170, ry, 0.6f * pop, 0.6f * pop, 255, 0, 0, 0);
+    if (kind == 7) g_Grp->SpriteBlt3(kSheetBackObj, 8, wc - 170, ry, 0.6f * pop, 0.6f * pop, 255, 0, 0, 0);
     else if (kind >= 2 && kind <= 6)
-      g_Grp->SpriteBlt3(44, kind == 2 ? 2 : kind == 3 ? 1 : 4, wc - 170, ry, 0.42f * pop, 0.42f * pop,
+      g_Grp->SpriteBlt3(kSheetPzIcon, kind == 2 ? 2 : kind == 3 ? 1 : 4, wc - 170, ry, 0.42f * pop, 0.42f * pop,
                         255, 0, 0, 0);
-    else g_Grp->SpriteBlt3(kPopSheet, 50, wc - 170, ry, 0.7f * pop, 0.7f * pop, 255, 0, 0, 0);
+    else g_Grp->SpriteBlt3(kSheetPop, 50, wc - 170, ry, 0.7f * pop, 0.7f * pop, 255, 0, 0, 0);
     if (kind == 8) snprintf(line, sizeof line, "%s", kNames[8]);
     else snprintf(line, sizeof line, "%s  x %d", kind >= 0 && kind <= 8 ? kNames[kind] : "", n);
     Text(line, wc + 20, ry + 11, 28, 120, 60, 20);
@@ -535,10 +532,10 @@ void CGameMainUI::DrawResult() {
 
 void CGameMainUI::DrawGameOver() {
   const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
-  g_Grp->SpriteBlt(kPopSheet, 8, wc, hc, 0);
+  g_Grp->SpriteBlt(kSheetPop, 8, wc, hc, 0);
   // The banner drops onto the panel's title strip.
   const int t = windowTimer < 20 ? windowTimer : 20;
-  g_Grp->SpriteBlt3(kPopSheet, windowType == kWindowLose ? 4 : 2, wc, hc - 185 - (20 - t) * 4, 1, 1,
+  g_Grp->SpriteBlt3(kSheetPop, windowType == kWindowLose ? 4 : 2, wc, hc - 185 - (20 - t) * 4, 1, 1,
                     t * 255 / 20, 0, 0, 0);
   if (g_SelectGameMode == kModeClassic) {
     Text("SCORE", wc - 240, hc - 76, 26, 110, 80, 120, 0);
@@ -549,7 +546,7 @@ void CGameMainUI::DrawGameOver() {
     g_Grp->DrawImageNumber(7, g_ClassicHigheScore[kModeClassic - 1], wc + 240, hc - 32, 2);
     if (newRecord) {
       const float pop = 1.0f + 0.06f * (Delay(20, 2) > 4 ? 10 - Delay(20, 2) : Delay(20, 2)) / 5;
-      g_Grp->SpriteBlt3(kPopSheet, 50, wc - 90, hc - 120, 0.6f * pop, 0.6f * pop, 255, 0, 0, 0);
+      g_Grp->SpriteBlt3(kSheetPop, 50, wc - 90, hc - 120, 0.6f * pop, 0.6f * pop, 255, 0, 0, 0);
       Text("NEW RECORD!", wc - 60, hc - 110, 28, 230, 80, 60, 0);
     }
   } else if (g_SelectGameMode == kModeVersus) {
@@ -569,10 +566,10 @@ void CGameMainUI::DrawGameOver() {
 void CGameMainUI::DrawTipPopup(int puzzleType, int kind) {
   if (!g_Grp) return;
   const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
-  g_Grp->SpriteBlt(kPop0Sheet, 0, wc, hc, 0);
-  g_Grp->SpriteBlt(kPop0Sheet, 9, wc, hc, 0);
+  g_Grp->SpriteBlt(kSheetPop0, 0, wc, hc, 0);
+  g_Grp->SpriteBlt(kSheetPop0, 9, wc, hc, 0);
   if (kind == 6) {
-    g_Grp->SpriteBlt3(kPopSheet, 45, wc, hc - 60, 2.0f, 2.0f, 255, 0, 0, 0);
+    g_Grp->SpriteBlt3(kSheetPop, 45, wc, hc - 60, 2.0f, 2.0f, 255, 0, 0, 0);
     TextLines("Survive longer than your opponent.\r\nIf you have a mission,\r\nthe person who succeeds "
               "first is the winner.",
               wc, hc + 140, 28, 0, 0, 0);
@@ -585,7 +582,7 @@ void CGameMainUI::DrawTipPopup(int puzzleType, int kind) {
     case kPuzzleEightEight: Draw88Tip(kind); break;
     case kPuzzleDoctor:
       for (int i = 0; i < 3; ++i)
-        g_Grp->SpriteBlt3(55, i, wc - 90 + 90 * i, hc - 60 + (Delay(20, 5) == i ? -8 : 0), 1.5f, 1.5f,
+        g_Grp->SpriteBlt3(kSheetDoctorBlocks, i, wc - 90 + 90 * i, hc - 60 + (Delay(20, 5) == i ? -8 : 0), 1.5f, 1.5f,
                           255, 0, 0, 0);
       Text("Clear the Virus of the specified color as shown. ", wc, hc + 140, 28, 0, 0, 0);
       break;
@@ -648,7 +645,7 @@ void CGameMainUI::DrawTetrisTip(int kind) {
     case 4: text = "Clear the block of the specified color as shown. "; break;
     case 8:
       text = "Put a block by rotating in last\r\nin a specific direction";
-      g_Grp->SpriteBlt3(kPopSheet, 34 + Delay(4, 30), wc, hc + 80, 0.8f, 0.8f, 255, 0, 0, 0);
+      g_Grp->SpriteBlt3(kSheetPop, 34 + Delay(4, 30), wc, hc + 80, 0.8f, 0.8f, 255, 0, 0, 0);
       break;
   }
   TextLines(text, wc, hc + 140, 28, 0, 0, 0);
@@ -677,7 +674,7 @@ void CGameMainUI::DrawPuyoTip(int kind) {
       1, 1, 1, 2, 4, 4,  //
   };
   if (kind != 6) DrawTipBoard(15, 40, 6, 5, kCells, 0x10);
-  if (kind == 7) g_Grp->SpriteBltSize(kHudSheet, 52, wc + 40, hc - 160, 1, 1, 255, 0, 0);
+  if (kind == 7) g_Grp->SpriteBltSize(kSheetMain, 52, wc + 40, hc - 160, 1, 1, 255, 0, 0);
   TextLines(PairsHexaTipText(kind), wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
 }
 
@@ -691,7 +688,7 @@ void CGameMainUI::DrawHexaTip(int kind) {
       1, 1, 1, 2, 5,  //
   };
   if (kind != 6) DrawTipBoard(17, 57, 5, 5, kCells, 0x10);
-  if (kind == 7) g_Grp->SpriteBltSize(kHudSheet, 51, wc - 142, hc - 145, 1, 1, 255, 0, 0);
+  if (kind == 7) g_Grp->SpriteBltSize(kSheetMain, 51, wc - 142, hc - 145, 1, 1, 255, 0, 0);
   TextLines(PairsHexaTipText(kind), wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
 }
 
@@ -705,7 +702,7 @@ void CGameMainUI::DrawMagicTip(int kind) {
       0, 0, 0, 0, 0,  //
   };
   if (kind != 6) DrawTipBoard(19, 57, 5, 5, kCells, 0);
-  if (kind == 7) g_Grp->SpriteBltSize(kHudSheet, 63 + Delay(4, 6), wc - 28, hc - 145, 1.4f, 1.4f, 255, 0, 0);
+  if (kind == 7) g_Grp->SpriteBltSize(kSheetMain, 63 + Delay(4, 6), wc - 28, hc - 145, 1.4f, 1.4f, 255, 0, 0);
   const char* text = "";
   switch (kind) {
     case 1: text = "Clear the specified number of blocks at once "; break;

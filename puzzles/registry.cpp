@@ -17,7 +17,7 @@ bool TetrisPlacesCell(const _STAGECELL& c) {
   return c.column >= 0 && c.column < kTetrisCols && row >= 0 && row < kTetrisRows;
 }
 
-constexpr int kHudSheet = 42;  // the common well frame
+constexpr int kHudSheet = 11;  // the common well frame
 constexpr int kDropBackSheet = 38, kEightBackSheet = 37, kDoctorBackSheet = 57;
 
 const PuzzleRuleSet kRuleSets[] = {

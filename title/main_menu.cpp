@@ -9,6 +9,7 @@
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
+#include "media/sheets.h"
 #include "save/file_manager.h"
 #include "title/title.h"
 #include "title/title_globals.h"
@@ -76,7 +77,7 @@ void CTitle::CreateMainMenuButton() {
     MenuButtonPos(b, &x, &y);
     controls.Create(kUIKindButton, b.id, x, y, 0, 0);
     const int frames[2] = {b.frame, b.pressed};
-    controls.SetImage(b.id, 4, frames, 2);
+    controls.SetImage(b.id, kSheetHome, frames, 2);
   }
 }
 
@@ -163,7 +164,7 @@ void CTitle::DrawUserInfo() {
   const bool small = g_bLandsCape;
   const int w = small ? 330 : 460, cx = small ? 180 : APP_WC, cy = small ? 50 : 62;
   const int left = cx - w / 2;
-  g_Grp->SpriteBlt(52, small ? 5 : 4, cx, cy, 0);
+  g_Grp->SpriteBlt(kSheetLevel, small ? 5 : 4, cx, cy, 0);
   g_Font->SetSize(22);
   std::snprintf(text, sizeof text, "Lv %d", g_UserLv);
   g_Font->DrawText(text, left + (small ? 40 : 50), cy + 8, 1, 255, 255, 255, 255);
@@ -173,8 +174,8 @@ void CTitle::DrawUserInfo() {
     const int span = g_UserLv >= 2 ? need - g_LevelExp[g_UserLv - 2] : need;
     int fill = span > 0 ? 240 * have / span : 0;
     fill = fill < 0 ? 0 : fill > 240 ? 240 : fill;
-    g_Grp->SpriteBlt(52, 6, left + 102, cy - 50 + 58, 0);
-    if (fill > 0) g_Grp->SpriteBlt4(52, 7, left + 102, cy - 50 + 58, 0, 0, fill, 24, 255, 0, 0, 0);
+    g_Grp->SpriteBlt(kSheetLevel, 6, left + 102, cy - 50 + 58, 0);
+    if (fill > 0) g_Grp->SpriteBlt4(kSheetLevel, 7, left + 102, cy - 50 + 58, 0, 0, fill, 24, 255, 0, 0, 0);
   }
   std::snprintf(text, sizeof text, "%lld", static_cast<long long>(g_Gem));
   g_Font->DrawText(text, left + (small ? 216 : 392), cy + 8, 0, 255, 255, 255, 255);
@@ -182,7 +183,7 @@ void CTitle::DrawUserInfo() {
 
 void CTitle::DrawMainMenuScene(float dx, float dy) {
   if (!g_Grp) return;
-  g_Grp->SpriteBlt(4, 0, APP_WC + dx, LogoY() + dy, 0);
+  g_Grp->SpriteBlt(kSheetHome, 0, APP_WC + dx, LogoY() + dy, 0);
   float inY = 0;
   if (state == kTitleMenuIn) inY = (kMenuInFrames - timer) * (APP_HEIGHT / 2.0f) / kMenuInFrames;
   const bool live = state == kTitleMenu;
@@ -192,7 +193,7 @@ void CTitle::DrawMainMenuScene(float dx, float dy) {
     for (const MenuButton& b : kMenuButtons) {
       float x, y;
       MenuButtonPos(b, &x, &y);
-      g_Grp->SpriteBlt(4, b.frame, x + dx, y + dy + inY, 0);
+      g_Grp->SpriteBlt(kSheetHome, b.frame, x + dx, y + dy + inY, 0);
     }
   }
   // Sparkles over the four mode buttons.
@@ -202,7 +203,7 @@ void CTitle::DrawMainMenuScene(float dx, float dy) {
     MenuButtonPos(kMenuButtons[i], &x, &y);
     const int t = kSparkleFrames - anim[i];
     const int alpha = t < kSparkleFrames / 2 ? t * 16 : (kSparkleFrames - t) * 16;
-    g_Grp->SpriteBlt2(4, 5 + i, x, y, alpha > 255 ? 255 : alpha, 0, 0, 0);
+    g_Grp->SpriteBlt2(kSheetHome, 5 + i, x, y, alpha > 255 ? 255 : alpha, 0, 0, 0);
   }
   if (live && dx == 0 && dy == 0) DrawUserInfo();
 }
@@ -212,7 +213,7 @@ void CTitle::DrawMainMenuScene(float dx, float dy) {
 void CTitle::CreateShopButton() {
   const float x = APP_WC + (g_bLandsCape ? 580 : 280), y = APP_HC + (g_bLandsCape ? -300 : -480);
   controls.Create(kUIKindButton, 54, x, y, 0, 0);
-  controls.SetImage(54, 42, 65);
+  controls.SetImage(54, kSheetPop, 65);
 }
 
 void CTitle::ProcShop() { ++timer; }
@@ -220,8 +221,8 @@ void CTitle::ProcShop() { ++timer; }
 void CTitle::DrawShop() {
   if (!g_Grp) return;
   g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 120);
-  if (g_bLandsCape) g_Grp->SpriteBlt(10, 1, 890, 380, 0);
-  else g_Grp->SpriteBlt(10, 0, APP_WC, APP_HC + 170, 0);
+  if (g_bLandsCape) g_Grp->SpriteBlt(kSheetShop, 1, 890, 380, 0);
+  else g_Grp->SpriteBlt(kSheetShop, 0, APP_WC, APP_HC + 170, 0);
   if (g_Font) {
     g_Font->SetSize(32);
     g_Font->DrawText("The shop opens soon.", g_bLandsCape ? 890 : APP_WC,
@@ -244,7 +245,7 @@ void CTitle::SetExitGame() {
   const float x = APP_WC + 100, y = APP_HC + (g_bLandsCape ? 160 : 150);
   for (const auto& b : kButtons) {
     overlay.Create(kUIKindButton, b.id, x, y, 0, 0);
-    overlay.SetImage(b.id, 50, b.frame);
+    overlay.SetImage(b.id, kSheetPop0, b.frame);
   }
 }
 
@@ -259,8 +260,8 @@ void CTitle::DestroyExitGame() {
 void CTitle::DrawExitGame() {
   if (!g_Grp) return;
   g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 175);
-  g_Grp->SpriteBlt(50, 0, APP_WC, APP_HC, 0);
-  g_Grp->SpriteBlt(50, 1, APP_WC, APP_HC, 0);
+  g_Grp->SpriteBlt(kSheetPop0, 0, APP_WC, APP_HC, 0);
+  g_Grp->SpriteBlt(kSheetPop0, 1, APP_WC, APP_HC, 0);
   for (int id : {72, 73, 33}) overlay.Draw(id, 1);
 }
 
@@ -270,9 +271,9 @@ void CTitle::CreateReward() {
   rewardShown = true;
   // Both frames carry their places on the window.
   overlay.Create(kUIKindButton, 79, APP_WC - 20, APP_HC - 40, 0, 0);
-  overlay.SetImage(79, 42, 9);
+  overlay.SetImage(79, kSheetPop, 9);
   overlay.Create(kUIKindButton, 80, APP_WC, APP_HC, 0, 0);
-  overlay.SetImage(80, 58, 9);
+  overlay.SetImage(80, kSheetDaily, 9);
 }
 
 void CTitle::DestroyReward() {
@@ -284,18 +285,18 @@ void CTitle::DestroyReward() {
 void CTitle::DrawReward() {
   if (!g_Grp) return;
   g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 175);
-  g_Grp->SpriteBlt(58, 0, APP_WC, APP_HC, 0);
+  g_Grp->SpriteBlt(kSheetDaily, 0, APP_WC, APP_HC, 0);
   for (int d = 1; d <= 7; ++d) {
     const int x = APP_WC + kRewardCell[d - 1][0];
     int y = APP_HC + kRewardCell[d - 1][1];
     if (d <= g_CurDay) y -= 10;
     if (d == g_CurDay) {
-      g_Grp->SpriteBlt(58, d == 7 ? 14 : 10, x, y, 0);
+      g_Grp->SpriteBlt(kSheetDaily, d == 7 ? 14 : 10, x, y, 0);
       const bool on = !g_Util || g_Util->GetDelay(2, 15, false) == 0;
-      g_Grp->SpriteBlt2(58, d, x, y, on ? 255 : 170, 0, 0, 0);
-      g_Grp->SpriteBlt(58, 11, x, y - 90, 0);
+      g_Grp->SpriteBlt2(kSheetDaily, d, x, y, on ? 255 : 170, 0, 0, 0);
+      g_Grp->SpriteBlt(kSheetDaily, 11, x, y - 90, 0);
     } else {
-      g_Grp->SpriteBlt(58, d, x, y, 0);
+      g_Grp->SpriteBlt(kSheetDaily, d, x, y, 0);
     }
     // The cells show the gems as a picture only; the count says what a day pays.
     if (g_Font) {
@@ -304,7 +305,7 @@ void CTitle::DrawReward() {
       g_Font->SetSize(26);
       g_Font->DrawText(count, x, y + 60, 1, 60, 90, 160, 255);
     }
-    if (d < g_CurDay) g_Grp->SpriteBlt(58, 8, x + 40, y + 50, 0);
+    if (d < g_CurDay) g_Grp->SpriteBlt(kSheetDaily, 8, x + 40, y + 50, 0);
   }
   for (int id : {79, 80}) overlay.Draw(id, 1);
 }

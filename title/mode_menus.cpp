@@ -12,6 +12,7 @@
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
+#include "media/sheets.h"
 #include "save/file_manager.h"
 #include "title/title.h"
 #include "title/title_globals.h"
@@ -38,7 +39,7 @@ int CapsuleFrame() { return g_bLandsCape ? 60 : 0; }
 
 // A puzzle button's three images: body, plate, icon.
 void PuzzleButtonImages(CUICtrl& c, int id, int i) {
-  c.SetImage(id, 4, 44 + i % 2);
+  c.SetImage(id, kSheetHome, 44 + i % 2);
   if (i < 5) c.SetSecondImage(id, 4, 39 + i);
   else c.SetSecondImage(id, 56, CapsuleFrame());
   c.SetThirdImage(id, 44, IconFrame(i));
@@ -47,10 +48,10 @@ void PuzzleButtonImages(CUICtrl& c, int id, int i) {
 // The same, drawn without a control (slides). Only the body fades when
 // disabled, as the control draws it, so nothing changes when the slide ends.
 void DrawPuzzleButton(int i, float x, float y, bool enabled) {
-  g_Grp->SpriteBlt2(4, 44 + i % 2, x, y, enabled ? 255 : 50, 0, 0, 0);
-  if (i < 5) g_Grp->SpriteBlt(4, 39 + i, x, y, 0);
-  else g_Grp->SpriteBlt(56, CapsuleFrame(), x, y, 0);
-  g_Grp->SpriteBlt(44, IconFrame(i), x, y, 0);
+  g_Grp->SpriteBlt2(kSheetHome, 44 + i % 2, x, y, enabled ? 255 : 50, 0, 0, 0);
+  if (i < 5) g_Grp->SpriteBlt(kSheetHome, 39 + i, x, y, 0);
+  else g_Grp->SpriteBlt(kSheetDoctor, CapsuleFrame(), x, y, 0);
+  g_Grp->SpriteBlt(kSheetPzIcon, IconFrame(i), x, y, 0);
 }
 
 // The capsule rule set has a picture but no name plate: its name and hint
@@ -66,7 +67,7 @@ void DrawCapsuleLabels(float x, float y, int alpha) {
 // A lock on the buttons of rule sets that cannot be played yet.
 void DrawLocks(int count, bool classic, float dx) {
   for (int i = 0; i < count; ++i)
-    if (!IsPuzzleAvailable(i + 1)) g_Grp->SpriteBlt(4, 34, APP_WC + 226 + dx, MenuButtonY(i, classic) - 30, 0);
+    if (!IsPuzzleAvailable(i + 1)) g_Grp->SpriteBlt(kSheetHome, 34, APP_WC + 226 + dx, MenuButtonY(i, classic) - 30, 0);
 }
 
 void GridArea(int* x, int* y, int* w, int* h) {
@@ -85,7 +86,7 @@ void CTitle::CreateStageModeMenuButton() {
     controls.SetEnable(id, IsPuzzleAvailable(i + 1));
   }
   controls.Create(kUIKindButton, 40, BackX(), BackY(), 0, 0);
-  controls.SetImage(40, 42, 65);
+  controls.SetImage(40, kSheetPop, 65);
 }
 
 void CTitle::DestroyStageModeMenuButton() {
@@ -99,7 +100,7 @@ void CTitle::CreateStageModeMenuScroll() {
   const bool fresh = controls.GetSlotIndex(49) < 0;
   const float keep = fresh ? 0 : controls.GetSlingPos(49, kUIAxisY);
   controls.Create(kUIKindButton, 50, BackX(), APP_HC + (g_bLandsCape ? -200 : -400), 0, 0);
-  controls.SetImage(50, 42, 65);
+  controls.SetImage(50, kSheetPop, 65);
   controls.Create(kUIKindSling, 49, x, y, w, h);
   controls.SetSlingDir(49, kUIAxisY);
   controls.SetSlingMin(49, kUIAxisY, 0);
@@ -178,13 +179,13 @@ void CTitle::SelectStageModeStage(int stage) {
 
 void CTitle::DrawStageModeMenuScene(float dx) {
   if (!g_Grp) return;
-  g_Grp->SpriteBlt(4, 24, APP_WC + dx, g_bLandsCape ? 60 : 200, 0);
+  g_Grp->SpriteBlt(kSheetHome, 24, APP_WC + dx, g_bLandsCape ? 60 : 200, 0);
   if (state == kTitleStageMenu && dx == 0) {
     controls.Draw();
   } else {
     for (int i = 0; i < kStageButtons; ++i)
       DrawPuzzleButton(i, APP_WC + dx, MenuButtonY(i, false), IsPuzzleAvailable(i + 1));
-    g_Grp->SpriteBlt(42, 65, BackX() + dx, BackY(), 0);
+    g_Grp->SpriteBlt(kSheetPop, 65, BackX() + dx, BackY(), 0);
   }
   DrawCapsuleLabels(APP_WC + dx, MenuButtonY(5, false), 255);
   DrawLocks(kStageButtons, false, dx);
@@ -194,8 +195,8 @@ void CTitle::DrawStageModeSelectScene(float dx) {
   if (!g_Grp) return;
   int ax, ay, aw, ah;
   GridArea(&ax, &ay, &aw, &ah);
-  if (g_bLandsCape) g_Grp->SpriteBlt(4, 23, 640 + dx, 395, 0);
-  else g_Grp->SpriteBlt(4, 22, 360 + dx, 651, 0);
+  if (g_bLandsCape) g_Grp->SpriteBlt(kSheetHome, 23, 640 + dx, 395, 0);
+  else g_Grp->SpriteBlt(kSheetHome, 22, 360 + dx, 651, 0);
   const float scroll = controls.GetSlotIndex(49) >= 0 ? controls.GetSlingPos(49, kUIAxisY) : 0;
   // Cells start where the tap rule counts them from.
   const int left = g_bLandsCape ? 340 : 70, top = g_bLandsCape ? 130 : 296;
@@ -206,27 +207,27 @@ void CTitle::DrawStageModeSelectScene(float dx) {
     const float y = top + scroll + kGridCellH * row + kGridCellH / 2.0f;
     if (y < ay - 70 || y > ay + ah + 70) continue;
     const int st = g_ClearStageModeStage[(stagePuzzle - 1) * kStageModeBlock + s];
-    g_Grp->SpriteBlt(4, st == 0 ? 17 : st == 1 ? 18 : 19, x, y, 0);
+    g_Grp->SpriteBlt(kSheetHome, st == 0 ? 17 : st == 1 ? 18 : 19, x, y, 0);
     if (st == 0) {
-      g_Grp->SpriteBlt(4, 34, x, y, 0);
+      g_Grp->SpriteBlt(kSheetHome, 34, x, y, 0);
       continue;
     }
     g_Grp->DrawImageNumber(5, s, x, y - 12, 1);
     if (st >= 2)
-      for (int k = 0; k < 3; ++k) g_Grp->SpriteBlt(4, k < st - 2 ? 20 : 21, x - 32 + 32 * k, y + 32, 0);
+      for (int k = 0; k < 3; ++k) g_Grp->SpriteBlt(kSheetHome, k < st - 2 ? 20 : 21, x - 32 + 32 * k, y + 32, 0);
   }
   g_Grp->EndClip();
   // Header: the rule set's plate with its icon in the plate's middle socket
   // (the plate alone leaves a hole between name and hint).
   const float headY = g_bLandsCape ? 55.0f : 240.0f;
   if (stagePuzzle >= 1 && stagePuzzle <= 5)
-    g_Grp->SpriteBlt(4, 38 + stagePuzzle, APP_WC + dx, headY, 0);
+    g_Grp->SpriteBlt(kSheetHome, 38 + stagePuzzle, APP_WC + dx, headY, 0);
   else if (stagePuzzle == 6)
     DrawCapsuleLabels(APP_WC + dx, headY, 255);
   if (stagePuzzle >= 1 && stagePuzzle <= kPuzzleTypes)
-    g_Grp->SpriteBlt3(44, stagePuzzle - 1, APP_WC + dx, headY, 0.7f, 0.7f);
+    g_Grp->SpriteBlt3(kSheetPzIcon, stagePuzzle - 1, APP_WC + dx, headY, 0.7f, 0.7f);
   if (state == kTitleStageList && dx == 0) controls.Draw();
-  else g_Grp->SpriteBlt(42, 65, BackX() + dx, APP_HC + (g_bLandsCape ? -200 : -400), 0);
+  else g_Grp->SpriteBlt(kSheetPop, 65, BackX() + dx, APP_HC + (g_bLandsCape ? -200 : -400), 0);
 }
 
 // ---- Classic mode --------------------------------------------------------------
@@ -239,7 +240,7 @@ void CTitle::CreateClassicMenuButton() {
     controls.SetEnable(id, IsPuzzleAvailable(i + 1));
   }
   controls.Create(kUIKindButton, 46, BackX(), BackY(), 0, 0);
-  controls.SetImage(46, 42, 65);
+  controls.SetImage(46, kSheetPop, 65);
 }
 
 void CTitle::DestroyClassicMenuButton() {
@@ -269,13 +270,13 @@ void CTitle::ProcBackClassic() {
 
 void CTitle::DrawClassicScene(float dx) {
   if (!g_Grp) return;
-  g_Grp->SpriteBlt(4, 25, APP_WC + dx, g_bLandsCape ? 60 : 200, 0);
+  g_Grp->SpriteBlt(kSheetHome, 25, APP_WC + dx, g_bLandsCape ? 60 : 200, 0);
   if (state == kTitleClassic && dx == 0) {
     controls.Draw();
   } else {
     for (int i = 0; i < kClassicButtons; ++i)
       DrawPuzzleButton(i, APP_WC + dx, MenuButtonY(i, true), IsPuzzleAvailable(i + 1));
-    g_Grp->SpriteBlt(42, 65, BackX() + dx, BackY(), 0);
+    g_Grp->SpriteBlt(kSheetPop, 65, BackX() + dx, BackY(), 0);
   }
   DrawLocks(kClassicButtons, true, dx);
 }
@@ -287,11 +288,11 @@ void CTitle::CreateLevel() {
   for (int k = 0; k < 4; ++k) {
     const int id = 74 + k;
     overlay.Create(kUIKindButton, id, APP_WC, APP_HC - 30 * k, 0, 0);
-    overlay.SetImage(id, 4, 1 + k);
+    overlay.SetImage(id, kSheetHome, 1 + k);
     overlay.SetSecondImage(id, 52, k);
   }
   overlay.Create(kUIKindButton, 78, APP_WC - 80, APP_HC + 20, 0, 0);
-  overlay.SetImage(78, 42, 9);
+  overlay.SetImage(78, kSheetPop, 9);
 }
 
 void CTitle::DestroyLevel() {
@@ -302,16 +303,16 @@ void CTitle::DestroyLevel() {
 void CTitle::DrawLevelSelect() {
   if (!g_Grp) return;
   g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 175);
-  g_Grp->SpriteBlt(7, 0, APP_WC, APP_HC, 0);
+  g_Grp->SpriteBlt(kSheetPlate2, 0, APP_WC, APP_HC, 0);
   for (int id = 74; id <= 78; ++id) overlay.Draw(id, 1);
 }
 
 void CTitle::CreateVersusButton() {
   controls.Create(kUIKindButton, 51, APP_WC + (g_bLandsCape ? 580 : 300),
                   APP_HC + (g_bLandsCape ? -300 : -460), 0, 0);
-  controls.SetImage(51, 42, 65);
+  controls.SetImage(51, kSheetPop, 65);
   controls.Create(kUIKindButton, 52, APP_WC + (g_bLandsCape ? 450 : 0), APP_HC + 220, 0, 0);
-  controls.SetImage(52, 42, 49);
+  controls.SetImage(52, kSheetPop, 49);
   controls.SetEnable(52, false);
 }
 
@@ -433,18 +434,18 @@ void CTitle::DrawMission(int x, int y) {
 void CTitle::DrawVSModeScene(float dx) {
   if (!g_Grp) return;
   const bool land = g_bLandsCape;
-  g_Grp->SpriteBlt(4, 26, APP_WC + dx, land ? 60 : 200, 0);
+  g_Grp->SpriteBlt(kSheetHome, 26, APP_WC + dx, land ? 60 : 200, 0);
   const float cy = land ? 300.0f : 470.0f;
   const float side = land ? 420.0f : 220.0f;
   const int me = g_SelectPlayer >= 0 && g_SelectPlayer < kPartners ? g_SelectPlayer : 0;
-  g_Grp->SpriteBlt(8, me + 1, APP_WC - side + dx, cy, 0);
+  g_Grp->SpriteBlt(kSheetSelect, me + 1, APP_WC - side + dx, cy, 0);
   const int opp = subTimer < 200 ? rouletteChar : anim[12];
-  g_Grp->SpriteBlt(8, opp + 1, APP_WC + side + dx, cy, 0);
-  g_Grp->SpriteBlt(4, 28, APP_WC + dx, cy, 0);
-  g_Grp->SpriteBlt3(44, vsPuzzle, APP_WC - side + dx, cy + 150, 0.8f, 0.8f);
-  if (subTimer < 200) g_Grp->SpriteBlt(4, 29, APP_WC + side + dx, cy + 150, 0);
-  else if (anim[13] < 0) g_Grp->SpriteBlt3(44, roulettePuzzle, APP_WC + side + dx, cy + 150, 0.8f, 0.8f);
-  else g_Grp->SpriteBlt3(44, anim[13], APP_WC + side + dx, cy + 150, 0.8f, 0.8f);
+  g_Grp->SpriteBlt(kSheetSelect, opp + 1, APP_WC + side + dx, cy, 0);
+  g_Grp->SpriteBlt(kSheetHome, 28, APP_WC + dx, cy, 0);
+  g_Grp->SpriteBlt3(kSheetPzIcon, vsPuzzle, APP_WC - side + dx, cy + 150, 0.8f, 0.8f);
+  if (subTimer < 200) g_Grp->SpriteBlt(kSheetHome, 29, APP_WC + side + dx, cy + 150, 0);
+  else if (anim[13] < 0) g_Grp->SpriteBlt3(kSheetPzIcon, roulettePuzzle, APP_WC + side + dx, cy + 150, 0.8f, 0.8f);
+  else g_Grp->SpriteBlt3(kSheetPzIcon, anim[13], APP_WC + side + dx, cy + 150, 0.8f, 0.8f);
   DrawMission(static_cast<int>(APP_WC + dx), land ? 520 : 760);
 
   // The row of the player's puzzles; the ones the stage forbids are greyed.
@@ -452,7 +453,7 @@ void CTitle::DrawVSModeScene(float dx) {
     const float x = (land ? 410.5f : 129.0f) + 120 * i + dx, y = land ? 619.0f : 1114.0f;
     const bool ok = VersusPuzzleAllowed(g_SelectStage, i, g_GetGame);
     if (i == vsPuzzle) g_Grp->FillRectAlpha(static_cast<int>(x) - 52, static_cast<int>(y) - 52, 104, 104, 255, 230, 120, 200);
-    g_Grp->SpriteBlt2(44, i, x, y, ok ? 255 : 200, ok ? 0 : kGreyMode, 0, 0);
+    g_Grp->SpriteBlt2(kSheetPzIcon, i, x, y, ok ? 255 : 200, ok ? 0 : kGreyMode, 0, 0);
   }
 
   // Countdown: one number a second, zooming in and fading in.
@@ -465,7 +466,7 @@ void CTitle::DrawVSModeScene(float dx) {
       if (scale < 1) scale = 1;
       int alpha = static_cast<int>(255 * k * 3);
       if (alpha > 255) alpha = 255;
-      g_Grp->SpriteBlt(4, 35, APP_WC + dx, cy, 0);
+      g_Grp->SpriteBlt(kSheetHome, 35, APP_WC + dx, cy, 0);
       g_Grp->DrawImageNumber(9, n, APP_WC + dx, cy, alpha, 0, 0, scale, scale, 1);
     }
   }

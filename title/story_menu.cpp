@@ -12,6 +12,7 @@
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
+#include "media/sheets.h"
 #include "save/file_manager.h"
 #include "title/title.h"
 #include "title/title_globals.h"
@@ -40,7 +41,7 @@ int OfferLeft(int j, int m) { return APP_WC - 60 * m + 120 * j + 10; }
 void CTitle::CreatePartnerButton() {
   const float x = APP_WC + (g_bLandsCape ? 480 : 0), y = APP_HC + (g_bLandsCape ? 260 : 300);
   controls.Create(kUIKindButton, 53, x, y, 0, 0);
-  controls.SetImage(53, 42, 49);
+  controls.SetImage(53, kSheetPop, 49);
 }
 
 void CTitle::ProcSelectPartner() {
@@ -82,7 +83,7 @@ void CTitle::CommitPartner() {
 void CTitle::DrawSelectPartner(float dx) {
   if (!g_Grp) return;
   if (timer < kPartnerInFrames) dx += (kPartnerInFrames - timer) * APP_WIDTH / float(kPartnerInFrames);
-  g_Grp->SpriteBlt(4, 31, APP_WC + dx, g_bLandsCape ? 110 : 130, 0);
+  g_Grp->SpriteBlt(kSheetHome, 31, APP_WC + dx, g_bLandsCape ? 110 : 130, 0);
   for (int p = 0; p < kPartners; ++p) {
     float x, y;
     PartnerCard(p, &x, &y);
@@ -90,11 +91,11 @@ void CTitle::DrawSelectPartner(float dx) {
     const bool picked = p == partnerChoice;
     // The picked card bobs with the blink counter.
     const float lift = picked ? std::fabs(5.0f - subTimer) - 5.0f : 0;
-    g_Grp->SpriteBlt(4, picked ? 33 : 32, x, y + lift, 0);
-    g_Grp->SpriteBlt3(8, p + 1, x, y - 28 + lift, 0.9f, 0.9f);
-    g_Grp->SpriteBlt(5, 12 + p, x, y + 100 + lift, 0);
+    g_Grp->SpriteBlt(kSheetHome, picked ? 33 : 32, x, y + lift, 0);
+    g_Grp->SpriteBlt3(kSheetSelect, p + 1, x, y - 28 + lift, 0.9f, 0.9f);
+    g_Grp->SpriteBlt(kSheetTitleParts, 12 + p, x, y + 100 + lift, 0);
     // In the card's top corner: on the plate it would cover the puzzle's name.
-    if (!IsPuzzleAvailable(p + 1)) g_Grp->SpriteBlt(4, 34, x + 82, y - 112 + lift, 0);
+    if (!IsPuzzleAvailable(p + 1)) g_Grp->SpriteBlt(kSheetHome, 34, x + 82, y - 112 + lift, 0);
   }
   if (timer >= kPartnerInFrames - 1) controls.Draw();
 }
@@ -119,7 +120,7 @@ void CTitle::CrateStoryModeScroll() {
   // The back button first, so it sees a touch before the map does.
   controls.Create(kUIKindButton, 48, APP_WC + (g_bLandsCape ? 580 : 280),
                   APP_HC + (g_bLandsCape ? -200 : -480), 0, 0);
-  controls.SetImage(48, 42, 65);
+  controls.SetImage(48, kSheetPop, 65);
   const bool fresh = controls.GetSlotIndex(47) < 0;
   const float keep = fresh ? 0 : StoryScroll();
   controls.Create(kUIKindSling, 47, 0, 0, APP_WIDTH, APP_HEIGHT);
@@ -186,7 +187,7 @@ void CTitle::DrawMapEffect(float scroll, float dy) {
   for (const _MAPEFFECT& e : mapEffect) {
     if (e.frame < 0) continue;
     const float k = static_cast<float>(e.frame) / kMapEffectFrames;
-    g_Grp->SpriteBlt3(12, e.kind, e.x, e.y + scroll + dy, 0.4f + k, 0.4f + k,
+    g_Grp->SpriteBlt3(kSheetStoryObj, e.kind, e.x, e.y + scroll + dy, 0.4f + k, 0.4f + k,
                       static_cast<int>(220 * (1 - k)), 0, 0, 0);
   }
 }
@@ -200,7 +201,7 @@ void CTitle::DrawStoryObject(float scroll, float dy) {
     const int frameNo = (j * 5) % 8;
     const int side = j % 2 ? 1 : -1;
     const int off = (g_bLandsCape ? 420 : 300) + (j * 53) % 60;
-    g_Grp->SpriteBlt(12, frameNo, APP_WC + side * off, y, 0);
+    g_Grp->SpriteBlt(kSheetStoryObj, frameNo, APP_WC + side * off, y, 0);
   }
 }
 
@@ -227,7 +228,7 @@ void CTitle::DrawStoryScene(float dy) {
     if (y0 < -120 || y0 - kStoryNodeStep > APP_HEIGHT + 120) continue;
     const float x0 = StoryNodeX(i, APP_WC), x1 = StoryNodeX(i + 1, APP_WC);
     for (int d = 1; d <= 2; ++d)
-      g_Grp->SpriteBlt(12, 8, x0 + (x1 - x0) * d / 3, y0 - kStoryNodeStep * d / 3.0f, 0);
+      g_Grp->SpriteBlt(kSheetStoryObj, 8, x0 + (x1 - x0) * d / 3, y0 - kStoryNodeStep * d / 3.0f, 0);
   }
   const bool blink = !g_Util || g_Util->GetDelay(2, 15, false) == 0;
   for (int i = 0; i < kStoryDrawnStages; ++i) {
@@ -237,17 +238,17 @@ void CTitle::DrawStoryScene(float dy) {
     int st = i < kStoryStages ? g_ClearAdventureStage[i + 1] : 0;
     if (st > kMaxStageState) st = kMaxStageState;
     if (st == 0) {
-      g_Grp->SpriteBlt(4, 46, x, y, 0);
+      g_Grp->SpriteBlt(kSheetHome, 46, x, y, 0);
     } else if (st == 1) {
-      g_Grp->SpriteBlt2(4, 47, x, y, blink ? 255 : 150, 0, 0, 0);
+      g_Grp->SpriteBlt2(kSheetHome, 47, x, y, blink ? 255 : 150, 0, 0, 0);
     } else {
-      for (int f = 47; f <= 47 + st - 2; ++f) g_Grp->SpriteBlt(4, f, x, y, 0);
+      for (int f = 47; f <= 47 + st - 2; ++f) g_Grp->SpriteBlt(kSheetHome, f, x, y, 0);
     }
     g_Grp->DrawImageNumber(5, i + 1, x + 18, y - 20, 1);
   }
   const int last = g_FileManager ? g_FileManager->GetLastPlayStage(1, 0) : 0;
   if (last >= 1 && g_SelectPlayer >= 0 && g_SelectPlayer < kPartners)
-    g_Grp->SpriteBlt(4, 61 + g_SelectPlayer, StoryNodeX(last - 1, APP_WC),
+    g_Grp->SpriteBlt(kSheetHome, 61 + g_SelectPlayer, StoryNodeX(last - 1, APP_WC),
                      StoryNodeY(last - 1, scroll) + dy, 0);
   DrawMapEffect(scroll, dy);
   if (sliding) g_Grp->EndClip();
@@ -255,7 +256,7 @@ void CTitle::DrawStoryScene(float dy) {
   // menus: centred it would hide nodes of the first screen, whose path
   // zigzags across the middle. Left of the path nothing starts under it.
   const float headK = g_bLandsCape ? 0.8f : 0.7f;
-  g_Grp->SpriteBlt3(4, 27, g_bLandsCape ? 190.0f : 165.0f, 60 + dy, headK, headK);
+  g_Grp->SpriteBlt3(kSheetHome, 27, g_bLandsCape ? 190.0f : 165.0f, 60 + dy, headK, headK);
   if (state == kTitleStory) controls.Draw();
 }
 
@@ -365,8 +366,8 @@ void CTitle::DrawPuzzleOffer() {
   if (!g_Grp) return;
   const float off = offerAnim == kOfferInPlace ? 0 : static_cast<float>(offerAnim);
   g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 120);
-  g_Grp->SpriteBlt(9, 1, APP_WC + off, APP_HC + 35, 0);
-  g_Grp->SpriteBlt(9, 15, APP_WC + off, APP_HC - 95, 0);
+  g_Grp->SpriteBlt(kSheetPvp, 1, APP_WC + off, APP_HC + 35, 0);
+  g_Grp->SpriteBlt(kSheetPvp, 15, APP_WC + off, APP_HC - 95, 0);
   for (int j = 0; j < offerCount; ++j) {
     // Icons are drawn centred on their touch boxes.
     float x = OfferLeft(j, offerCount) + 49.0f + off, y = APP_HC + 35.0f;
@@ -380,7 +381,7 @@ void CTitle::DrawPuzzleOffer() {
       if (scale < 0.8f) scale = 0.8f;
     }
     const bool on = IsPuzzleAvailable(offerList[j]);
-    g_Grp->SpriteBlt3(44, offerList[j] - 1, x, y, scale, scale, on ? 255 : 255, on ? 0 : 0x1000, 0,
+    g_Grp->SpriteBlt3(kSheetPzIcon, offerList[j] - 1, x, y, scale, scale, on ? 255 : 255, on ? 0 : 0x1000, 0,
                       0);
   }
 }

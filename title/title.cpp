@@ -17,6 +17,7 @@
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
+#include "media/sheets.h"
 #include "save/file_manager.h"
 #include "title/title_globals.h"
 #include "title/title_rules.h"
@@ -216,17 +217,17 @@ void CTitle::Draw() {
   const float slideW = static_cast<float>(APP_WIDTH) / kSlideSteps;
   const float gridW = static_cast<float>(APP_WIDTH) / kGridSlideSteps;
   const float slideH = static_cast<float>(APP_HEIGHT) / kSlideSteps;
-  if (state != kTitleStart && state != kTitleStory) g_Grp->SpriteBlt(1, 0, APP_WC, APP_HC, 0);
+  if (state != kTitleStart && state != kTitleStory) g_Grp->SpriteBlt(kSheetTitleBack, 0, APP_WC, APP_HC, 0);
   if (state != kTitleStory && state != kTitleStart)
     for (const _TITLEPARTICLE& p : particles)
-      if (p.kind) g_Grp->SpriteBlt2(5, p.kind - 1, p.x, p.y, 160, 0, 0, 0);
+      if (p.kind) g_Grp->SpriteBlt2(kSheetTitleParts, p.kind - 1, p.x, p.y, 160, 0, 0, 0);
 
   const float s = static_cast<float>(anim[5]);
   switch (state) {
     case kTitleStart:
       g_Grp->FillRect(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 255);
-      g_Grp->SpriteBlt2(1, 0, APP_WC, APP_HC, bgAlpha, 0, 0, 0);
-      g_Grp->SpriteBlt3(4, 0, APP_WC, g_bLandsCape ? 150 : 255, logoScale, logoScale, bgAlpha, 0, 0,
+      g_Grp->SpriteBlt2(kSheetTitleBack, 0, APP_WC, APP_HC, bgAlpha, 0, 0, 0);
+      g_Grp->SpriteBlt3(kSheetHome, 0, APP_WC, g_bLandsCape ? 150 : 255, logoScale, logoScale, bgAlpha, 0, 0,
                         0);
       break;
     case kTitlePartner: DrawSelectPartner(0); break;

@@ -11,11 +11,11 @@
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
+#include "media/sheets.h"
 #include "ui/popup_ctrl.h"
 #include "util/util.h"
 
 namespace {
-constexpr int kBoardSheet = 50;
 constexpr int kButtonW = 190, kButtonH = 84;
 constexpr int kButtonDy = 120;  // buttons below the board centre
 constexpr int kTypeStep = 5;    // frames per typed character
@@ -193,24 +193,24 @@ void CTitleDialogs::Draw() {
   const _TITLEDIALOG& d = stack[count - 1];
   if (d.type == kDialogSpeech) {
     const int by = APP_HEIGHT - 130;
-    g_Grp->SpriteBlt(kBoardSheet, 8, APP_WC, by, 0);
+    g_Grp->SpriteBlt(kSheetPop0, 8, APP_WC, by, 0);
     DrawLines(d.text, d.shown, APP_WC, by - 30, 60, 40, 80);
     if (d.shown >= TextLength(d.text) && g_Util && g_Util->GetDelay(2, 20, false) == 0 && g_Font)
       g_Font->DrawText("tap", APP_WC + 230, by + 60, 1, 120, 100, 140, 255);
     return;
   }
   g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 180);
-  g_Grp->SpriteBlt(kBoardSheet, 0, APP_WC, APP_HC, 0);
+  g_Grp->SpriteBlt(kSheetPop0, 0, APP_WC, APP_HC, 0);
   if (g_Font) g_Font->SetSize(30);
   DrawLines(d.text, 1000, APP_WC, APP_HC - 90, 60, 40, 80);
   if (g_Font) g_Font->SetSize(24);
   const float press = pressed ? 0.92f : 1.0f;
   if (d.type == kDialogOk) {
-    g_Grp->SpriteBlt3(kBoardSheet, 6, APP_WC, APP_HC + kButtonDy, pressed == 1 ? press : 1,
+    g_Grp->SpriteBlt3(kSheetPop0, 6, APP_WC, APP_HC + kButtonDy, pressed == 1 ? press : 1,
                       pressed == 1 ? press : 1);
   } else {
     const float ys = pressed == 1 ? press : 1, ns = pressed == 2 ? press : 1;
-    g_Grp->SpriteBlt3(kBoardSheet, 6, APP_WC - 120, APP_HC + kButtonDy, ys, ys);
-    g_Grp->SpriteBlt3(kBoardSheet, 7, APP_WC + 120, APP_HC + kButtonDy, ns, ns);
+    g_Grp->SpriteBlt3(kSheetPop0, 6, APP_WC - 120, APP_HC + kButtonDy, ys, ys);
+    g_Grp->SpriteBlt3(kSheetPop0, 7, APP_WC + 120, APP_HC + kButtonDy, ns, ns);
   }
 }

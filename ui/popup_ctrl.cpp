@@ -11,6 +11,7 @@
 #include "util/trace.h"
 #include "media/font.h"
 #include "media/graphics.h"
+#include "media/sheets.h"
 
 CPopupCtrl* g_PopupCtrl = nullptr;
 
@@ -33,7 +34,6 @@ constexpr int kYesDx = -120, kNoDx = 120, kOkDx = 0;
 constexpr int kSkinPreviewId = 7;
 constexpr int kPuzzleIconSheet = 44, kPuzzlePlateSheet = 4, kPuzzlePlateFirst = 39;
 
-constexpr int kPortraitSheet = 51;
 constexpr int kBubbleFrame = 8;
 constexpr int kSpeechTextWidth = 514;
 constexpr int kSpeechTextSize = 32;
@@ -376,7 +376,7 @@ void CPopupCtrl::DrawSpeech(int index) {
   // at the portrait.
   const bool right = p.side == 1;
   const int px = APP_WC + (right ? kPortraitDx : -kPortraitDx);
-  g_Grp->SpriteBlt(kPortraitSheet, p.portrait, px, APP_HEIGHT + kPortraitDy, right ? 0 : 1);
+  g_Grp->SpriteBlt(kSheetAttack, p.portrait, px, APP_HEIGHT + kPortraitDy, right ? 0 : 1);
   g_Grp->SpriteBlt3(boardSheet, kBubbleFrame, APP_WC, APP_HEIGHT + kBubbleDy, 1.0f, kBubbleScaleY,
                     255, 0, 0, right ? 1 : 0);
   if (g_Font)

@@ -6,13 +6,12 @@
 
 #include "util/frame_values.h"
 #include "media/graphics.h"
+#include "media/sheets.h"
 #include "puzzles/tetris/tetris.h"
 #include "util/util.h"
 
 namespace {
 
-constexpr int kSheetMain = 11;
-constexpr int kSheetObject = 43;
 constexpr int kFrameGarbage = 50;
 constexpr int kFrameSpecialFx = 62;
 constexpr int kFrameSpecial = 63;
@@ -43,7 +42,7 @@ int Delay(int count, int step) { return g_Util ? g_Util->GetDelay(count, step, f
 // The block image of a cell code on a board's sheets; false for empty cells.
 bool BlockFrame(int board, int code, int* slot, int* frame) {
   if (code >= 1 && code <= kTetrisTypes) {
-    *slot = board * 10 + 13;
+    *slot = BlockSheetSlot(kPuzzleTetris, board);
     *frame = code - 1;
   } else if (code == kCellGarbage) {
     *slot = kSheetMain;
