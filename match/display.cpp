@@ -51,10 +51,15 @@ void Plate(int x, int y, int w, int h) {
 // One line describing mission slot `slot` of `s`, empty for an empty slot.
 void MissionText(const _STAGEDATA& s, int slot, char* out, int size) {
   const int a = s.missionA[slot], b = s.missionB[slot];
+  const PuzzleRuleSet* rules = FindRuleSet(s.puzzleType);
+  const char* unit = rules && rules->clearUnit ? rules->clearUnit : "block";
+  const char* times = b == 1 ? "time" : "times";
   switch (s.missionKind[slot]) {
-    case 1: snprintf(out, size, "Clear %d at once, %d times", a, b); break;
+    case 1:
+      snprintf(out, size, "Clear %d %s%s at once, %d %s", a, unit, a == 1 ? "" : "s", b, times);
+      break;
     case 2: snprintf(out, size, "Reach %d points", a); break;
-    case 3: snprintf(out, size, "Make a %d combo, %d times", a, b); break;
+    case 3: snprintf(out, size, "Make a %d-combo %d %s", a, b, times); break;
     case 4: snprintf(out, size, "Clear %d blocks of this colour", b); break;
     case 6: snprintf(out, size, "Beat your opponent"); break;
     case 7: snprintf(out, size, "Clear %d special blocks", a); break;

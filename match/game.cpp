@@ -422,6 +422,7 @@ void CGame::pvpContinueCheck() {
 
 void CGame::Continue() {
   CGameMainUI* rules = Rules();
+  if (rules && g_SelectGameMode == kModeClassic) rules->SetClassicContinue();
   pvpContinueCheck();
   // A continue must leave the match undecided: with the winner still set
   // the end sweep would run on and the game-over window would reopen.
@@ -534,9 +535,10 @@ void CGame::ControlAction(int kind) {
       }
       break;
     case kCtrlContinue:
-      if (g_SelectGameMode == kModeClassic) {
-        if (rules) rules->SetClassicContinue();
-      } else if (g_SelectGameMode == kModeVersus) {
+      // Classic mode continues like the other solo modes (video first, then
+      // gems); Continue marks it used, so the next game over offers only
+      // title and retry.
+      if (g_SelectGameMode == kModeVersus) {
         if (rules) rules->Destroy();
         g_ReturnVS = 1;
         SetProcess(kProcTitle);

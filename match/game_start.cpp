@@ -47,6 +47,12 @@ int StoryRecord(int t, int fallback = 0) {
 }
 
 int Load(const MatchStartRequest& r, std::string* error) {
+  // A rule set without its engine starts to the match's "not available"
+  // notice, whether or not its stage file exists yet.
+  if (r.mode == kModeStage && !IsRuleSetPlayable(r.type)) {
+    g_LoadMapCnt = 0;
+    return 0;
+  }
   const char* file = FileOf(r);
   if (!file) {
     g_LoadMapCnt = r.mode == kModeStage && r.type == kPuzzleDoctor ? kDoctorStages : 0;

@@ -92,8 +92,10 @@ void CGameMainUI::AddButton(int id, int x, int y) {
   int sheet = kSheetPop;
   if (id == 15 || id == 16) sheet = kSheetOption;
   windowCtrl.Create(kUIKindButton, id, static_cast<float>(x), static_cast<float>(y), 0, 0);
-  if (id == 15) windowCtrl.SetImage(id, sheet, 21);
-  else if (id == 16) windowCtrl.SetImage(id, sheet, 20);
+  // Page buttons: 15 opens the first page, so it wears the "1" (frame 20,
+  // the panel's lower left corner) and 16 the "2".
+  if (id == 15) windowCtrl.SetImage(id, sheet, 20);
+  else if (id == 16) windowCtrl.SetImage(id, sheet, 21);
   else windowCtrl.SetImage(id, sheet, ButtonFrame(id));
 }
 
@@ -105,31 +107,23 @@ void CGameMainUI::RemoveButtons(int firstId, int lastId) {
 // has to run this again.
 void CGameMainUI::WindowLayout() {
   const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
-  const bool ending = windowType == kWindowGameOver || windowType == kWindowLose;
-  if (ending) {
-    // Continue is the offer: it sits alone above title and retry.
-    const bool cont = HasButton(20);
-    windowCtrl.SetPos(20, wc, hc + 65);
-    windowCtrl.SetPos(17, wc - 100, hc + (cont ? 160 : 110));
-    windowCtrl.SetPos(18, wc + 100, hc + (cont ? 160 : 110));
-  } else {
-    int results = 0;
-    for (int id = 17; id <= 20; ++id) results += HasButton(id);
-    // 180 apart, centred: three at -180, 0, +180, two at -90, +90.
-    float x = wc - (results - 1) * 90.0f;
-    for (int id = 17; id <= 20; ++id) {
-      if (!HasButton(id)) continue;
-      windowCtrl.SetPos(id, x, hc + 220);
-      x += 180;
-    }
+  // Result, game-over and lose buttons: one row 180 apart, centred: three
+  // at -180, 0, +180, two at -90, +90.
+  int results = 0;
+  for (int id = 17; id <= 20; ++id) results += HasButton(id);
+  float x = wc - (results - 1) * 90.0f;
+  for (int id = 17; id <= 20; ++id) {
+    if (!HasButton(id)) continue;
+    windowCtrl.SetPos(id, x, hc + 220);
+    x += 180;
   }
   windowCtrl.SetPos(11, wc, hc);
   windowCtrl.SetPos(13, wc, hc);
   windowCtrl.SetPos(12, g_bLandsCape ? wc + 480 : wc, g_bLandsCape ? hc + 250 : hc + 380);
   windowCtrl.SetPos(14, wc, hc + 25);
   // The page buttons' pivots put them on the tip panel's lower corners.
-  windowCtrl.SetPos(16, wc - 15, hc + 700);
-  windowCtrl.SetPos(15, wc + 40, hc + 700);
+  windowCtrl.SetPos(15, wc - 15, hc + 700);
+  windowCtrl.SetPos(16, wc + 40, hc + 700);
 }
 
 void CGameMainUI::LandScapeCtrl() { WindowLayout(); }
@@ -260,13 +254,16 @@ void CGameMainUI::ResultButtons() {
   RemoveButtons(17, 20);
   bool onlyTitle = resultButtonsOnlyTitle;
   if (g_SelectGameMode == kModeStory) {
-    const int s = g_SelectStage;
+    // Chapters end at story positions, not at the stage-file record the
+    // chapter's puzzle selected (a chapter on 8x8 plays record 50 at its
+    // tenth stage).
+    const int s = g_ShowStoryStage;
     const int next = g_ShowStoryStage + 1;
     const bool nextOpen = next >= 1 && next < kAdventureStages && g_ClearAdventureStage[next] >= 1;
     bool allOwned = true;
     for (int t = kPuzzleTetris; t <= kPuzzleEightEight; ++t) allOwned &= g_GetGame[t] != 0;
     if ((s == 10 || s == 20 || s == 30 || s == 40) && nextOpen && !allOwned) {
-      g_PopNewPuzzle = 1;
+      g_PopNewPuzzle = s;
       onlyTitle = true;
     }
     if (s == 50) {
@@ -463,7 +460,9 @@ void CGameMainUI::DrawMissionPopup() {
     for (int i = 0; i < star; ++i) g_Grp->SpriteBlt3(kSheetPop, 50, wc - 230 + 30 * i, y, 0.5f, 0.5f);
     Text(MakeStarValue(star), wc - 120, y + 10, 22, 90, 60, 40, 0);
   }
-  Text("Touch to start", wc, hc + 262, 22, 120, 110, 150, 1, 120 + Delay(30, 4) * 15);
+  // Over the story map only the start button starts the stage.
+  if (g_ProcState == kProcGame)
+    Text("Touch to start", wc, hc + 262, 22, 120, 110, 150, 1, 120 + Delay(30, 4) * 15);
 }
 
 void CGameMainUI::DrawResult() {

@@ -32,6 +32,8 @@ struct PuzzleRuleSet {
   int specialKind;
   int specialMission;
   bool (*placesCell)(const _STAGECELL& cell);
+  // New fields go last, so that a row written before them still reads.
+  const char* clearUnit;          // what one clear removes, singular ("line"); null = "block"
 };
 
 // The row of `type`, or null for a type outside the table.

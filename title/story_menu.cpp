@@ -294,13 +294,23 @@ void CTitle::SelectStoryStage(int t) {
     g_PuzzleDataCtrl->CopyData(&g_MainGameUICtrl->stage, &rec);
   }
   g_SelectGameType = rec.puzzleType;
-  char text[kTitleDialogText];
-  std::snprintf(text, sizeof text, "Stage %d<R>Start this stage?", t);
-  dialogs.OpenBoard(12, text, true);
+  // The match rules' mission popup, with its tip pages and star times, over
+  // the map: its start button starts the match, its close button closes it.
+  if (g_MainGameUICtrl) g_MainGameUICtrl->Create(kWindowMission, 0);
+}
+
+bool CTitle::MissionWindowOpen() const {
+  return state == kTitleStory && g_MainGameUICtrl && g_MainGameUICtrl->isWindow();
+}
+
+void CTitle::CloseMissionWindow() {
+  if (g_MainGameUICtrl) g_MainGameUICtrl->Destroy();
 }
 
 void CTitle::StartStoryStage() {
   if (g_SelectGameMode != kModeStory || g_SelectStage < 1) return;
+  CloseMissionWindow();
+  // The missions were shown over the map: the match starts at its ready.
   g_PassShowMission = 1;
   NextMusicVariant();
   StartMatch();
@@ -338,8 +348,10 @@ void CTitle::ProcPuzzleOffer() {
     ++g_StoryModeStep;
   }
   g_GetGame[type] = 1;
-  for (int a = 14; a <= 17; ++a)
-    if (g_AchieveState[a] < 100) ++g_AchieveState[a];
+  // Through the match rules, so each one completes at its goal with its
+  // banner and save.
+  if (g_MainGameUICtrl)
+    for (int a = 14; a <= 17; ++a) g_MainGameUICtrl->AchieveSet(a);
   if (g_FileManager) g_FileManager->SaveItem();
 }
 

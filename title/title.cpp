@@ -163,6 +163,7 @@ bool CTitle::EnsureMap(int key) {
 void CTitle::Process() {
   ++frame;
   dialogs.Process();
+  if (MissionWindowOpen()) g_MainGameUICtrl->ProcessPopUP();
   if (noticeTimer > 0 && --noticeTimer == 0) notice = nullptr;
   switch (state) {
     case kTitleStart: ProcStart(); break;
@@ -270,6 +271,7 @@ void CTitle::Draw() {
     default: break;
   }
   if (offerShown) DrawPuzzleOffer();
+  if (MissionWindowOpen()) g_MainGameUICtrl->DrawPopUP();
   if (notice && g_Font) {
     // Low on the screen, clear of the panels it comments on (on the portrait
     // partner screen below GO, which the usual place would cover).
@@ -287,6 +289,9 @@ void CTitle::Draw() {
 int CTitle::BackKey() {
   if (exitShown) {
     DestroyExitGame();
+  } else if (MissionWindowOpen()) {
+    if (g_MainGameUICtrl->tipShown) g_MainGameUICtrl->DestroyTip();
+    else CloseMissionWindow();
   } else if (dialogs.IsOpen()) {
     dialogs.Close();
   } else if (levelSelectShown) {
@@ -339,6 +344,10 @@ static int OverlayTouch(CTitle& t, int phase, int x, int y) {
 void CTitle::TouchIn(int x, int y, int id) {
   if (offerMoving) return;
   touchDownX = x, touchDownY = y;
+  if (MissionWindowOpen()) {
+    g_MainGameUICtrl->TouchIn(x, y);
+    return;
+  }
   if (dialogs.IsOpen()) {
     dialogs.TouchIn(x, y);
     return;
@@ -377,6 +386,10 @@ void CTitle::TouchIn(int x, int y, int id) {
 }
 
 void CTitle::TouchMove(int x, int y, int id) {
+  if (MissionWindowOpen()) {
+    g_MainGameUICtrl->TouchMove(x, y);
+    return;
+  }
   if (dialogs.IsOpen()) return;
   const int route = RouteOf(*this);
   if (route < 0) return;
@@ -390,6 +403,10 @@ void CTitle::TouchMove(int x, int y, int id) {
 void CTitle::TouchOut(int x, int y, int id) {
   const int downX = touchDownX, downY = touchDownY;
   touchDownX = touchDownY = -1000;
+  if (MissionWindowOpen()) {
+    g_MainGameUICtrl->TouchOut(x, y);
+    return;
+  }
   if (dialogs.IsOpen()) {
     dialogs.TouchOut(x, y);
     return;
@@ -422,12 +439,20 @@ int CTitle::SendMess(int code, int a, int b, int c) {
         if (g_PopupCtrl) g_PopupCtrl->Excute(id - 9000);
         return 1;
       }
+      // The mission popup over the story map (the match rules' window).
       if (id == 11) {
-        dialogs.CloseId(12);
+        CloseMissionWindow();
         return 1;
       }
       if (id == 12) {
         StartStoryStage();
+        return 1;
+      }
+      if (id >= 13 && id <= 16 && g_MainGameUICtrl) {
+        if (id == 13) g_MainGameUICtrl->CreateTip();
+        else if (id == 14) g_MainGameUICtrl->DestroyTip();
+        else g_MainGameUICtrl->tipPage = id - 15;
+        g_ProcTimer = 0;
         return 1;
       }
       if (id >= 24 && id <= 32) OnMainMenuControl(id);

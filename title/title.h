@@ -117,6 +117,9 @@ class CTitle : public IProcess {
   void DrawMapEffect(float scroll, float dy);
   void SelectStoryStage(int t);
   void StartStoryStage();
+  // The mission popup opened over the story map.
+  bool MissionWindowOpen() const;
+  void CloseMissionWindow();
   void OpenPuzzleOffer();
   void ProcPuzzleOffer();
   void DrawPuzzleOffer();

@@ -384,6 +384,27 @@ TEST_F(GameTest, FirstContinueByVideoThenByGems) {
   EXPECT_EQ(g_Gem, 9);
 }
 
+// Classic mode continues once, paid like the others; the game over after it
+// offers only title and retry.
+TEST_F(GameTest, ClassicContinueResumesOnceThenOnlyTitleAndRetry) {
+  g_SelectGameMode = kModeClassic;
+  Make();
+  g_bVideoContinue = 0;
+  g_Gem = 12;
+  Rules()->winner = 1;
+  Rules()->SetGameover();
+  EXPECT_TRUE(Rules()->HasButton(kCtrlContinue));
+  game->SendMess(0, kCtrlContinue, 0, 0);
+  EXPECT_EQ(Board(0)->Count(15), 1) << "the board resumes";
+  EXPECT_EQ(g_Gem, 2);
+  EXPECT_EQ(Rules()->winner, -1);
+  Rules()->winner = 1;
+  Rules()->SetGameover();
+  EXPECT_TRUE(Rules()->HasButton(kCtrlTitle));
+  EXPECT_TRUE(Rules()->HasButton(kCtrlRetry));
+  EXPECT_FALSE(Rules()->HasButton(kCtrlContinue));
+}
+
 TEST_F(GameTest, ARaceContinueSetsTheOpponentBack) {
   g_SelectGameMode = kModeStory;
   g_LoadMapData[0].missionKind[0] = 6;
@@ -671,7 +692,9 @@ TEST_F(GameTest, CommandLineStartSetsTheMatchGlobals) {
       {"story unchosen chapter", {kModeStory, 1, 1, 1, 25}, 0, kModeStory, 1, 5, 25},
       {"story map", {kModeStory, 1, 1, 1, 60}, 0, kModeStory, 1, 60, 60},
       {"stage past the file", {kModeStage, 1, 1, 1, 150}, 2, 0, 0, 0, 0},
-      {"stage file missing", {kModeStage, 2, 1, 1, 1}, 2, 0, 0, 0, 0},
+      // Built or not, a rule set's first stage starts (to the match's
+      // notice when its engine is missing).
+      {"second rule set", {kModeStage, 2, 1, 1, 1}, 0, kModeStage, 2, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

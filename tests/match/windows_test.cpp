@@ -155,6 +155,13 @@ TEST_F(WindowsTest, TipPagesAndTheirControls) {
     EXPECT_TRUE(ui->HasButton(14));
     EXPECT_EQ(ui->HasButton(15), c.pages == 2);
     EXPECT_EQ(ui->HasButton(16), c.pages == 2);
+    if (c.pages == 2) {
+      // "1" (frame 20, on the left) opens the first page, "2" the second.
+      int sheet, frame;
+      ui->windowCtrl.GetImage(15, &sheet, &frame);
+      EXPECT_EQ(frame, 20);
+      EXPECT_LT(ui->windowCtrl.GetPos(15).x, ui->windowCtrl.GetPos(16).x);
+    }
     // While the tip is up a stray touch does not start play.
     ui->TouchIn(700, 5);
     ui->TouchOut(700, 5);
@@ -278,7 +285,7 @@ TEST_F(WindowsTest, StoryClearThatOpensANewPuzzleOffersOnlyTitle) {
   ui->Create(kWindowClear, 0);
   ui->AddExp(kModeStory, 10);
   RunToButtons();
-  EXPECT_EQ(g_PopNewPuzzle, 1);
+  EXPECT_EQ(g_PopNewPuzzle, 10);
   EXPECT_TRUE(ui->HasButton(17));
   EXPECT_FALSE(ui->HasButton(18) || ui->HasButton(19));
   EXPECT_EQ(ui->windowCtrl.GetPos(17).x, APP_WC);
@@ -291,6 +298,26 @@ TEST_F(WindowsTest, StoryClearThatOpensANewPuzzleOffersOnlyTitle) {
   RunToButtons();
   EXPECT_EQ(g_StoryModeStep, 5);
   EXPECT_EQ(g_PopNewPuzzle, 0);
+  // Chapter ends follow the story position, not the record the chapter's
+  // puzzle picked: position 20 on 8x8 plays record 50, position 50 on the
+  // tetrominoes record 10.
+  const struct {
+    int record, position;
+    int newPuzzle, step;
+  } cases[] = {{50, 20, 20, 0}, {10, 50, 0, 5}};
+  for (const auto& c : cases) {
+    g_PopNewPuzzle = 0;
+    g_StoryModeStep = 0;
+    g_ClearAdventureStage[c.position + 1] = 1;
+    g_SelectStage = c.record;
+    g_ShowStoryStage = c.position;
+    ui->Init();
+    ui->Create(kWindowClear, 0);
+    ui->AddExp(kModeStory, c.record);
+    RunToButtons();
+    EXPECT_EQ(g_PopNewPuzzle, c.newPuzzle) << "position " << c.position;
+    EXPECT_EQ(g_StoryModeStep, c.step) << "position " << c.position;
+  }
   memcpy(g_GetGame, saved, sizeof saved);
 }
 
@@ -300,8 +327,13 @@ TEST_F(WindowsTest, GameOverButtonsAndContinue) {
   ASSERT_EQ(ui->GetState(), kWindowGameOver);
   ui->SetGameover();
   for (int id : {17, 18, 20}) EXPECT_TRUE(ui->HasButton(id)) << id;
-  // Continue is offered above title and retry.
-  EXPECT_LT(ui->windowCtrl.GetPos(20).y, ui->windowCtrl.GetPos(17).y);
+  // One row: title, retry, continue.
+  const int xs[] = {APP_WC - 180, APP_WC, APP_WC + 180};
+  const int ids[] = {17, 18, 20};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(ui->windowCtrl.GetPos(ids[i]).x, xs[i]) << ids[i];
+    EXPECT_EQ(ui->windowCtrl.GetPos(ids[i]).y, APP_HC + 220) << ids[i];
+  }
   int sheet, frame;
   ui->windowCtrl.GetImage(20, &sheet, &frame);
   EXPECT_EQ(frame, 67);
