@@ -18,7 +18,7 @@ bool AppStart(int width, int height);
 // One frame: the renderer's frame around the game's loop. `drawn`, when
 // given, runs once the frame is rendered and before the frame count moves
 // on, so what it reads back and traces (a screenshot) counts under that
-// frame. Before start only the frame count advances.
+// frame. Before start nothing is drawn or counted.
 void AppFrame(const std::function<void()>& drawn = nullptr);
 
 // Touches in the engine's coordinates: design pixels, origin bottom left.
