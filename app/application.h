@@ -1,13 +1,73 @@
-// The application's entry steps as a host drives them: the start-up step
-// once the surface exists, and the background and foreground transitions.
+// The host API: everything a host (the desktop window, the headless run, the
+// Android and browser hosts) calls to drive the game. Hosts set up the engine
+// (render device, audio, files) themselves and then reach the game only
+// through these calls; the frame's own state stays inside app/.
 #pragma once
+#include <functional>
+#include <string>
 
 // The engine's frame interval in seconds as start-up sets it. Hosts pace
 // their loop themselves (the desktop host runs at 60 frames a second).
 extern float g_FrameInterval;
 
 // Surface created: frame size, design resolution, frame interval, then the
-// MainFrame with its start-up. False when the frame cannot start.
+// MainFrame with its start-up. False when the frame cannot start (no
+// renderer). A host follows it with AppResize for the real surface shape.
 bool AppStart(int width, int height);
+
+// One frame: the renderer's frame around the game's loop. `drawn`, when
+// given, runs once the frame is rendered and before the frame count moves
+// on, so what it reads back and traces (a screenshot) counts under that
+// frame. Before start nothing is drawn or counted.
+void AppFrame(const std::function<void()>& drawn = nullptr);
+
+// Touches in the engine's coordinates: design pixels, origin bottom left.
+// `id` is the same for every event of one finger.
+void AppTouchBegan(int id, float x, float y);
+void AppTouchMoved(int id, float x, float y);
+void AppTouchEnded(int id, float x, float y);
+
+// The back key (Escape, Android back): the current process's back-key
+// operation, unless the application is finishing.
+void AppBackKey();
+// A key (keyboard, gamepad, script) by its SDL name ("Left", "Space", "Z");
+// keys go to the match while one runs.
+void AppKey(const char* name, bool down);
+
+// A new surface size in pixels: the orientation switch. Sizes that are not
+// positive keep the last good size.
+void AppResize(int width, int height);
+
 void AppDidEnterBackground();
 void AppWillEnterForeground();
+
+// The host is finishing: the back key no longer reaches the game.
+void AppFinish();
+// True once the host finished or the game asked to quit (the exit dialog);
+// the host then ends its loop.
+bool AppExitRequested();
+
+// --- What the hosts with a command line and scripts need ---------------
+
+// Frames run so far (not wrapped).
+long long AppFrameCount();
+bool AppLandscape();
+// Logical pixels (origin top left, y down) to the engine's touch
+// coordinates, through the current screen margins.
+void AppLogicalToTouch(int x, int y, float* ex, float* ey);
+
+// The game's clock advances by whole milliseconds of frames at `fps`
+// instead of following the wall clock; 0 returns to the wall clock.
+void AppUseSimulatedClock(int fps);
+
+// A match to start after the logo instead of the title.
+struct AppMatchStart {
+  int mode = 0;  // 1 story, 2 stage, 3 classic, 4 versus
+  int type = 1, oppType = 1, level = 1, stage = 1;
+  int chapterType = 0;  // story: the chapter's rule set when none is chosen
+};
+// Checks the request (its stage file must load) and arms it: 0, or 2 with
+// a message in *error and nothing armed.
+int AppArmMatchStart(const AppMatchStart& start, std::string* error);
+// Board 0 is played by the computer and the start window is answered.
+void AppSetAutoPlay(bool on);

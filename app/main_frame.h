@@ -47,5 +47,5 @@ int AchieveBannerX(int k);
 int AchieveIconFrame(int n);
 
 // Replaces the current process with `proc` at once (no Free/Init calls) and
-// deletes the old one; for hosts and tests that need a known process.
+// deletes the old one; for tests and benchmarks that need a known process.
 void ReplaceProcessNow(IProcess* proc, int state);

@@ -30,7 +30,8 @@ extern IProcess* g_Proc;
 extern int g_ProcState;
 extern int NextState;
 extern int g_OldProcState;
-// The game asks to quit (the exit dialog); the host ends its loop.
+// The game asks to quit (the exit dialog) or the host is finishing; hosts
+// read it through AppExitRequested (app/application.h).
 extern bool g_ExitSet;
 
 // Requests a process switch at the end of the current frame; the last

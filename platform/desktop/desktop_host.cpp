@@ -1,22 +1,15 @@
-// The desktop host: SDL2 window, GLES2 context, vsync plus frame pacing,
-// letterboxing, input; and the headless host on the same runner.
+// The desktop host: an SDL2 window with a GLES2 context, vsync plus frame
+// pacing, letterboxing, mouse, touch, keyboard and gamepad input.
 #include "platform/desktop/desktop_host.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
-#include <string>
 
-#include "app/app_globals.h"
-#include "app/main_frame.h"
-#include "app/process.h"
-#include "util/trace.h"
+#include "app/application.h"
 #include "media/engine/engine.h"
-#include "platform/desktop/options.h"
-#include "platform/headless/host_runner.h"
+#include "platform/host/host_main.h"
 
 namespace {
 
@@ -24,51 +17,6 @@ constexpr int kLogicalLong = 1280, kLogicalShort = 720;
 
 Letterbox s_box = {0, 0, 720, 1280};
 int s_windowW = 720, s_windowH = 1280;
-
-void PrintMissed(const HostRunner& runner) {
-  for (const auto& f : runner.MissedScreenshots())
-    fprintf(stderr, "sixfold: the run ended before the frame of screenshot %s\n", f.c_str());
-}
-
-int RunHeadless(const HostOptions& o, HostRunner& runner) {
-  int w = o.width > 0 ? o.width : (o.landscape ? kLogicalLong : kLogicalShort);
-  int h = o.height > 0 ? o.height : (o.landscape ? kLogicalShort : kLogicalLong);
-  engine::OffscreenContext offscreen;
-  if (runner.WantsPixels()) {
-    // Real GL for the whole run, so every texture lives on the GPU.
-    if (!offscreen.Create(w, h)) {
-      fprintf(stderr, "sixfold: no offscreen GL (EGL surfaceless) for screenshots\n");
-      return 1;
-    }
-    engine::Renderer::Init(engine::CreateGles2Device());
-    // The offscreen target follows the surface, or a turn would draw a
-    // landscape frame into a portrait target.
-    runner.onScriptResize = [&offscreen, &runner](int rw, int rh) {
-      if (offscreen.Resize(rw, rh)) runner.Resize(rw, rh);
-    };
-  } else {
-    engine::Renderer::Init(engine::CreateNullDevice());
-  }
-  engine::SetAudio(engine::CreateSilentAudio());
-  if (!runner.Start(w, h)) {
-    fprintf(stderr, "sixfold: the game could not start\n");
-    return 1;
-  }
-  // With the wall clock the frames are paced like the window's; the
-  // simulated clock needs no waiting.
-  using Clock = std::chrono::steady_clock;
-  const auto period = std::chrono::nanoseconds(1000000000LL / o.fps);
-  auto next = Clock::now() + period;
-  while (!runner.Done() && !g_ExitSet) {
-    runner.Frame();
-    if (!o.realTime) continue;
-    auto now = Clock::now();
-    if (now < next) std::this_thread::sleep_until(next);
-    next = now > next + 5 * period ? now + period : next + period;
-  }
-  PrintMissed(runner);
-  return 0;
-}
 
 // The GLES2 device drawing into the letterboxed part of the window: the
 // renderer sees a frame of the letterbox's size; viewport, scissor and
@@ -130,13 +78,12 @@ class LetterboxDevice : public engine::RenderDevice {
 };
 
 // Window pixels to the engine's touch coordinates through the letterbox.
-FrameTouch WindowToTouch(int id, float px, float py) {
+void WindowToTouch(float px, float py, float* x, float* y) {
   engine::Vec2 design = engine::Renderer::GetDesignSize();
-  FrameTouch t{id, 0, 0};
-  if (s_box.w <= 0 || s_box.h <= 0) return t;
-  t.x = (px - s_box.x) * design.x / s_box.w;
-  t.y = (s_box.h - (py - s_box.y)) * design.y / s_box.h;
-  return t;
+  *x = *y = 0;
+  if (s_box.w <= 0 || s_box.h <= 0) return;
+  *x = (px - s_box.x) * design.x / s_box.w;
+  *y = (s_box.h - (py - s_box.y)) * design.y / s_box.h;
 }
 
 void ApplyLetterbox(SDL_Window* window, HostRunner& runner) {
@@ -178,6 +125,8 @@ const char* GamepadKey(int button) {
     default: return nullptr;
   }
 }
+
+}  // namespace
 
 int RunWindow(const HostOptions& o, HostRunner& runner) {
   // Mesa under X only gives a GLES2 context through EGL.
@@ -265,7 +214,7 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   Uint64 next = SDL_GetPerformanceCounter() + period;
   bool mouseDown = false;
   bool quit = false;
-  while (!quit && !runner.Done() && !g_ExitSet) {
+  while (!quit && !runner.Done()) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       switch (ev.type) {
@@ -287,29 +236,29 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
           int mx = ev.type == SDL_MOUSEMOTION ? ev.motion.x : ev.button.x;
           int my = ev.type == SDL_MOUSEMOTION ? ev.motion.y : ev.button.y;
           PointToPixel(window, mx, my, &px, &py);
-          FrameTouch t = WindowToTouch(0, px, py);
-          if (!g_MainFrame) break;
+          float tx, ty;
+          WindowToTouch(px, py, &tx, &ty);
           if (ev.type == SDL_MOUSEBUTTONDOWN) {
             mouseDown = true;
-            g_MainFrame->TouchesBegan(&t, 1);
+            AppTouchBegan(0, tx, ty);
           } else if (ev.type == SDL_MOUSEBUTTONUP) {
             mouseDown = false;
-            g_MainFrame->TouchesEnded(&t, 1);
+            AppTouchEnded(0, tx, ty);
           } else {
-            g_MainFrame->TouchesMoved(&t, 1);
+            AppTouchMoved(0, tx, ty);
           }
           break;
         }
         case SDL_FINGERDOWN:
         case SDL_FINGERUP:
         case SDL_FINGERMOTION: {
-          if (!g_MainFrame) break;
           // Finger positions are 0..1 of the window.
-          FrameTouch t = WindowToTouch(int(ev.tfinger.fingerId & 0x7fffffff),
-                                       ev.tfinger.x * s_windowW, ev.tfinger.y * s_windowH);
-          if (ev.type == SDL_FINGERDOWN) g_MainFrame->TouchesBegan(&t, 1);
-          else if (ev.type == SDL_FINGERUP) g_MainFrame->TouchesEnded(&t, 1);
-          else g_MainFrame->TouchesMoved(&t, 1);
+          const int id = int(ev.tfinger.fingerId & 0x7fffffff);
+          float tx, ty;
+          WindowToTouch(ev.tfinger.x * s_windowW, ev.tfinger.y * s_windowH, &tx, &ty);
+          if (ev.type == SDL_FINGERDOWN) AppTouchBegan(id, tx, ty);
+          else if (ev.type == SDL_FINGERUP) AppTouchEnded(id, tx, ty);
+          else AppTouchMoved(id, tx, ty);
           break;
         }
         case SDL_CONTROLLERDEVICEADDED:
@@ -319,19 +268,19 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
         case SDL_CONTROLLERBUTTONUP: {
           const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
           if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
-            if (down && !g_ExitSet && g_Proc) g_Proc->BackKey();
+            if (down) AppBackKey();
             break;
           }
-          if (const char* key = GamepadKey(ev.cbutton.button)) SendKey(key, down);
+          if (const char* key = GamepadKey(ev.cbutton.button)) AppKey(key, down);
           break;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
           if (ev.key.keysym.sym == SDLK_ESCAPE) {
-            if (ev.type == SDL_KEYDOWN && !ev.key.repeat && !g_ExitSet && g_Proc) g_Proc->BackKey();
+            if (ev.type == SDL_KEYDOWN && !ev.key.repeat) AppBackKey();
             break;
           }
-          if (!ev.key.repeat) SendKey(SDL_GetKeyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
+          if (!ev.key.repeat) AppKey(SDL_GetKeyName(ev.key.keysym.sym), ev.type == SDL_KEYDOWN);
           break;
         default:
           break;
@@ -355,15 +304,13 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
       next += period;
     }
   }
-  PrintMissed(runner);
+  PrintMissedScreenshots(runner);
   engine::Renderer::Shutdown();
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);
   SDL_Quit();
   return 0;
 }
-
-}  // namespace
 
 Letterbox ComputeLetterbox(int windowW, int windowH) {
   if (windowW <= 0 || windowH <= 0) return {0, 0, 0, 0};
@@ -384,28 +331,4 @@ Letterbox ComputeLetterbox(int windowW, int windowH) {
   b.x = (windowW - b.w) / 2;
   b.y = (windowH - b.h) / 2;
   return b;
-}
-
-int RunDesktop(int argc, char** argv) {
-  HostOptions o;
-  std::string error;
-  if (ParseCommandLine(argc, argv, &o, &error) != 0) {
-    fprintf(stderr, "sixfold: %s\n", error.c_str());
-    return 2;
-  }
-  if (o.help) {
-    fputs(UsageText(), stdout);
-    return 0;
-  }
-  if (o.version) {
-    printf("sixfold %s\n", SIXFOLD_VERSION);
-    return 0;
-  }
-  HostRunner runner;
-  int rc = runner.Prepare(o, &error);
-  if (rc != 0) {
-    fprintf(stderr, "sixfold: %s\n", error.c_str());
-    return rc;
-  }
-  return o.headless ? RunHeadless(o, runner) : RunWindow(o, runner);
 }

@@ -1,9 +1,14 @@
-// The sixfold host: command line, then either an SDL2 window with a GLES2
-// context or a headless run (null renderer, or offscreen GL for screenshots).
+// The desktop host: an SDL2 window with a GLES2 context, the game drawn in
+// the largest letterbox of the logical screen's aspect; mouse, touch,
+// keyboard and gamepad input; SDL2_mixer sound when there is a device.
 #pragma once
 
-// The whole program; returns the exit code (0 done, 1 failure, 2 bad usage).
-int RunDesktop(int argc, char** argv);
+#include "platform/host/host_runner.h"
+#include "platform/host/options.h"
+
+// Opens the window and runs a prepared runner until the window closes,
+// --frames is reached or the game quits; the exit code (1 when no window).
+int RunWindow(const HostOptions& options, HostRunner& runner);
 
 // The largest rectangle of the logical screen's aspect (9:16 or 16:9,
 // following the window's shape) centred in a window; y counts from the top.

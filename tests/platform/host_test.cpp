@@ -1,12 +1,16 @@
-// The host's command line, script format and letterbox.
+// The host's command line, its dispatch to the window or headless loop, the
+// script format and the letterbox.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <cstdlib>
 
 #include "platform/desktop/desktop_host.h"
-#include "platform/desktop/options.h"
-#include "platform/headless/script.h"
+#include "platform/host/host_main.h"
+#include "platform/host/options.h"
+#include "platform/host/script.h"
 
 namespace {
 
@@ -77,6 +81,54 @@ TEST(CommandLine, BadValuesAreRejectedWithAMessage) {
     EXPECT_EQ(Parse(c, &o, &err), 2) << c[0];
     EXPECT_FALSE(err.empty()) << c[0];
   }
+}
+
+// The loop that ran, and the options it was handed.
+std::string g_ranLoop;
+HostOptions g_ranWith;
+
+int FakeWindow(const HostOptions& o, HostRunner&) {
+  g_ranLoop = "window";
+  g_ranWith = o;
+  return 0;
+}
+int FakeHeadless(const HostOptions& o, HostRunner&) {
+  g_ranLoop = "headless";
+  g_ranWith = o;
+  return 7;
+}
+
+TEST(HostMain, HandsAPreparedRunToTheLoopOfItsMode) {
+  char dir[] = "/tmp/sixfold_host_test_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  struct Case {
+    std::vector<const char*> args;
+    HostLoops loops;
+    int rc;
+    const char* ran;
+  } cases[] = {
+      {{"--frames", "3"}, {FakeWindow, FakeHeadless}, 0, "window"},
+      {{"--headless", "--frames", "3"}, {FakeWindow, FakeHeadless}, 7, "headless"},
+      {{"--headless"}, {FakeWindow, nullptr}, 2, ""},  // a build without that mode
+      {{"--frames"}, {FakeWindow, FakeHeadless}, 2, ""},  // bad usage runs nothing
+      {{"--version"}, {FakeWindow, FakeHeadless}, 0, ""},
+  };
+  for (Case& c : cases) {
+    std::vector<const char*> argv = {"sixfold", "--data-dir", dir, "--assets", SIXFOLD_ASSETS};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    g_ranLoop.clear();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    int rc = HostMain(static_cast<int>(argv.size()), argv.data(), c.loops);
+    testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, c.rc) << c.args[0] << ": " << err;
+    EXPECT_EQ(g_ranLoop, c.ran) << c.args[0];
+    if (*c.ran) {
+      EXPECT_EQ(g_ranWith.frames, 3);
+    }
+  }
+  rmdir(dir);
 }
 
 TEST(Script, EventsAreParsedAndSortedByFrame) {

@@ -1,5 +1,5 @@
 // Command-line parsing for the desktop and headless host.
-#include "platform/desktop/options.h"
+#include "platform/host/options.h"
 
 #include <cerrno>
 #include <cstdlib>

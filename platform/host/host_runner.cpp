@@ -1,5 +1,5 @@
 // The part of the host that the window and headless modes share.
-#include "platform/headless/host_runner.h"
+#include "platform/host/host_runner.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,32 +9,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/app_globals.h"
 #include "app/application.h"
-#include "app/main_frame.h"
-#include "app/process.h"
-#include "util/trace.h"
-#include "match/game.h"
 #include "media/engine/engine.h"
-#include "media/graphics.h"
-#include "util/util.h"
-
-static KeyHook s_keyHook = nullptr;
-
-void SetKeyHook(KeyHook hook) { s_keyHook = hook; }
-
-void SendKey(const char* name, bool down) {
-  if (s_keyHook) s_keyHook(name, down);
-}
-
-std::string LocalHostServices::PhoneSize() {
-  return std::to_string(surfaceW) + ";" + std::to_string(surfaceH) + ";";
-}
-
-void LocalHostServices::SetAdMob(int code) {
-  // No advertising on the desktop: the request is only recorded.
-  Trace("host", "\"call\": \"SetAdMob\", \"arg\": %d", code);
-}
+#include "util/trace.h"
 
 HostRunner::~HostRunner() {
   if (traceFile_) {
@@ -112,28 +89,23 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
 
   if (options.seedSet) srand(options.seed);
 
-  // The keyboard and gamepad drive the match's controls.
-  SetKeyHook(GameKeyEvent);
-  g_AutoPlay = options.autoplay;
+  AppSetAutoPlay(options.autoplay);
   if (options.start.mode != 0) {
-    MatchStartRequest r;
-    r.mode = options.start.mode;
-    r.type = options.start.type;
-    r.oppType = options.start.oppType;
-    r.level = options.start.level;
-    r.stage = options.start.stage;
-    r.chapterType = options.start.chapterType;
+    AppMatchStart m;
+    m.mode = options.start.mode;
+    m.type = options.start.type;
+    m.oppType = options.start.oppType;
+    m.level = options.start.level;
+    m.stage = options.start.stage;
+    m.chapterType = options.start.chapterType;
     std::string why;
-    if (CheckMatchStart(r, &why) != 0) {
+    if (AppArmMatchStart(m, &why) != 0) {
       *error = "--start: " + why;
       return 2;
     }
-    ArmMatchStart(r);
   }
 
-  simulatedClock_ = options.headless && !options.realTime;
-  CUtil::UseSimulatedClock(simulatedClock_);
-  clockStart_ = CUtil::_TimeGetTime();
+  AppUseSimulatedClock(options.headless && !options.realTime ? options.fps : 0);
   shotTaken_.assign(options.screenshots.size(), false);
   SetHostServices(&host_);
   return 0;
@@ -146,9 +118,9 @@ bool HostRunner::Start(int w, int h) {
   }
   if (!AppStart(host_.surfaceW, host_.surfaceH)) return false;
   // Start-up sets the portrait design; the real surface may be landscape.
-  ChangeMode(host_.surfaceW, host_.surfaceH);
+  AppResize(host_.surfaceW, host_.surfaceH);
   Trace("start", "\"mode\": \"%s\", \"width\": %d, \"height\": %d, \"headless\": %s",
-        g_bLandsCape ? "landscape" : "portrait", host_.surfaceW, host_.surfaceH,
+        AppLandscape() ? "landscape" : "portrait", host_.surfaceW, host_.surfaceH,
         options_.headless ? "true" : "false");
   return true;
 }
@@ -157,12 +129,14 @@ void HostRunner::Resize(int w, int h) {
   if (w <= 0 || h <= 0) return;  // minimised: keep the last good size
   host_.surfaceW = w;
   host_.surfaceH = h;
-  ChangeMode(w, h);
+  AppResize(w, h);
 }
 
-long HostRunner::FrameIndex() const { return static_cast<long>(g_TraceFrame); }
+long HostRunner::FrameIndex() const { return static_cast<long>(AppFrameCount()); }
 
-bool HostRunner::Done() const { return options_.frames >= 0 && FrameIndex() >= options_.frames; }
+bool HostRunner::Done() const {
+  return AppExitRequested() || (options_.frames >= 0 && FrameIndex() >= options_.frames);
+}
 
 bool HostRunner::WantsPixels() const {
   if (!options_.screenshots.empty()) return true;
@@ -178,30 +152,23 @@ std::vector<std::string> HostRunner::MissedScreenshots() const {
   return missed;
 }
 
-void HostRunner::LogicalToEngine(int x, int y, float* ex, float* ey) {
-  int mx = g_Grp ? g_Grp->marginX : 0;
-  int my = g_Grp ? g_Grp->marginY : 0;
-  *ex = static_cast<float>(x + mx);
-  *ey = static_cast<float>(APP_HEIGHT - y - my);
-}
-
 void HostRunner::ApplyEvent(const ScriptEvent& e) {
-  if (!g_MainFrame) return;
-  FrameTouch t{e.id, 0, 0};
+  float x = 0, y = 0;
   switch (e.kind) {
     case ScriptEvent::kDown:
     case ScriptEvent::kMove:
     case ScriptEvent::kUp:
-      LogicalToEngine(e.x, e.y, &t.x, &t.y);
-      if (e.kind == ScriptEvent::kDown) g_MainFrame->TouchesBegan(&t, 1);
-      else if (e.kind == ScriptEvent::kMove) g_MainFrame->TouchesMoved(&t, 1);
-      else g_MainFrame->TouchesEnded(&t, 1);
+      // Through the engine's coordinates, as a real touch would come.
+      AppLogicalToTouch(e.x, e.y, &x, &y);
+      if (e.kind == ScriptEvent::kDown) AppTouchBegan(e.id, x, y);
+      else if (e.kind == ScriptEvent::kMove) AppTouchMoved(e.id, x, y);
+      else AppTouchEnded(e.id, x, y);
       break;
     case ScriptEvent::kBack:
-      if (!g_ExitSet && g_Proc) g_Proc->BackKey();
+      AppBackKey();
       break;
     case ScriptEvent::kKey:
-      SendKey(e.name.c_str(), e.down);
+      AppKey(e.name.c_str(), e.down);
       break;
     case ScriptEvent::kResize:
       if (onScriptResize) onScriptResize(e.x, e.y);
@@ -242,18 +209,11 @@ void HostRunner::Frame() {
       shotTaken_[i] = true;
     }
 
-  engine::Renderer::BeginFrame();
-  if (g_MainFrame) g_MainFrame->draw();
-  engine::Renderer::EndFrame();
-  // The loop has already counted this frame; its shots are traced under it.
-  --g_TraceFrame;
-  for (const auto& f : shots) TakeScreenshot(f);
-  ++g_TraceFrame;
-
-  if (simulatedClock_) {
-    // Whole milliseconds from the start, so 1000/60 does not drift.
-    int64_t target = clockStart_ + (FrameIndex() * int64_t(1000)) / options_.fps;
-    int64_t now = CUtil::_TimeGetTime();
-    if (target > now) CUtil::AdvanceClock(target - now);
+  if (shots.empty()) {
+    AppFrame();
+    return;
   }
+  AppFrame([this, &shots] {
+    for (const auto& f : shots) TakeScreenshot(f);
+  });
 }

@@ -1,5 +1,5 @@
 // The --script format: "FRAME verb args", '#' comments, blank lines allowed.
-#include "platform/headless/script.h"
+#include "platform/host/script.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,0 +1,54 @@
+// The headless loop: a render device without a display, silent audio, and
+// the frames paced only when the wall clock is asked for.
+#include "platform/headless/headless_host.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "media/engine/engine.h"
+#include "platform/host/host_main.h"
+
+namespace {
+constexpr int kLogicalLong = 1280, kLogicalShort = 720;
+}  // namespace
+
+int RunHeadless(const HostOptions& o, HostRunner& runner) {
+  int w = o.width > 0 ? o.width : (o.landscape ? kLogicalLong : kLogicalShort);
+  int h = o.height > 0 ? o.height : (o.landscape ? kLogicalShort : kLogicalLong);
+  engine::OffscreenContext offscreen;
+  if (runner.WantsPixels()) {
+    // Real GL for the whole run, so every texture lives on the GPU.
+    if (!offscreen.Create(w, h)) {
+      fprintf(stderr, "sixfold: no offscreen GL (EGL surfaceless) for screenshots\n");
+      return 1;
+    }
+    engine::Renderer::Init(engine::CreateGles2Device());
+    // The offscreen target follows the surface, or a turn would draw a
+    // landscape frame into a portrait target.
+    runner.onScriptResize = [&offscreen, &runner](int rw, int rh) {
+      if (offscreen.Resize(rw, rh)) runner.Resize(rw, rh);
+    };
+  } else {
+    engine::Renderer::Init(engine::CreateNullDevice());
+  }
+  engine::SetAudio(engine::CreateSilentAudio());
+  if (!runner.Start(w, h)) {
+    fprintf(stderr, "sixfold: the game could not start\n");
+    return 1;
+  }
+  // With the wall clock the frames are paced like the window's; the
+  // simulated clock needs no waiting.
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::nanoseconds(1000000000LL / o.fps);
+  auto next = Clock::now() + period;
+  while (!runner.Done()) {
+    runner.Frame();
+    if (!o.realTime) continue;
+    auto now = Clock::now();
+    if (now < next) std::this_thread::sleep_until(next);
+    next = now > next + 5 * period ? now + period : next + period;
+  }
+  PrintMissedScreenshots(runner);
+  return 0;
+}

@@ -1,0 +1,114 @@
+// The host API as hosts use it: touches from logical pixels and back, the
+// back key and finishing, the frame's read-back hook and the simulated clock,
+// and a rejected match start.
+#include <gmock/gmock.h>
+
+#include "app/application.h"
+#include "media/graphics.h"
+#include "tests/app/frame_fixture.h"
+#include "util/trace.h"
+
+using ::testing::ElementsAre;
+
+// A script's logical point goes out to engine coordinates and comes back to
+// the same logical point, with or without margins.
+TEST_F(FrameTest, LogicalTouchesReachTheProcessWhereTheyWereMeant) {
+  struct Case {
+    int w, h;  // surface
+    int x, y;
+  } cases[] = {
+      {720, 1280, 100, 200},   // no margins
+      {2160, 1080, 0, 719},    // landscape with side margins
+      {1080, 2160, 719, 0},    // portrait with top and bottom margins
+      {2160, 1080, -30, 360},  // a drag that left the screen
+  };
+  for (const Case& c : cases) {
+    AppResize(c.w, c.h);
+    g_FakeLog.Clear();
+    float ex, ey;
+    AppLogicalToTouch(c.x, c.y, &ex, &ey);
+    AppTouchBegan(4, ex, ey);
+    AppTouchMoved(4, ex, ey);
+    AppTouchEnded(4, ex, ey);
+    const std::string at = std::to_string(c.x) + "," + std::to_string(c.y) + " #4";
+    EXPECT_THAT(Calls(), ElementsAre("p0.TouchIn " + at, "p0.TouchMove " + at, "p0.TouchOut " + at))
+        << c.w << "x" << c.h;
+  }
+  AppResize(720, 1280);
+}
+
+TEST_F(FrameTest, BackKeyStopsReachingTheGameOnceFinishing) {
+  AppBackKey();
+  EXPECT_FALSE(AppExitRequested());
+  AppFinish();
+  EXPECT_TRUE(AppExitRequested());
+  AppBackKey();
+  EXPECT_THAT(Calls(), ElementsAre("p0.BackKey"));
+}
+
+TEST_F(FrameTest, TheGamesQuitIsTheHostsExit) {
+  g_ExitSet = true;  // what the exit dialog's "leave" does
+  EXPECT_TRUE(AppExitRequested());
+  AppBackKey();
+  EXPECT_TRUE(Calls().empty());
+}
+
+// Screenshots are taken inside the frame's hook and traced under the frame
+// they show; the count moves on after the hook.
+TEST_F(FrameTest, FrameHookSeesTheFrameItWasDrawnIn) {
+  const long long before = AppFrameCount();
+  long long seen = -1;
+  std::vector<std::string> callsAtHook;
+  AppFrame([&] {
+    seen = AppFrameCount();
+    callsAtHook = Calls();
+  });
+  EXPECT_EQ(seen, before);
+  EXPECT_EQ(AppFrameCount(), before + 1);
+  EXPECT_THAT(callsAtHook, ElementsAre("p0.Process", "p0.Draw"));
+  AppFrame();
+  EXPECT_EQ(AppFrameCount(), before + 2);
+}
+
+// At 60 frames a second the clock lands on whole milliseconds from the
+// start (16, 33, 50...), so a long run does not drift.
+TEST_F(FrameTest, SimulatedClockFollowsTheFramesWithoutDrift) {
+  AppUseSimulatedClock(60);
+  const int64_t start = CUtil::_TimeGetTime();
+  struct Step {
+    int frames;
+    int64_t elapsed;
+  } steps[] = {{1, 16}, {1, 33}, {1, 50}, {57, 1000}, {3540, 60000}};
+  for (const Step& s : steps) {
+    for (int i = 0; i < s.frames; ++i) AppFrame();
+    EXPECT_EQ(CUtil::_TimeGetTime() - start, s.elapsed);
+  }
+  AppUseSimulatedClock(0);
+  const int64_t wall = CUtil::_TimeGetTime();
+  AppFrame();
+  EXPECT_GE(CUtil::_TimeGetTime(), wall);  // the wall clock again
+  EXPECT_GT(wall, start + 60000);
+  CUtil::UseSimulatedClock(true);  // as the fixture's game runs
+}
+
+TEST_F(FrameTest, RejectedMatchStartLeavesTheProcessSwitchAlone) {
+  struct Case {
+    AppMatchStart start;
+  } cases[] = {
+      {{0, 1, 1, 1, 1}},    // no mode
+      {{2, 9, 1, 1, 1}},    // no such rule set
+      {{4, 1, 0, 1, 1}},    // nor such an opponent
+      {{4, 1, 1, 7, 1}},    // no such level
+      {{2, 1, 1, 1, 0}},    // stage 0
+      {{2, 1, 1, 1, 101}},  // past the stage file
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(AppArmMatchStart(c.start, &error), 2) << c.start.mode << "," << c.start.type;
+    EXPECT_FALSE(error.empty());
+  }
+  current->requests = {2};
+  AppFrame();
+  EXPECT_THAT(Calls(), ElementsAre("p0.Process", "p0.Draw", "p0.Free", "create 2", "p0.delete",
+                                   "p2.Init"));
+}
