@@ -292,7 +292,6 @@ void ChangeMode(int width, int height) {
   // A minimised or half-created surface reports 0 x 0; the last good size
   // stays so that nothing below divides by zero.
   if (width <= 0 || height <= 0) return;
-  engine::Log("V=>%d", width);
   engine::Renderer::SetFrameSize(width, height);
   g_FitMode = false;
   bool landscape = width > height;

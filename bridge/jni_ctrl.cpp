@@ -19,7 +19,6 @@ HostServices* Host() { return s_host; }
 CJniCtrl::CJniCtrl() = default;
 
 void CJniCtrl::GetPhoneScreenInfo() {
-  engine::Log("IN PHONE SIZE");
   if (s_host && g_Util) {
     std::string text = s_host->PhoneSize();
     _LISTDATA list = {0, nullptr};

@@ -311,24 +311,3 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   SDL_Quit();
   return 0;
 }
-
-Letterbox ComputeLetterbox(int windowW, int windowH) {
-  if (windowW <= 0 || windowH <= 0) return {0, 0, 0, 0};
-  bool landscape = windowW > windowH;
-  int aw = landscape ? kLogicalLong : kLogicalShort;
-  int ah = landscape ? kLogicalShort : kLogicalLong;
-  Letterbox b;
-  // Width-limited or height-limited, in integers (64-bit against overflow).
-  if (int64_t(windowW) * ah <= int64_t(windowH) * aw) {
-    b.w = windowW;
-    b.h = int(int64_t(windowW) * ah / aw);
-  } else {
-    b.h = windowH;
-    b.w = int(int64_t(windowH) * aw / ah);
-  }
-  if (b.w < 1) b.w = 1;
-  if (b.h < 1) b.h = 1;
-  b.x = (windowW - b.w) / 2;
-  b.y = (windowH - b.h) / 2;
-  return b;
-}

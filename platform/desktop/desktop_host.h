@@ -4,15 +4,10 @@
 #pragma once
 
 #include "platform/host/host_runner.h"
+#include "platform/host/letterbox.h"
 #include "platform/host/options.h"
 
 // Opens the window and runs a prepared runner until the window closes,
 // --frames is reached or the game quits; the exit code (1 when no window).
 int RunWindow(const HostOptions& options, HostRunner& runner);
 
-// The largest rectangle of the logical screen's aspect (9:16 or 16:9,
-// following the window's shape) centred in a window; y counts from the top.
-struct Letterbox {
-  int x, y, w, h;
-};
-Letterbox ComputeLetterbox(int windowW, int windowH);

@@ -8,14 +8,20 @@
 
 #include "media/engine/engine.h"
 #include "platform/host/host_main.h"
+#include "platform/host/letterbox.h"
 
 namespace {
 constexpr int kLogicalLong = 1280, kLogicalShort = 720;
 }  // namespace
 
 int RunHeadless(const HostOptions& o, HostRunner& runner) {
-  int w = o.width > 0 ? o.width : (o.landscape ? kLogicalLong : kLogicalShort);
-  int h = o.height > 0 ? o.height : (o.landscape ? kLogicalShort : kLogicalLong);
+  const int pw = o.width > 0 ? o.width : (o.landscape ? kLogicalLong : kLogicalShort);
+  const int ph = o.height > 0 ? o.height : (o.landscape ? kLogicalShort : kLogicalLong);
+  // The game draws in the letterbox of the asked size, as in a window, and
+  // screenshots show the whole size with its bars.
+  const Letterbox box = ComputeLetterbox(pw, ph);
+  const int w = box.w, h = box.h;
+  runner.SetPictureSize(pw, ph);
   engine::OffscreenContext offscreen;
   if (runner.WantsPixels()) {
     // Real GL for the whole run, so every texture lives on the GPU.
@@ -27,7 +33,11 @@ int RunHeadless(const HostOptions& o, HostRunner& runner) {
     // The offscreen target follows the surface, or a turn would draw a
     // landscape frame into a portrait target.
     runner.onScriptResize = [&offscreen, &runner](int rw, int rh) {
-      if (offscreen.Resize(rw, rh)) runner.Resize(rw, rh);
+      const Letterbox b = ComputeLetterbox(rw, rh);
+      if (b.w > 0 && offscreen.Resize(b.w, b.h)) {
+        runner.SetPictureSize(rw, rh);
+        runner.Resize(b.w, b.h);
+      }
     };
   } else {
     engine::Renderer::Init(engine::CreateNullDevice());

@@ -1,6 +1,8 @@
 // The part of the host that the window and headless modes share.
 #include "platform/host/host_runner.h"
 
+#include "platform/host/letterbox.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,6 +185,13 @@ void HostRunner::TakeScreenshot(const std::string& file) {
   std::vector<uint8_t> rgba;
   int w = 0, h = 0;
   bool ok = engine::Renderer::ReadPixels(&rgba, &w, &h);
+  if (ok && pictureW_ > 0 && pictureH_ > 0 && (pictureW_ != w || pictureH_ != h)) {
+    const Letterbox box = ComputeLetterbox(pictureW_, pictureH_);
+    if (box.w == w && box.h == h) {
+      rgba = PadToSurface(rgba, box, pictureW_, pictureH_);
+      w = pictureW_, h = pictureH_;
+    }
+  }
   if (!ok || w <= 0 || h <= 0 || !engine::WritePng(file.c_str(), w, h, rgba.data())) {
     char what[600];
     TraceEscape(("screenshot " + file).c_str(), what, sizeof what);

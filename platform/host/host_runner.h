@@ -40,6 +40,10 @@ class HostRunner {
   // Window hosts move the window instead; the default resizes the surface.
   std::function<void(int, int)> onScriptResize;
 
+  // The whole picture a screenshot shows when the game is letterboxed in a
+  // larger surface (0 x 0: the game's own surface).
+  void SetPictureSize(int w, int h) { pictureW_ = w, pictureH_ = h; }
+
   int surfaceW() const { return host_.surfaceW; }
   int surfaceH() const { return host_.surfaceH; }
 
@@ -53,4 +57,5 @@ class HostRunner {
   size_t nextEvent_ = 0;
   std::vector<bool> shotTaken_;
   FILE* traceFile_ = nullptr;
+  int pictureW_ = 0, pictureH_ = 0;
 };
