@@ -206,4 +206,24 @@ TEST(Letterbox, KeepsTheLogicalAspectCentred) {
   EXPECT_EQ(ComputeLetterbox(-4, 100).h, 0);
 }
 
+// A headless screenshot of a square surface: the game's picture in the
+// middle, opaque black bars at the sides, nothing stretched.
+TEST(Letterbox, ScreenshotsPadTheGameWithBars) {
+  const Letterbox b = ComputeLetterbox(8, 4);  // landscape: 7 x 4 centred, x = 0
+  std::vector<uint8_t> game(size_t(b.w) * b.h * 4, 200);
+  std::vector<uint8_t> out = PadToSurface(game, b, 8, 4);
+  ASSERT_EQ(out.size(), 8u * 4 * 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const uint8_t* px = &out[(size_t(y) * 8 + x) * 4];
+      const bool inside = x >= b.x && x < b.x + b.w && y >= b.y && y < b.y + b.h;
+      EXPECT_EQ(px[0], inside ? 200 : 0) << x << "," << y;
+      EXPECT_EQ(px[3], inside ? 200 : 255) << x << "," << y;
+    }
+  // A short picture leaves only bars rather than reading past it.
+  std::vector<uint8_t> bars = PadToSurface({1, 2, 3}, b, 8, 4);
+  EXPECT_EQ(bars[0], 0);
+  EXPECT_EQ(bars[3], 255);
+}
+
 }  // namespace
