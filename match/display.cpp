@@ -3,10 +3,12 @@
 // grid overlays, portraits, item counters, the mission boards, score and
 // play clock, the attack gauge and damage icons, the effects on top, the
 // block sheets per skin and the user panel of the menus.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "util/frame_values.h"
 #include "match/match_globals.h"
@@ -68,6 +70,14 @@ void MissionText(const _STAGEDATA& s, int slot, char* out, int size) {
     case 12: snprintf(out, size, "Reach the final level"); break;
     default: out[0] = 0; break;
   }
+}
+
+constexpr float kCountDigitAdvance = 36;  // one digit of number image 1 at scale 1
+
+int DigitCount(int v) {
+  int n = 1;
+  for (v = v < 0 ? -v : v; v >= 10; v /= 10) ++n;
+  return n;
 }
 
 // Cell size of a rule set's block sheet.
@@ -243,8 +253,16 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
       break;
     case 2: g_Grp->SpriteBlt(kSheetPop, 43, ix, iy, 0); break;
     case 3:
-      g_Grp->DrawImageNumber(3, a, ix - 34, iy, 255, 0, 0, 0.5f, 0.5f, 1);
-      g_Grp->SpriteBlt3(kSheetPop, 40, ix - 18, iy, 0.42f, 0.42f, 255, 0, 0, 0);
+      if (withBar) {
+        g_Grp->DrawImageNumber(3, a, ix - 34, iy, 255, 0, 0, 0.5f, 0.5f, 1);
+        g_Grp->SpriteBlt3(kSheetPop, 40, ix - 18, iy, 0.42f, 0.42f, 255, 0, 0, 0);
+      } else {
+        // In the popup the label must end before the mission's text: the
+        // frame scales about its centre, so its left edge sits at x - 100 + 100 s.
+        const float s = 0.34f, left = ix - 12;
+        g_Grp->DrawImageNumber(3, a, ix - 36, iy, 255, 0, 0, 0.5f, 0.5f, 1);
+        g_Grp->SpriteBlt3(kSheetPop, 40, left - 100 + 100 * s, iy, s, s, 255, 0, 0, 0);
+      }
       break;
     case 4: {
       const int cell = CellSize(type);
@@ -289,10 +307,25 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
   int len = static_cast<int>(info >> 32);
   len = len < 0 ? 0 : len > kBarLength ? kBarLength : len;
   {
+    // "count / target" on the slash, each side shrunk to fit its half of
+    // the panel, so long targets ("1500") stay off the board frame and the
+    // screen edge.
     const int target = MissionTarget(slot);
-    g_Grp->DrawImageNumber(1, cur < target ? cur : target, x - 8, y + 8, 255, 0, 0, 0.6f, 0.6f, 2);
-    Text("/", x, y + 20, 22, 255, 255, 255);
-    g_Grp->DrawImageNumber(1, target, x + 8, y + 8, 255, 0, 0, 0.6f, 0.6f, 0);
+    const int shownCur = cur < target ? cur : target;
+    const int longest = std::max(DigitCount(shownCur), DigitCount(target));
+    const float half = (g_bLandsCape ? 140.0f : 114.0f) / 2 - 10;
+    if (longest * kCountDigitAdvance * 0.6f <= half) {
+      g_Grp->DrawImageNumber(1, shownCur, x - 8, y + 8, 255, 0, 0, 0.6f, 0.6f, 2);
+      Text("/", x, y + 20, 22, 255, 255, 255);
+      g_Grp->DrawImageNumber(1, target, x + 8, y + 8, 255, 0, 0, 0.6f, 0.6f, 0);
+    } else {
+      // Too long for the digit images: one line of text sized to the panel.
+      char line[32];
+      snprintf(line, sizeof line, "%d/%d", shownCur, target);
+      const int len = static_cast<int>(strlen(line));
+      const int size = std::min(26, static_cast<int>(2 * half / (0.62f * len)));
+      Text(line, x, y + 20, size, 255, 240, 170);
+    }
   }
   // The portrait column is narrower than the bar: it is drawn at 0.9 there.
   const float bs = g_bLandsCape ? 1.0f : 0.9f;
@@ -313,8 +346,9 @@ void CGameMainUI::DrawMissionBoard(_GAMEVALUE* v) {
     const int kind = stage.missionKind[slot];
     if (kind == 0 && !(g_SelectGameMode == kModeClassic && slot == 0)) continue;
     const float y = 340 + 160.0f * row;
-    Plate(2, static_cast<int>(y) - 82, 118, kind == 6 ? 96 : 150);
-    DrawMissionSlot(slot, v, 61, kind == 6 ? y - 14 : y, true);
+    // A margin from the screen edge; the well's frame starts at 128.
+    Plate(7, static_cast<int>(y) - 82, 114, kind == 6 ? 96 : 150);
+    DrawMissionSlot(slot, v, 64, kind == 6 ? y - 14 : y, true);
     ++row;
   }
   // The stage number closes the column.
@@ -322,9 +356,9 @@ void CGameMainUI::DrawMissionBoard(_GAMEVALUE* v) {
     const int shown = g_SelectGameMode == kModeStory && g_ShowStoryStage >= 1 ? g_ShowStoryStage
                                                                              : stage.stageNo;
     const float y = 340 + 160.0f * row;
-    Plate(2, static_cast<int>(y) - 82, 118, 86);
-    Text("STAGE", 61, y - 44, 20, 255, 230, 160);
-    g_Grp->DrawImageNumber(7, shown, 61, y - 14, 255, 0, 0, 0.7f, 0.7f, 1);
+    Plate(7, static_cast<int>(y) - 82, 114, 86);
+    Text("STAGE", 64, y - 44, 20, 255, 230, 160);
+    g_Grp->DrawImageNumber(7, shown, 64, y - 14, 255, 0, 0, 0.7f, 0.7f, 1);
   }
 }
 

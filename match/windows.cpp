@@ -445,18 +445,25 @@ void CGameMainUI::DrawMissionPopup() {
   if (stage.stageSubNo != 0) snprintf(line, sizeof line, "STAGE %d-%d", shown, stage.stageSubNo);
   else snprintf(line, sizeof line, "STAGE %d", shown);
   Text(line, wc, hc - 150, 40, 60, 50, 110);
+  int missions = 0;
+  for (int slot = 0; slot < kMissionSlots; ++slot) missions += stage.missionKind[slot] != 0;
+  // Two missions share the room above the star rows in shorter boxes, and
+  // the star rows move down a little, so nothing overlaps.
+  const bool two = missions > 1;
+  const int boxH = two ? 84 : 110;
+  const float firstY = two ? hc - 88 : hc - 70, step = two ? 92.0f : 130.0f;
   int row = 0;
   for (int slot = 0; slot < kMissionSlots; ++slot) {
     if (stage.missionKind[slot] == 0) continue;
-    const float y = hc - 70 + 130 * row;
-    g_Grp->FillRectAlpha(static_cast<int>(wc) - 270, static_cast<int>(y) - 55, 540, 110, 255, 230,
-                         200, 255);
+    const float y = firstY + step * row;
+    g_Grp->FillRectAlpha(static_cast<int>(wc) - 270, static_cast<int>(y) - boxH / 2, 540, boxH, 255,
+                         230, 200, 255);
     DrawMissionSlot(slot, nullptr, wc - 200, y, false);
     ++row;
   }
   // Star conditions under the missions.
   for (int star = 3; star >= 1; --star) {
-    const float y = hc + 190 - 38 * (star - 1);
+    const float y = hc + (two ? 200 : 190) - 38 * (star - 1);
     for (int i = 0; i < star; ++i) g_Grp->SpriteBlt3(kSheetPop, 50, wc - 230 + 30 * i, y, 0.5f, 0.5f);
     Text(MakeStarValue(star), wc - 120, y + 10, 22, 90, 60, 40, 0);
   }
