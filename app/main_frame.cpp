@@ -85,6 +85,8 @@ void MainFrame::Initialize() {
   g_Grp->LoadSprite(kSheetDoctor, "doctor");
   g_Grp->LoadSprite(kSheetDoctorBack, "doctorbg");
   g_Grp->LoadSprite(kSheetDaily, "daily");
+  // The achievement banner's plate, drawn over every process.
+  g_Grp->LoadSprite(kSheetPop0, "pop0");
   g_AniMation->Load(0, "joker_s0");
   g_AniMation->Load(1, "joker_s1");
   g_AniMation->Load(2, "joker_throw");
@@ -175,13 +177,17 @@ static void DrawAchieveBanner() {
   int n = g_AchievePopupIdx;
   int k = g_AchievePopupProcCnt;
   int x = AchieveBannerX(k);
-  if (g_Grp) g_Grp->SpriteBlt3(kSheetPop0, 5, x, 160, 0.75f, 0.75f);
+  // In landscape the result popup's star row sits at the banner's usual
+  // height: the banner runs along the bottom edge there instead.
+  const float y = g_bLandsCape ? APP_HEIGHT - 56.0f : 160.0f;
+  if (g_Grp) g_Grp->SpriteBlt3(kSheetPop0, 5, x, y, 0.75f, 0.75f);
   // An index past the title table draws the banner without a title.
   if (g_Font && n >= 1 && n <= kAchievements) {
-    g_Font->SetSize(24);
-    g_Font->DrawText(g_AchieveTitle[n - 1], x + 50, 170, 1, 0, 0, 0, 255);
+    // Under the plate's "ACHIEVEMENT!" label, light on its dark field.
+    g_Font->SetSize(22);
+    g_Font->DrawText(g_AchieveTitle[n - 1], x + 40, y + 26, 1, 255, 255, 255, 255);
   }
-  if (g_Grp) g_Grp->SpriteBlt3(kSheetAchieve, AchieveIconFrame(n), x - 190, 160, 0.75f, 0.75f);
+  if (g_Grp) g_Grp->SpriteBlt3(kSheetAchieve, AchieveIconFrame(n), x - 190, y, 0.75f, 0.75f);
 }
 
 static void SwitchProcess() {

@@ -614,6 +614,9 @@ void CGameMainUI::DrawEffect() {
       case kEffectCutIn: {
         const int character = e.target;
         if (character < 0 || kImageCutIn + character >= kImageCount) break;
+        // Once a result or game-over window is up the match is decided: a
+        // cut-in would only slide behind it.
+        if (windowType >= kWindowClear) break;
         engine::Sprite* img = g_Image[kImageCutIn + character];
         // Slides in over ten frames, holds, and leaves over the last ten.
         const float W = static_cast<float>(APP_WIDTH);

@@ -22,6 +22,7 @@ extern CFileManager* g_FileManager;
 
 namespace {
 
+constexpr int kRibbonPopFrames = 12;
 constexpr int kLastStageModeStage = 100;
 constexpr int kLastStoryStage = 300;
 constexpr int kGaugeSound = 15;
@@ -475,12 +476,13 @@ void CGameMainUI::DrawMissionPopup() {
 void CGameMainUI::DrawResult() {
   const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
   g_Grp->SpriteBlt(kSheetPop, 7, wc, hc, 0);
-  // The banner drops onto the panel's title strip and bobs there.
-  const int t = windowTimer < kResultExpFrame ? windowTimer : kResultExpFrame;
+  // The ribbon pops onto the panel's title strip in place (a drop would
+  // pass over the "RESULT" header) and bobs there.
+  const int t = windowTimer < kRibbonPopFrames ? windowTimer : kRibbonPopFrames;
   const float bob = (Delay(40, 2) > 9 ? 20 - Delay(40, 2) : Delay(40, 2)) * 0.5f;
-  const float by = hc - 272 - (kResultExpFrame - t) * 4 + bob;
-  g_Grp->SpriteBlt3(kSheetPop, windowType == kWindowWin ? 3 : 5, wc, by, 1, 1,
-                    t * 255 / kResultExpFrame, 0, 0, 0);
+  const float rs = 1.0f + 0.35f * (kRibbonPopFrames - t) / kRibbonPopFrames;
+  g_Grp->SpriteBlt3(kSheetPop, windowType == kWindowWin ? 3 : 5, wc, hc - 272 + bob, rs, rs,
+                    t * 255 / kRibbonPopFrames, 0, 0, 0);
   // Stars: each lights with a small pop in turn.
   for (int i = 0; i < 3; ++i) {
     const bool lit = i < starResult;
@@ -518,7 +520,8 @@ void CGameMainUI::DrawResult() {
   if (windowTimer == kResultRewardFrame && rewardShown >= 1 && rewardShown < rewardCount) {
     const int kind = rewardKind[rewardShown], n = rewardAmount[rewardShown];
     const float pop = rewardTimer < 10 ? 0.5f + rewardTimer * 0.05f : 1.0f;
-    static const char* const kNames[] = {"", "EXP", "Hexa item", "Puyo item", "8x8 item",
+    // The rule sets by the names the menus give them.
+    static const char* const kNames[] = {"", "EXP", "HEXA item", "PAIRS item", "8x8 item",
                                          "8x8 hammer", "8x8 turn", "GEM", "New skins!"};
     g_Grp->FillRectAlpha(static_cast<int>(wc) - 220, static_cast<int>(ry) - 26, 440, 52, 255, 210,
                          120, 230);
