@@ -542,10 +542,12 @@ void CGameMainUI::DrawResult() {
 void CGameMainUI::DrawGameOver() {
   const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
   g_Grp->SpriteBlt(kSheetPop, 8, wc, hc, 0);
-  // The banner drops onto the panel's title strip.
-  const int t = windowTimer < 20 ? windowTimer : 20;
-  g_Grp->SpriteBlt3(kSheetPop, windowType == kWindowLose ? 4 : 2, wc, hc - 185 - (20 - t) * 4, 1, 1,
-                    t * 255 / 20, 0, 0, 0);
+  // The ribbon pops onto the panel's title strip in place.
+  const int t = windowTimer < kRibbonPopFrames ? windowTimer : kRibbonPopFrames;
+  const float rs = 1.0f + 0.35f * (kRibbonPopFrames - t) / kRibbonPopFrames;
+  // On the panel's header, as the result's ribbon sits on the taller panel.
+  g_Grp->SpriteBlt3(kSheetPop, windowType == kWindowLose ? 4 : 2, wc, hc - 232, rs, rs,
+                    t * 255 / kRibbonPopFrames, 0, 0, 0);
   if (g_SelectGameMode == kModeClassic) {
     Text("SCORE", wc - 240, hc - 76, 26, 110, 80, 120, 0);
     g_Grp->SetFillZeroNumber(6);
@@ -555,8 +557,9 @@ void CGameMainUI::DrawGameOver() {
     g_Grp->DrawImageNumber(7, g_ClassicHigheScore[kModeClassic - 1], wc + 240, hc - 32, 2);
     if (newRecord) {
       const float pop = 1.0f + 0.06f * (Delay(20, 2) > 4 ? 10 - Delay(20, 2) : Delay(20, 2)) / 5;
-      g_Grp->SpriteBlt3(kSheetPop, 50, wc - 90, hc - 120, 0.6f * pop, 0.6f * pop, 255, 0, 0, 0);
-      Text("NEW RECORD!", wc - 60, hc - 110, 28, 230, 80, 60, 0);
+      // Below the header band, above the scores.
+      g_Grp->SpriteBlt3(kSheetPop, 50, wc - 120, hc - 140, 0.6f * pop, 0.6f * pop, 255, 0, 0, 0);
+      Text("NEW RECORD!", wc - 90, hc - 130, 28, 230, 80, 60, 0);
     }
   } else if (g_SelectGameMode == kModeVersus) {
     Text(windowType == kWindowLose ? "Your opponent held out longer." : "", wc, hc - 50, 28, 90, 60, 80);

@@ -719,6 +719,54 @@ static int CheckVersusPair(int type) {
   return 0;
 }
 
+// A two-mission stage played to its result: the mission popup opens, both
+// missions are met and the stage is cleared.
+static void CheckTwoMissions() {
+  const int rc = Run(Headless({"--start", "stage,1,20", "--autoplay", "--seed", "20", "--frames",
+                               "20000", "--trace", Work("trace.jsonl")}),
+                     Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "exit code %d; stderr: %s", rc, ReadFile(Work("err.txt")).c_str());
+  auto events = ReadTrace(Work("trace.jsonl"));
+  bool popup = false;
+  for (const JsonObject* w : Events(events, "window")) popup = popup || Num(w, "type") == 1;
+  CHECK(popup, "the mission popup never opened");
+  // "met" is a mask of the mission slots.
+  bool both = false;
+  for (const JsonObject* m : Events(events, "mission"))
+    both = both || (Num(m, "board") == 0 && (Num(m, "met") & 3) == 3);
+  CHECK(both, "the two missions were never met together");
+  auto result = Events(events, "result");
+  CHECK(result.size() == 1 && Num(result[0], "stars") >= 1, "stage 20 was not cleared");
+}
+
+// Classic play topped out, continued from the game-over window through the
+// reward video, played on and topped out again.
+static void CheckClassicContinue() {
+  const std::string script = Work("continue.txt");
+  {
+    std::ofstream f(script);
+    f << "9005 tap 540 860\n";  // the continue button of the game-over row
+  }
+  const int rc = Run(Headless({"--start", "classic,1", "--seed", "1", "--frames", "20000",
+                               "--script", script, "--trace", Work("trace.jsonl")}),
+                     Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "exit code %d; stderr: %s", rc, ReadFile(Work("err.txt")).c_str());
+  auto events = ReadTrace(Work("trace.jsonl"));
+  std::vector<int> overs;
+  for (const JsonObject* w : Events(events, "window"))
+    if (Num(w, "type") == 5) overs.push_back(Num(w, "frame"));
+  CHECK(!overs.empty() && overs[0] < 9005, "no game over before the tap");
+  bool video = false;
+  for (const JsonObject* h : Events(events, "host"))
+    video = video || (h->strings.count("call") && h->strings.at("call") == "AdCtrl");
+  CHECK(video, "the continue never asked for the reward video");
+  bool resumed = false;
+  for (const JsonObject* e : Events(events, "engine"))
+    resumed = resumed || (Num(e, "frame") > 9005 && Num(e, "board") == 0 && Num(e, "state") == 0);
+  CHECK(resumed, "the board never resumed after the continue");
+  CHECK(overs.size() >= 2, "the continued game never ended (%zu game overs)", overs.size());
+}
+
 int main(int argc, char** argv) {
   if (argc != 5) {
     fprintf(stderr, "usage: %s CHECK SIXFOLD ASSETS WORKDIR\n", argv[0]);
@@ -737,6 +785,8 @@ int main(int argc, char** argv) {
   else if (check == "help") CheckHelp();
   else if (check == "match_stage") CheckMatchStage();
   else if (check == "match_versus") CheckMatchVersus();
+  else if (check == "two_missions") CheckTwoMissions();
+  else if (check == "classic_continue") CheckClassicContinue();
   else if (check.rfind("stage_check_", 0) == 0) {
     if (CheckStages(atoi(check.c_str() + 12)) == kSkipped && g_failures == 0) return kSkipped;
   } else if (check.rfind("versus_check_", 0) == 0) {
