@@ -524,8 +524,13 @@ int CTitle::SendMess(int code, int a, int b, int c) {
         case kTitleClassic: CreateClassicMenuButton(); break;
         case kTitleShop: CreateShopButton(); break;
         // The map's scroll and back button exist from the slide-in on.
+        // A turned screen re-anchors the map on the player's node: the old
+        // scroll would leave it (and stage 1) off the shorter screen.
         case kTitleToStory:
-        case kTitleStory: CrateStoryModeScroll(); break;
+        case kTitleStory:
+          controls.Destroy(47);
+          CrateStoryModeScroll();
+          break;
         case kTitleVersus: CreateVersusButton(); break;
         default: break;
       }

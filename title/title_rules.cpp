@@ -105,9 +105,8 @@ float StageGridScrollStart(int lastStage, bool landscape) {
 }
 
 const char* StageFileOf(int puzzleType) {
-  static const char* const kFiles[5] = {"map/tetris_1.stg", "map/puyo_1.stg", "map/hexa_1.stg",
-                                        "map/magic_1.stg", "map/88_1.stg"};
-  return puzzleType >= 1 && puzzleType <= 5 ? kFiles[puzzleType - 1] : nullptr;
+  const PuzzleRuleSet* rules = FindRuleSet(puzzleType);
+  return rules ? rules->stageFile : nullptr;
 }
 
 int VersusCandidates(const uint8_t* g, int* out) {

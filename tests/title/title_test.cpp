@@ -10,6 +10,7 @@
 
 #include "app/app_globals.h"
 #include "app/main_frame.h"
+#include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "media/engine/engine.h"
 #include "media/sound.h"
@@ -238,6 +239,55 @@ TEST_F(TitleTest, AnOrientationChangeDuringTheStorySlideMovesTheMapBackButton) {
   EXPECT_GE(title->StoryScroll(), -kStoryScrollMaxLandscape);
 }
 
+// Turning the screen on the story map keeps the player's node in view.
+TEST_F(TitleTest, TurningTheStoryMapKeepsThePlayersNodeOnScreen) {
+  ToMainMenu();
+  Click(24);
+  ASSERT_TRUE(RunUntil(kTitleStory));
+  const int last = g_FileManager ? g_FileManager->GetLastPlayStage(1, 0) : 1;
+  for (bool land : {true, false}) {
+    if (land) Landscape();
+    else Portrait();
+    title->SendMess(18, 0, 0, 0);
+    const int y = StoryNodeY(last - 1, title->StoryScroll());
+    EXPECT_GT(y, 0) << "landscape " << land;
+    EXPECT_LT(y, APP_HEIGHT) << "landscape " << land;
+  }
+}
+
+// A story stage opens the match rules' mission popup over the map: close
+// closes it, start starts the match at its ready.
+TEST_F(TitleTest, StoryStagesOpenTheMissionPopupOverTheMap) {
+  if (!g_MainGameUICtrl) g_MainGameUICtrl = new CGameMainUI();
+  ToMainMenu();
+  Click(24);
+  ASSERT_TRUE(RunUntil(kTitleStory));
+  g_ClearAdventureStage[1] = 1;
+  g_TitleLoadedMap = kMapStory;  // the story file's first record, as loaded
+  g_LoadMapCnt = 1;
+  g_LoadMapData[0] = {};
+  g_LoadMapData[0].puzzleType = kPuzzleTetris;
+  g_LoadMapData[0].missionKind[0] = 2;
+  g_LoadMapData[0].missionA[0] = 100;
+  title->SelectStoryStage(1);
+  ASSERT_EQ(g_MainGameUICtrl->GetState(), kWindowMission);
+  EXPECT_FALSE(title->dialogs.IsOpen());
+  title->SendMess(0, 13, kUIEventClicked, 0);  // the tip, then back
+  EXPECT_TRUE(g_MainGameUICtrl->tipShown);
+  title->BackKey();
+  EXPECT_FALSE(g_MainGameUICtrl->tipShown);
+  title->SendMess(0, 11, kUIEventClicked, 0);
+  EXPECT_FALSE(g_MainGameUICtrl->isWindow());
+  EXPECT_EQ(NextState, -1);
+  title->SelectStoryStage(1);
+  title->SendMess(0, 12, kUIEventClicked, 0);
+  EXPECT_FALSE(g_MainGameUICtrl->isWindow());
+  EXPECT_EQ(NextState, kProcGame);
+  EXPECT_EQ(g_PassShowMission, 1);
+  NextState = -1;
+  g_PassShowMission = 0;
+}
+
 TEST_F(TitleTest, LeavingFromTheExitDialogAsksTheHostToQuit) {
   ToMainMenu();
   title->BackKey();
@@ -394,6 +444,7 @@ TEST(TitleRules, StoryStageChoiceFollowsTheChapterPuzzles) {
 }
 
 TEST_F(TitleTest, StoryStageElevenWithoutAPuzzleOpensTheOfferAndAPickUnlocksIt) {
+  if (!g_MainGameUICtrl) g_MainGameUICtrl = new CGameMainUI();
   ToMainMenu();
   Click(24);
   while (title->state != kTitleStory) title->Process();
@@ -421,6 +472,11 @@ TEST_F(TitleTest, StoryStageElevenWithoutAPuzzleOpensTheOfferAndAPickUnlocksIt) 
   EXPECT_EQ(g_StoryModePuzzleSet[1], 3);
   EXPECT_EQ(g_StoryModeStep, 1);
   EXPECT_EQ(g_GetGame[3], 1);
+  // The first new puzzle completes achievement 14 (with its banner); 15 to
+  // 17 count towards two, three and four.
+  EXPECT_EQ(g_AchieveState[14], 100);
+  EXPECT_EQ(g_AchievePopupIdx, 14);
+  EXPECT_EQ(g_AchieveState[15], 1);
 }
 
 TEST(TitleRules, StoryNodesAndTheirTapBoxes) {
