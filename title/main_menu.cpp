@@ -116,9 +116,13 @@ void CTitle::OnMainMenuControl(int id) {
       anim[5] = 0;
       break;
     case 27: CreateLevel(); break;
-    case 28: ReportAchievements(); break;
+    case 28:
+      ReportAchievements();
+      ShowNotice("Awards open with the game service");
+      break;
     case 29:
       Trace("host", "\"call\": \"ShowLeaderBoard\", \"arg\": 0");
+      ShowNotice("Rankings open with the game service");
       break;
     case 30:
       menuMode = 5;
@@ -128,11 +132,11 @@ void CTitle::OnMainMenuControl(int id) {
       break;
     case 31:
       Trace("host", "\"call\": \"options\", \"arg\": 0");
-      notice = "Options are coming soon";
-      noticeTimer = FIXFRAME * 2;
+      ShowNotice("Options are coming soon");
       break;
     case 32:
       Trace("host", "\"call\": \"OpenSite\", \"arg\": 0");
+      ShowNotice("More games are coming soon");
       break;
     default: break;
   }

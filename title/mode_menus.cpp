@@ -82,8 +82,8 @@ void CTitle::CreateStageModeMenuButton() {
   for (int i = 0; i < kStageButtons; ++i) {
     const int id = 34 + i;
     controls.Create(kUIKindButton, id, APP_WC, MenuButtonY(i, false), 0, 0);
+    // Enabled even while its rule set is missing: a tap answers with a toast.
     PuzzleButtonImages(controls, id, i);
-    controls.SetEnable(id, IsPuzzleAvailable(i + 1));
   }
   controls.Create(kUIKindButton, 40, BackX(), BackY(), 0, 0);
   controls.SetImage(40, kSheetPop, 65);
@@ -158,15 +158,19 @@ void CTitle::ProcBackStageModeMenu() {
 }
 
 void CTitle::SelectStageModeStage(int stage) {
-  if (!IsStageModeOpen(stagePuzzle, stage) || !IsPuzzleAvailable(stagePuzzle)) return;
+  if (stage < 1 || stage > kGridStages) return;
+  if (!IsStageModeOpen(stagePuzzle, stage) || !IsPuzzleAvailable(stagePuzzle)) {
+    // Locked entries answer alike in every menu.
+    ShowNotice("This stage is locked");
+    return;
+  }
   // The grid is a scroll area, not buttons: the click is played here.
   if (g_Sound) g_Sound->Play(1, false);
   if (stagePuzzle == 6) {
     g_LoadMapCnt = kGridStages;  // built-in stages, no file
     g_TitleLoadedMap = 6;
   } else if (!EnsureMap(stagePuzzle) || stage > g_LoadMapCnt) {
-    notice = "This stage is not available";
-    noticeTimer = FIXFRAME * 2;
+    ShowNotice("This stage is not available");
     return;
   }
   g_SelectGameMode = kModeStage;
@@ -237,7 +241,6 @@ void CTitle::CreateClassicMenuButton() {
     const int id = 41 + i;
     controls.Create(kUIKindButton, id, APP_WC, MenuButtonY(i, true), 0, 0);
     PuzzleButtonImages(controls, id, i);
-    controls.SetEnable(id, IsPuzzleAvailable(i + 1));
   }
   controls.Create(kUIKindButton, 46, BackX(), BackY(), 0, 0);
   controls.SetImage(46, kSheetPop, 65);
@@ -477,7 +480,10 @@ void CTitle::DrawVSModeScene(float dx) {
 
 void CTitle::OnModeControl(int id) {
   if (id >= 34 && id <= 39 && state == kTitleStageMenu) {
-    if (!IsPuzzleAvailable(id - 33)) return;
+    if (!IsPuzzleAvailable(id - 33)) {
+      ShowNotice("This puzzle is coming soon");
+      return;
+    }
     stagePuzzle = id - 33;
     DestroyStageModeMenuButton();
     CreateStageModeMenuScroll();
@@ -491,7 +497,10 @@ void CTitle::OnModeControl(int id) {
     anim[5] = kGridSlideSteps;
     SetState(kTitleStageListBack);
   } else if (id >= 41 && id <= 45 && state == kTitleClassic) {
-    if (!IsPuzzleAvailable(id - 40)) return;
+    if (!IsPuzzleAvailable(id - 40)) {
+      ShowNotice("This puzzle is coming soon");
+      return;
+    }
     g_SelectGameMode = kModeClassic;
     g_SelectGameType = id - 40;
     NextMusicVariant();

@@ -266,7 +266,12 @@ void CTitle::DrawStoryMode(float dy) {
 }
 
 void CTitle::SelectStoryStage(int t) {
-  if (t < 1 || t > kStoryStages || g_ClearAdventureStage[t] == 0) return;
+  if (t < 1 || t > kStoryStages) return;
+  if (g_ClearAdventureStage[t] == 0) {
+    // Locked entries answer alike in every menu.
+    ShowNotice("This stage is locked");
+    return;
+  }
   // The map is a scroll area, not buttons: the click is played here.
   if (g_Sound) g_Sound->Play(1, false);
   const StoryPick pick = PickStoryStage(t);

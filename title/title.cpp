@@ -141,6 +141,11 @@ void CTitle::StartMatch() {
   SetProcess(kProcGame);
 }
 
+void CTitle::ShowNotice(const char* text) {
+  notice = text;
+  noticeTimer = FIXFRAME * 2;
+}
+
 bool CTitle::EnsureMap(int key) {
   if (g_TitleLoadedMap == key && g_LoadMapCnt > 0) return true;
   const char* path = key == kMapStory    ? "map/story.stg"
@@ -470,10 +475,12 @@ int CTitle::SendMess(int code, int a, int b, int c) {
         DestroyExitGame();
       } else if (id == 33) {
         Trace("host", "\"call\": \"OpenSite\", \"arg\": 0");
+        ShowNotice("The store page opens on your device");
       } else if (id == 79) {
         DestroyReward();
       } else if (id == 80) {
         Trace("host", "\"call\": \"AdCtrl\", \"arg\": 100");
+        ShowNotice("Reward videos are coming soon");
       } else if (id == 54) {
         if (state == kTitleShop) {
           controls.Destroy(54);

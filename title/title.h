@@ -119,6 +119,8 @@ class CTitle : public IProcess {
   void StartStoryStage();
   // The mission popup opened over the story map.
   bool MissionWindowOpen() const;
+  // A short toast line low on the screen, for two seconds.
+  void ShowNotice(const char* text);
   void CloseMissionWindow();
   void OpenPuzzleOffer();
   void ProcPuzzleOffer();

@@ -299,22 +299,34 @@ TEST_F(TitleTest, LeavingFromTheExitDialogAsksTheHostToQuit) {
   EXPECT_TRUE(g_ExitSet);
 }
 
-TEST_F(TitleTest, RuleSetsWithoutAnEngineCannotBeStarted) {
+TEST_F(TitleTest, MissingRuleSetsAndLockedStagesAnswerWithAToast) {
   ToMainMenu();
   Click(25);
   while (title->state != kTitleStageMenu) title->Process();
-  for (int type = 1; type <= 6; ++type)
-    EXPECT_EQ(title->controls.GetEnable(33 + type), IsPuzzleAvailable(type)) << type;
-  Click(35);  // disabled: nothing happens
-  EXPECT_EQ(title->state, kTitleStageMenu);
+  // A rule set without its engine (if any is left) says so and stays.
+  for (int type = 1; type <= 6; ++type) {
+    if (IsPuzzleAvailable(type)) continue;
+    title->notice = nullptr;
+    Click(33 + type);
+    EXPECT_EQ(title->state, kTitleStageMenu) << type;
+    EXPECT_NE(title->notice, nullptr) << type;
+  }
+  // A locked stage of the grid and a locked story node toast alike.
+  title->stagePuzzle = 1;
+  title->notice = nullptr;
+  g_ClearStageModeStage[kStageModeBlock * 0 + 50] = 0;
+  title->SelectStageModeStage(50);
+  ASSERT_NE(title->notice, nullptr);
+  const std::string stageToast = title->notice;
+  title->notice = nullptr;
+  g_ClearAdventureStage[200] = 0;
+  title->SelectStoryStage(200);
+  ASSERT_NE(title->notice, nullptr);
+  EXPECT_EQ(stageToast, title->notice);
   Click(40);
   while (title->state != kTitleMenu) title->Process();
   Click(26);
   while (title->state != kTitleClassic) title->Process();
-  for (int type = 1; type <= 5; ++type)
-    EXPECT_EQ(title->controls.GetEnable(40 + type), IsPuzzleAvailable(type)) << type;
-  Click(42);
-  EXPECT_EQ(NextState, -1);
   Click(41);
   EXPECT_EQ(NextState, kProcGame);
   EXPECT_EQ(g_SelectGameMode, kModeClassic);
