@@ -21,6 +21,8 @@
 
 namespace {
 constexpr int kGreyMode = 0x1000;
+constexpr int kTintMode = 0x111;  // colour program: add c to every channel
+constexpr int kCountdownAdvance = 60;  // digit advance of the countdown number
 constexpr int kStageButtons = 6;
 constexpr int kClassicButtons = 5;
 
@@ -425,13 +427,23 @@ void CTitle::DrawMission(int x, int y) {
     case 2: std::snprintf(text, sizeof text, "Race: score %d first!", st.missionA[1]); break;
     default: std::snprintf(text, sizeof text, "Beat your rival!"); break;
   }
-  // A dark plate under the white lines: on the bright sky they were unreadable.
-  g_Grp->FillRectAlpha(x - 280, y - 52, 560, 100, 40, 30, 80, 170);
-  g_Font->SetSize(26);
+  // A mission board like the match's: a framed cream plate with the stage
+  // on a header strip, the mission's icon and its line.
+  const int left = x - 280, top = y - 74, w = 560, h = 112;  // clear of GO below
+  g_Grp->FillRectAlpha(left + 4, top + 6, w, h, 30, 20, 60, 90);     // shadow
+  g_Grp->FillRectAlpha(left - 4, top - 4, w + 8, h + 8, 90, 60, 130, 255);  // rim
+  g_Grp->FillRectAlpha(left, top, w, h, 255, 248, 236, 255);           // body
+  g_Grp->FillRectAlpha(left, top, w, 40, 240, 120, 150, 255);          // header strip
+  g_Grp->FillRectAlpha(left, top, w, 4, 255, 255, 255, 90);            // top light
   char head[32];
   std::snprintf(head, sizeof head, "STAGE %d", g_SelectStage);
-  g_Font->DrawText(head, x, y - 18, 1, 255, 255, 255, 255);
-  g_Font->DrawText(text, x, y + 22, 1, 255, 255, 255, 255);
+  g_Font->SetSize(26);
+  g_Font->DrawText(head, x, top + 30, 1, 255, 255, 255, 255);
+  const int kind = st.missionKind[0] == 6 ? st.missionKind[1] : -1;
+  const int icon = kind == 1 ? 42 : kind == 2 ? 43 : 45;  // lines, score, versus
+  g_Grp->SpriteBlt3(kSheetPop, icon, left + 56, top + 76, 0.8f, 0.8f, 255, 0, 0, 0);
+  g_Font->SetSize(26);
+  g_Font->DrawText(text, x + 30, top + 86, 1, 70, 50, 90, 255);
 }
 
 void CTitle::DrawVSModeScene(float dx) {
@@ -455,7 +467,10 @@ void CTitle::DrawVSModeScene(float dx) {
   for (int i = 0; i < 5; ++i) {
     const float x = (land ? 410.5f : 129.0f) + 120 * i + dx, y = land ? 619.0f : 1114.0f;
     const bool ok = VersusPuzzleAllowed(g_SelectStage, i, g_GetGame);
-    if (i == vsPuzzle) g_Grp->FillRectAlpha(static_cast<int>(x) - 52, static_cast<int>(y) - 52, 104, 104, 255, 230, 120, 200);
+    // The chosen puzzle gets a round halo: its own icon, larger and lit
+    // to white, behind it.
+    if (i == vsPuzzle)
+      g_Grp->SpriteBlt3(kSheetPzIcon, i, x, y, 1.25f, 1.25f, 230, kTintMode, 255, 0);
     g_Grp->SpriteBlt2(kSheetPzIcon, i, x, y, ok ? 255 : 200, ok ? 0 : kGreyMode, 0, 0);
   }
 
@@ -470,7 +485,11 @@ void CTitle::DrawVSModeScene(float dx) {
       int alpha = static_cast<int>(255 * k * 3);
       if (alpha > 255) alpha = 255;
       g_Grp->SpriteBlt(kSheetHome, 35, APP_WC + dx, cy, 0);
-      g_Grp->DrawImageNumber(9, n, APP_WC + dx, cy, alpha, 0, 0, scale, scale, 1);
+      // The digits are drawn about their centres while the centring counts
+      // whole advances: half an advance to the right keeps the zoom on the
+      // badge's centre.
+      g_Grp->DrawImageNumber(9, n, APP_WC + dx + kCountdownAdvance * scale / 2, cy, alpha, 0, 0, scale,
+                             scale, 1);
     }
   }
   if (state == kTitleVersus && dx == 0) controls.Draw();

@@ -277,7 +277,8 @@ void CTitle::Draw() {
   }
   if (offerShown) DrawPuzzleOffer();
   if (MissionWindowOpen()) g_MainGameUICtrl->DrawPopUP();
-  if (notice && g_Font) {
+  // A toast never lies across an open dialog.
+  if (notice && g_Font && !dialogs.IsOpen()) {
     // Low on the screen, clear of the panels it comments on (on the portrait
     // partner screen below GO, which the usual place would cover).
     const int y = state == kTitlePartner && !g_bLandsCape ? 1090 : APP_HEIGHT * 3 / 4;

@@ -65,10 +65,14 @@ void CTitleDialogs::OpenSpeech(int id, const char* text, int portrait) {
   Trace("popup", "\"id\": %d, \"open\": 1", id);
 }
 
+constexpr int kTitleBoardWidth = 600;
+
 void CTitleDialogs::OpenBoard(int id, const char* text, bool yesNo, int value) {
   if (g_PopupCtrl) {
+    // The title's boards are wide: at the default width a one-line question
+    // ("    Are you sure this puzzle?") wrapped after its third word.
     g_PopupCtrl->Create(id, 0, text ? text : "", "", yesNo ? kPopupYesNo : kPopupOk, APP_WC, APP_HC,
-                        -1, -1, 80, 60, 100, 30, value);
+                        kTitleBoardWidth, -1, 80, 60, 100, 30, value);
     return;
   }
   if (count >= kTitleDialogs) return;
