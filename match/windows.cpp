@@ -71,9 +71,10 @@ int ButtonFrame(int id) {
     case 14: return 9;
     case 17: return 10;
     case 18: return 12;
-    case 19: return g_SelectGameMode == kModeVersus ? 49 : 48;
+    // In versus both lead back to a new roulette: "AGAIN", not "GO!".
+    case 19: return g_SelectGameMode == kModeVersus ? 79 : 48;
     case 20:
-      if (g_SelectGameMode == kModeVersus) return 49;
+      if (g_SelectGameMode == kModeVersus) return 79;
       return g_bVideoContinue ? 11 : 67;
   }
   return 9;
@@ -655,6 +656,10 @@ void CGameMainUI::DrawTetrisTip(int kind) {
     case 2: text = "Play the game and increase it to the \r\nspecified score. "; break;
     case 3: text = "Clear specified number of lines continuously "; break;
     case 4: text = "Clear the block of the specified color as shown. "; break;
+    case 7:
+      text = "Clear the lines that hold\r\nthe special blocks. ";
+      g_Grp->SpriteBltSize(kSheetMain, 63 + Delay(4, 6), wc - 28, hc - 145, 1.4f, 1.4f, 255, 0, 0);
+      break;
     case 8:
       text = "Put a block by rotating in last\r\nin a specific direction";
       g_Grp->SpriteBlt3(kSheetPop, 34 + Delay(4, 30), wc, hc + 80, 0.8f, 0.8f, 255, 0, 0, 0);

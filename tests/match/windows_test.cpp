@@ -244,7 +244,7 @@ TEST_F(WindowsTest, ResultButtonsByModeAndStage) {
       {"stage 100 is the last", kModeStage, 100, kWindowClear, true, false, 0},
       {"story 300 is the last", kModeStory, 300, kWindowClear, true, false, 0},
       {"story 12", kModeStory, 12, kWindowClear, true, true, 48},
-      {"versus win", kModeVersus, 3, kWindowWin, true, true, 49},
+      {"versus win", kModeVersus, 3, kWindowWin, true, true, 79},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

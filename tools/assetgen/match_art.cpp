@@ -293,6 +293,7 @@ void DrawPop(cairo_t* cr, const Cell& c) {
     case 45: MissionIcon(cr, c, Icon::Versus, pal::kRed); return;
     case 48: PopButton(cr, c, pal::kGood, Icon::Next, "NEXT"); return;
     case 49: PopButton(cr, c, pal::kGood, Icon::Play, "GO!"); return;
+    case 79: PopButton(cr, c, pal::kGood, Icon::Cycle, "AGAIN"); return;
     case 50: StarShape(cr, c.w / 2.0, c.h / 2.0, c.w / 2.0 - 4, pal::kGold, pal::kGoldDark, 2.5); return;
     case 63: TitledPanel(cr, 6, 6, c.w - 12, c.h - 12, 30, pal::kCream, pal::kNightSoft, 64, "PAUSE"); return;
     case 65: RoundButton(cr, c, pal::kBad, Icon::Back); return;
