@@ -21,7 +21,9 @@
 #include "save/file_manager.h"
 #include "title/title_globals.h"
 #include "title/title_rules.h"
+#include "ui/option_ctrl.h"
 #include "ui/popup_ctrl.h"
+#include "ui/shop_ctrl.h"
 
 namespace {
 constexpr int kParticlePeriod = 50;
@@ -190,6 +192,7 @@ void CTitle::Process() {
   }
   controls.Process();
   overlay.Process();
+  if (OptionsOpen()) g_OptionCtrl->Process();
 
   // Falling decorations.
   if (frame % kParticlePeriod == 0) {
@@ -283,6 +286,8 @@ void CTitle::Draw() {
   if (levelSelectShown) DrawLevelSelect();
   if (exitShown) DrawExitGame();
   if (rewardShown && state >= kTitleMenu) DrawReward();
+  DrawKeyFocus();
+  if (OptionsOpen()) g_OptionCtrl->Draw();
   dialogs.Draw();
 }
 
@@ -294,6 +299,8 @@ int CTitle::BackKey() {
     else CloseMissionWindow();
   } else if (dialogs.IsOpen()) {
     dialogs.Close();
+  } else if (OptionsOpen()) {
+    g_OptionCtrl->BackKey();
   } else if (levelSelectShown) {
     DestroyLevel();
   } else if (offerShown && !offerMoving) {
@@ -352,6 +359,10 @@ void CTitle::TouchIn(int x, int y, int id) {
     dialogs.TouchIn(x, y);
     return;
   }
+  if (OptionsOpen()) {
+    g_OptionCtrl->TouchIn(x, y);
+    return;
+  }
   const int route = RouteOf(*this);
   if (route < 0) return;
   if (route == 1) {
@@ -360,6 +371,10 @@ void CTitle::TouchIn(int x, int y, int id) {
   }
   if (offerShown) {
     OfferTouch(x, y);
+    return;
+  }
+  if (state == kTitleShop) {
+    if (g_ShopCtrl) g_ShopCtrl->TouchIn(x, y);
     return;
   }
   if (state == kTitlePartner && timer >= kPartnerInFrames) {
@@ -391,10 +406,18 @@ void CTitle::TouchMove(int x, int y, int id) {
     return;
   }
   if (dialogs.IsOpen()) return;
+  if (OptionsOpen()) {
+    g_OptionCtrl->TouchMove(x, y);
+    return;
+  }
   const int route = RouteOf(*this);
   if (route < 0) return;
   if (route == 1) {
     OverlayTouch(*this, 1, x, y);
+    return;
+  }
+  if (state == kTitleShop) {
+    if (g_ShopCtrl) g_ShopCtrl->TouchMove(x, y);
     return;
   }
   controls.TouchMove(x, y);
@@ -411,6 +434,10 @@ void CTitle::TouchOut(int x, int y, int id) {
     dialogs.TouchOut(x, y);
     return;
   }
+  if (OptionsOpen()) {
+    g_OptionCtrl->TouchOut(x, y);
+    return;
+  }
   const int route = RouteOf(*this);
   if (route < 0) return;
   if (route == 1) {
@@ -418,6 +445,10 @@ void CTitle::TouchOut(int x, int y, int id) {
     return;
   }
   if (offerShown) return;
+  if (state == kTitleShop) {
+    if (g_ShopCtrl) g_ShopCtrl->TouchOut(x, y);
+    return;
+  }
   controls.TouchOut(x, y);
   const bool tap = downX != -1000 && std::abs(x - downX) <= kTapSlop && std::abs(y - downY) <= kTapSlop;
   if (!tap) return;
@@ -475,12 +506,7 @@ int CTitle::SendMess(int code, int a, int b, int c) {
       } else if (id == 80) {
         Trace("host", "\"call\": \"AdCtrl\", \"arg\": 100");
       } else if (id == 54) {
-        if (state == kTitleShop) {
-          controls.Destroy(54);
-          menuMode = 0;
-          CreateMainMenuButton();
-          SetState(kTitleMenu);
-        }
+        if (state == kTitleShop) CloseShop();
       } else {
         OnModeControl(id);
       }
@@ -488,6 +514,21 @@ int CTitle::SendMess(int code, int a, int b, int c) {
     }
     case 1:
       switch (a) {
+        case 1: dialogs.CloseId(1); break;  // a notice's OK
+        case 2:
+        case 3:
+          if (g_OptionCtrl) g_OptionCtrl->SetHand(a == 3 ? 1 : 0);
+          dialogs.CloseId(a);
+          break;
+        case 4:
+        case 5:
+          // The popup carries the cell or item it asked about.
+          dialogs.CloseId(a);
+          if (g_ShopCtrl) {
+            if (a == 4) g_ShopCtrl->ExecuteBuy(b);
+            else g_ShopCtrl->ExecuteBuyItem(b);
+          }
+          break;
         case 6: partnerChoice = 0; break;
         case 7:
           dialogs.CloseAll();
@@ -522,13 +563,16 @@ int CTitle::SendMess(int code, int a, int b, int c) {
         case kTitleToStageList:
         case kTitleStageList: CreateStageModeMenuScroll(); break;
         case kTitleClassic: CreateClassicMenuButton(); break;
-        case kTitleShop: CreateShopButton(); break;
+        case kTitleShop:
+          if (g_ShopCtrl) g_ShopCtrl->Landscape();
+          break;
         // The map's scroll and back button exist from the slide-in on.
         case kTitleToStory:
         case kTitleStory: CrateStoryModeScroll(); break;
         case kTitleVersus: CreateVersusButton(); break;
         default: break;
       }
+      if (OptionsOpen()) g_OptionCtrl->CreateOptionButton();
       return 1;
     default:
       return 0;
