@@ -59,7 +59,8 @@ bool Land() { return g_bLandsCape; }
 
 // The clip and scroll area of a tab's list.
 void ListRect(int* x, int* y, int* w, int* h) {
-  if (Land()) *x = 600, *y = 124, *w = 580, *h = 566;
+  // Landscape: below the window's title ribbon, above its bottom edge.
+  if (Land()) *x = 600, *y = 140, *w = 580, *h = 550;
   else *x = APP_WC - 300, *y = APP_HC - 40, *w = 600, *h = 590;
 }
 
@@ -109,8 +110,9 @@ void CShopCtrl::SetTab(int t) {
 }
 
 void CShopCtrl::SetController() {
-  const float cx = Land() ? 1180.0f : static_cast<float>(APP_WC + 280);
-  const float cy = Land() ? 80.0f : static_cast<float>(APP_HC - 230);
+  // On the window's top right corner, clear of the gem balance.
+  const float cx = Land() ? 1238.0f : static_cast<float>(APP_WC + 290);
+  const float cy = Land() ? 48.0f : static_cast<float>(APP_HC - 248);
   ctrl.Create(kUIKindButton, kShopClose, cx, cy, 0, 0);
   ctrl.SetImage(kShopClose, kSheetPop, kCloseFrame);
   ctrl.Destroy(kShopScroll);
@@ -351,9 +353,12 @@ void CShopCtrl::Draw(float dx, float dy) {
   else g_Grp->SpriteBlt(kSheetShop, 0, APP_WC + dx, APP_HC + 170 + dy, 0);
 
   // Gem balance near the top right of the window.
-  const float gx = Land() ? 1040.0f : 560.0f, gy = Land() ? 92.0f : 470.0f;
-  g_Grp->SpriteBlt(kSheetShop, 2, gx + dx, gy + dy, 0);
-  g_Grp->DrawImageNumber(kGemNumber, std::max<int64_t>(0, Gems()), gx - 40 + dx, gy + dy, 0);
+  // Landscape has room only beside the ribbon, at a smaller size.
+  const float gx = Land() ? 1125.0f : 560.0f, gy = Land() ? 100.0f : 470.0f;
+  const float gs = Land() ? 0.8f : 1.0f;
+  g_Grp->SpriteBlt3(kSheetShop, 2, gx + dx, gy + dy, gs, gs);
+  g_Grp->DrawImageNumber(kGemNumber, std::max<int64_t>(0, Gems()), gx - 40 * gs + dx, gy + dy, 255, 0, 0,
+                         gs, gs, 0);
 
   // Tabs.
   for (int t = 0; t < 3; ++t) {
@@ -367,16 +372,19 @@ void CShopCtrl::Draw(float dx, float dy) {
     }
   }
 
-  int x, y, w, h;
-  ListRect(&x, &y, &w, &h);
-  g_Grp->SetClip(x + static_cast<int>(dx), y + static_cast<int>(dy), w, h);
-  switch (tab) {
-    case kShopTabGems: DrawGems(dx, dy); break;
-    case kShopTabSkins: DrawSkins(dx, dy); break;
-    default: DrawItems(dx, dy); break;
+  // The gem tab does not scroll and its row would be cut by the clip.
+  if (tab == kShopTabGems) {
+    DrawGems(dx, dy);
+    DrawFocus(dx, dy, true);
+  } else {
+    int x, y, w, h;
+    ListRect(&x, &y, &w, &h);
+    g_Grp->SetClip(x + static_cast<int>(dx), y + static_cast<int>(dy), w, h);
+    if (tab == kShopTabSkins) DrawSkins(dx, dy);
+    else DrawItems(dx, dy);
+    DrawFocus(dx, dy, true);
+    g_Grp->EndClip();
   }
-  DrawFocus(dx, dy, true);
-  g_Grp->EndClip();
   ctrl.Draw(kShopClose, 1.0f);
   DrawFocus(dx, dy, false);
 }
@@ -386,7 +394,7 @@ void CShopCtrl::DrawGems(float dx, float dy) {
   const float cx = ContentX();
   const float s = 1.0f - 0.02f * pressCount[0];
   g_Grp->SpriteBlt(kSheetShop, 20, cx + dx, cy + dy, 0);
-  g_Grp->SpriteBlt(kSheetShop, 8, cx + 35 + dx, cy + dy, 0);
+  g_Grp->SpriteBlt(kSheetShop, 8, cx - 230 + dx, cy + dy, 0);
   g_Grp->SpriteBlt3(kSheetShop, 28, (Land() ? 1030.0f : 500.0f) + dx, cy + dy, s, s);
 }
 
@@ -396,7 +404,9 @@ void CShopCtrl::DrawSkins(float dx, float dy) {
   for (int i = 0; i < kShopRuleSets; ++i) {
     const float base = p + kSkinRuleStep * i + dy;
     const float rowY[2] = {base + r0 + kSkinRowH / 2.0f, base + r1 + kSkinRowH / 2.0f};
-    g_Grp->SpriteBlt(kSheetShop, 3 + i, ContentX() + dx, rowY[0] - 62 - 112 - 38, 0);
+    // Landscape leaves less room above the first row: a smaller header.
+    if (Land()) g_Grp->SpriteBlt3(kSheetShop, 3 + i, ContentX() + dx, rowY[0] - 62 - 112 - 24, 0.8f, 0.8f);
+    else g_Grp->SpriteBlt(kSheetShop, 3 + i, ContentX() + dx, rowY[0] - 62 - 112 - 38, 0);
     for (int row = 0; row < 2; ++row)
       for (int c = 0; c < 3; ++c) {
         const int skin = 3 * row + c, cell = kShopSkins * i + skin;
@@ -443,12 +453,13 @@ void CShopCtrl::DrawItems(float dx, float dy) {
       const float tx = (tagX.a + tagX.b) / 2.0f + dx;
       g_Grp->SpriteBlt3(kSheetShop, 43, tx, cy, s, s);
       g_Grp->DrawImageNumber(kPriceNumber, g_ShopItemBuyCost[r], tx - 20, cy, 0);
+      // The count sits on the plate right of its "HAVE", three digits.
       g_Grp->SpriteBlt(kSheetShop, 26, left + 178, sy, 0);
       g_Grp->SetFillZeroNumber(3);
-      g_Grp->DrawImageNumber(kCountNumber, std::min(owned, 999), left + 190, sy, 0);
+      g_Grp->DrawImageNumber(kCountNumber, std::min(owned, 999), left + 184, sy, 255, 0, 0, 0.7f, 0.7f, 0);
     }
-    g_Grp->SpriteBlt(kSheetShop, 27, left + 270, sy, 0);
-    g_Grp->DrawImageNumber(kCountNumber, quantity, left + 288, sy, 0);
+    g_Grp->SpriteBlt(kSheetShop, 27, left + 268, sy, 0);
+    g_Grp->DrawImageNumber(kCountNumber, quantity, left + 286, sy, 255, 0, 0, 0.8f, 0.8f, 0);
   }
 }
 
