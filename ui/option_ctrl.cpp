@@ -134,6 +134,8 @@ void COptionCtrl::Close() {
 }
 
 void COptionCtrl::OpenEditor() {
+  // Moves left unsaved by an earlier visit are gone: start from the saved layout.
+  LoadWorking();
   editRule = InMatch() ? matchPuzzle : 1;
   editMode = kEditMove;
   selected = 0;

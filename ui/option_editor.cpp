@@ -139,7 +139,9 @@ void COptionCtrl::StoreWorking() {
 
 void COptionCtrl::SetControlMenuButton() {
   const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
-  const float my = g_bLandsCape ? hc + 260 : hc;
+  // In landscape the bottom row of match buttons sits near APP_HC + 280, so
+  // the menu goes to the top, below the tabs, where it covers only the well.
+  const float my = g_bLandsCape ? hc - 180 : hc;
   for (int id : kMenuIds) {
     if (id == kOptEditorClose) continue;
     ctrl.Create(kUIKindButton, id, wc, my, 0, 0);
