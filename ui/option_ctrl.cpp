@@ -90,8 +90,9 @@ void COptionCtrl::CreateOptionButton() {
     for (int id = kOptMusic; id <= kOptEditor; ++id) ctrl.Create(kUIKindButton, id, wc, hc, 0, 0);
     ctrl.Create(kUIKindButton, kOptClose, wc + 300, hc - 380, 0, 0);
   } else {
-    ctrl.Create(kUIKindButton, kOptMusic, wc + 20, hc + 80, 0, 0);
-    ctrl.Create(kUIKindButton, kOptEffects, wc + 90, hc + 80, 0, 0);
+    // The two switches line up with the columns of the rows below them.
+    ctrl.Create(kUIKindButton, kOptMusic, wc + 8, hc + 80, 0, 0);
+    ctrl.Create(kUIKindButton, kOptEffects, wc + 12, hc + 80, 0, 0);
     for (int id = kOptHandLeft; id <= kOptEditor; ++id) ctrl.Create(kUIKindButton, id, wc, hc - 10, 0, 0);
     ctrl.Create(kUIKindButton, kOptClose, wc + 370, hc - 200, 0, 0);
   }
