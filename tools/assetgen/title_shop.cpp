@@ -154,7 +154,7 @@ void DrawShop(cairo_t* cr, const Cell& c) {
       // over the right half; the words and the gem go between them.
       Panel(cr, 6, 6, c.w - 12, c.h - 18, 26, pal::kWhite, Hex(0xD9C6EE), 4, 6);
       Text(cr, "FREE GEM", 124, 44, 28, kShopInk, Align::Left);
-      GemIcon(cr, 296, 42, 36);
+      GemIcon(cr, 312, 40, 30);
       Text(cr, "watch a video, get 1", 124, 82, 18, pal::kInkSoft, Align::Left);
       break;
     case 21: Tag(cr, 2, 4, c.w - 4, c.h - 6, pal::kGrey, "SOON", 24); break;
