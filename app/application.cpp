@@ -8,6 +8,7 @@
 #include "app/process.h"
 #include "match/game.h"
 #include "match/match_globals.h"
+#include "title/title.h"
 #include "media/engine/engine.h"
 #include "media/graphics.h"
 #include "media/sound.h"
@@ -69,7 +70,9 @@ void AppBackKey() {
 }
 
 void AppKey(const char* name, bool down) {
-  if (name) GameKeyEvent(name, down);
+  if (!name) return;
+  if (g_ProcState == kProcTitle) TitleKeyEvent(name, down);
+  else GameKeyEvent(name, down);
 }
 
 void AppResize(int width, int height) { ChangeMode(width, height); }

@@ -21,6 +21,7 @@
 #include "bridge/jni_ctrl.h"
 #include "puzzles/registry.h"
 #include "save/file_manager.h"
+#include "ui/option_ctrl.h"
 #include "ui/popup_ctrl.h"
 #include "ui/ui_ctrl.h"
 #include "ui/ui_globals.h"
@@ -54,6 +55,14 @@ void Banner(int value) {
 // A full-screen ad between matches when one is due; the desktop only
 // records the request.
 void CheckFullBanner() { Banner(2); }
+
+bool OptionsOpen() { return g_OptionCtrl && g_OptionCtrl->isWindow(); }
+
+void SaveForOptions(int what) {
+  if (!g_FileManager) return;
+  if (what == kOptSaveLayout) g_FileManager->SaveControlData();
+  else g_FileManager->SaveItem();
+}
 
 }  // namespace
 
@@ -260,6 +269,11 @@ void CGame::TraceEngines() {
 
 void CGame::Process() {
   CGameMainUI* rules = Rules();
+  // The match waits under the options window.
+  if (OptionsOpen()) {
+    g_OptionCtrl->Process();
+    return;
+  }
   KeyStateCheck();
   if (videoPending > 0 && --videoPending == 0) SendMess(7, 0, 0, 0);
   if (!paused && !unavailable) {
@@ -317,6 +331,10 @@ void CGame::Draw() {
     return;
   }
   if (rules && puzzle[0]) rules->Draw(&puzzle[0]->values, puzzle[1] ? &puzzle[1]->values : nullptr);
+  if (OptionsOpen()) {
+    g_OptionCtrl->Draw();
+    return;
+  }
   const bool p5 = g_PuzzleIdx[0] == kPuzzleEightEight;
   CPuzzleProcess* order[2] = {p5 ? puzzle[1] : puzzle[0], p5 ? puzzle[0] : puzzle[1]};
   // The player's board goes over the opponent's (except for the 8x8 set,
@@ -557,7 +575,10 @@ void CGame::ControlAction(int kind) {
       CreatePause();
       break;
     case kCtrlOption:
-      // The options window comes with the options work.
+      if (g_OptionCtrl && !OptionsOpen()) {
+        g_OptionCtrl->SetHooks({SaveForOptions});
+        g_OptionCtrl->Create(g_PuzzleIdx[0]);
+      }
       break;
     default:
       break;
@@ -571,10 +592,11 @@ int CGame::SendMess(int code, int kind, int a, int b) {
       ControlAction(kind);
       return 0;
     case 1:
-      // The options' hand-layout question. Until the options window keeps
-      // working positions of its own, the hand is set here directly.
-      if (kind == 3) g_GameOption[2] = 1;
-      else if (kind == 2) g_GameOption[2] = 0;
+      // The options' hand-layout question.
+      if (kind == kOptPopupHandRight || kind == kOptPopupHandLeft) {
+        if (g_OptionCtrl) g_OptionCtrl->SetHand(kind == kOptPopupHandRight ? 1 : 0);
+        else g_GameOption[2] = kind == kOptPopupHandRight ? 1 : 0;
+      }
       if (kind >= 1 && kind <= 3) {
         if (g_PopupCtrl) g_PopupCtrl->Destroy();
         SetController();
@@ -618,6 +640,7 @@ int CGame::SendMess(int code, int kind, int a, int b) {
       SetController();
       return 0;
     case 18:
+      if (OptionsOpen()) g_OptionCtrl->CreateOptionButton();
       if (rules && rules->isWindow()) rules->LandScapeCtrl();
       for (CPuzzleProcess* p : puzzle)
         if (p) p->SendMess(18, 0, 0, 0);
@@ -651,6 +674,8 @@ int CGame::BackKey() {
     g_PopupCtrl->Destroy();
   } else if (paused) {
     DestroyPause();
+  } else if (OptionsOpen()) {
+    g_OptionCtrl->BackKey();
   } else if (!(rules && rules->isWindow())) {
     CreatePause();
   } else if (rules->GetState() == kWindowMission) {

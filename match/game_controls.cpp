@@ -9,6 +9,7 @@
 #include "match/match_globals.h"
 #include "puzzles/registry.h"
 #include "ui/control_layout.h"
+#include "ui/option_ctrl.h"
 #include "ui/ui_ctrl.h"
 #include "ui/ui_globals.h"
 
@@ -80,6 +81,10 @@ void CGame::DragControl() {
 
 void CGame::TouchIn(int x, int y, int id) {
   if (!controls) return;
+  if (g_OptionCtrl && g_OptionCtrl->isWindow()) {
+    g_OptionCtrl->TouchIn(x, y);
+    return;
+  }
   if (paused) {
     for (int b : {kCtrlTitle, kCtrlRetry, kCtrlResume}) controls->TouchIn(b, x, y);
     return;
@@ -105,6 +110,10 @@ void CGame::TouchIn(int x, int y, int id) {
 
 void CGame::TouchMove(int x, int y, int id) {
   if (!controls) return;
+  if (g_OptionCtrl && g_OptionCtrl->isWindow()) {
+    g_OptionCtrl->TouchMove(x, y);
+    return;
+  }
   if (paused) {
     for (int b : {kCtrlTitle, kCtrlRetry, kCtrlResume}) controls->TouchMove(b, x, y);
     return;
@@ -128,6 +137,10 @@ void CGame::TouchMove(int x, int y, int id) {
 
 void CGame::TouchOut(int x, int y, int id) {
   if (!controls) return;
+  if (g_OptionCtrl && g_OptionCtrl->isWindow()) {
+    g_OptionCtrl->TouchOut(x, y);
+    return;
+  }
   if (paused) {
     for (int b : {kCtrlTitle, kCtrlRetry, kCtrlResume}) controls->TouchOut(b, x, y);
     return;
@@ -252,7 +265,7 @@ const KeyBinding kKeys[] = {
     {"Left", kCtrlLeft, 0},      {"Right", kCtrlRight, 1},    {"Down", kCtrlSoftDrop, 2},
     {"Space", kCtrlHardDrop, -1}, {"Z", kCtrlRotateBack, -1}, {"X", kCtrlRotate, -1},
     {"C", kCtrlHold, -1},        {"A", kCtrlAction6, -1},     {"S", kCtrlAction7, -1},
-    {"P", kCtrlPause, -1},
+    {"P", kCtrlPause, -1},       {"O", kCtrlOption, -1},
 };
 
 const KeyBinding* FindKey(const char* name) {
@@ -265,6 +278,10 @@ const KeyBinding* FindKey(const char* name) {
 }  // namespace
 
 void CGame::KeyDown(const char* name) {
+  if (g_OptionCtrl && g_OptionCtrl->isWindow()) {
+    g_OptionCtrl->KeyDown(name);
+    return;
+  }
   CGameMainUI* rules = g_MainGameUICtrl;
   const bool window = rules && rules->isWindow();
   const bool enter = name && (strcasecmp(name, "Return") == 0 || strcasecmp(name, "Enter") == 0);
@@ -280,6 +297,10 @@ void CGame::KeyDown(const char* name) {
   if (k->control == kCtrlPause) {
     if (window) return;
     SendMess(0, paused ? kCtrlResume : kCtrlPause, 0, 0);
+    return;
+  }
+  if (k->control == kCtrlOption) {
+    if (!window && !paused) SendMess(0, kCtrlOption, 0, 0);
     return;
   }
   if (paused || window || !puzzle[0]) return;

@@ -1,5 +1,6 @@
 // The title's start animation, main menu (its controls, sparkles and user
-// panel), the shop stand-in, the exit dialog and the daily reward window.
+// panel), the exit dialog and the daily reward window. The shop and options
+// scenes are in shop_scene.cpp.
 #include <cstdio>
 #include <cstdlib>
 
@@ -130,10 +131,7 @@ void CTitle::OnMainMenuControl(int id) {
       CreateShopButton();
       SetState(kTitleShop);
       break;
-    case 31:
-      Trace("host", "\"call\": \"options\", \"arg\": 0");
-      ShowNotice("Options are coming soon");
-      break;
+    case 31: OpenOptions(); break;
     case 32:
       Trace("host", "\"call\": \"OpenSite\", \"arg\": 0");
       ShowNotice("More games are coming soon");
@@ -210,29 +208,6 @@ void CTitle::DrawMainMenuScene(float dx, float dy) {
     g_Grp->SpriteBlt2(kSheetHome, 5 + i, x, y, alpha > 255 ? 255 : alpha, 0, 0, 0);
   }
   if (live && dx == 0 && dy == 0) DrawUserInfo();
-}
-
-// ---- Shop (the shop window itself is not built yet) -----------------------
-
-void CTitle::CreateShopButton() {
-  const float x = APP_WC + (g_bLandsCape ? 580 : 280), y = APP_HC + (g_bLandsCape ? -300 : -480);
-  controls.Create(kUIKindButton, 54, x, y, 0, 0);
-  controls.SetImage(54, kSheetPop, 65);
-}
-
-void CTitle::ProcShop() { ++timer; }
-
-void CTitle::DrawShop() {
-  if (!g_Grp) return;
-  g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 120);
-  if (g_bLandsCape) g_Grp->SpriteBlt(kSheetShop, 1, 890, 380, 0);
-  else g_Grp->SpriteBlt(kSheetShop, 0, APP_WC, APP_HC + 170, 0);
-  if (g_Font) {
-    g_Font->SetSize(32);
-    g_Font->DrawText("The shop opens soon.", g_bLandsCape ? 890 : APP_WC,
-                     g_bLandsCape ? 380 : APP_HC + 170, 1, 80, 60, 100, 255);
-  }
-  controls.Draw();
 }
 
 // ---- Exit dialog -------------------------------------------------------------

@@ -21,7 +21,9 @@
 #include "save/file_manager.h"
 #include "title/title_globals.h"
 #include "title/title_rules.h"
+#include "ui/option_ctrl.h"
 #include "ui/popup_ctrl.h"
+#include "ui/shop_ctrl.h"
 
 namespace {
 constexpr int kParticlePeriod = 50;
@@ -195,6 +197,7 @@ void CTitle::Process() {
   }
   controls.Process();
   overlay.Process();
+  if (OptionsOpen()) g_OptionCtrl->Process();
 
   // Falling decorations.
   if (frame % kParticlePeriod == 0) {
@@ -289,6 +292,8 @@ void CTitle::Draw() {
   if (levelSelectShown) DrawLevelSelect();
   if (exitShown) DrawExitGame();
   if (rewardShown && state >= kTitleMenu) DrawReward();
+  DrawKeyFocus();
+  if (OptionsOpen()) g_OptionCtrl->Draw();
   dialogs.Draw();
 }
 
@@ -300,6 +305,8 @@ int CTitle::BackKey() {
     else CloseMissionWindow();
   } else if (dialogs.IsOpen()) {
     dialogs.Close();
+  } else if (OptionsOpen()) {
+    g_OptionCtrl->BackKey();
   } else if (levelSelectShown) {
     DestroyLevel();
   } else if (offerShown && !offerMoving) {
@@ -358,6 +365,10 @@ void CTitle::TouchIn(int x, int y, int id) {
     dialogs.TouchIn(x, y);
     return;
   }
+  if (OptionsOpen()) {
+    g_OptionCtrl->TouchIn(x, y);
+    return;
+  }
   const int route = RouteOf(*this);
   if (route < 0) return;
   if (route == 1) {
@@ -366,6 +377,10 @@ void CTitle::TouchIn(int x, int y, int id) {
   }
   if (offerShown) {
     OfferTouch(x, y);
+    return;
+  }
+  if (state == kTitleShop) {
+    if (g_ShopCtrl) g_ShopCtrl->TouchIn(x, y);
     return;
   }
   if (state == kTitlePartner && timer >= kPartnerInFrames) {
@@ -397,10 +412,18 @@ void CTitle::TouchMove(int x, int y, int id) {
     return;
   }
   if (dialogs.IsOpen()) return;
+  if (OptionsOpen()) {
+    g_OptionCtrl->TouchMove(x, y);
+    return;
+  }
   const int route = RouteOf(*this);
   if (route < 0) return;
   if (route == 1) {
     OverlayTouch(*this, 1, x, y);
+    return;
+  }
+  if (state == kTitleShop) {
+    if (g_ShopCtrl) g_ShopCtrl->TouchMove(x, y);
     return;
   }
   controls.TouchMove(x, y);
@@ -417,6 +440,10 @@ void CTitle::TouchOut(int x, int y, int id) {
     dialogs.TouchOut(x, y);
     return;
   }
+  if (OptionsOpen()) {
+    g_OptionCtrl->TouchOut(x, y);
+    return;
+  }
   const int route = RouteOf(*this);
   if (route < 0) return;
   if (route == 1) {
@@ -424,6 +451,10 @@ void CTitle::TouchOut(int x, int y, int id) {
     return;
   }
   if (offerShown) return;
+  if (state == kTitleShop) {
+    if (g_ShopCtrl) g_ShopCtrl->TouchOut(x, y);
+    return;
+  }
   controls.TouchOut(x, y);
   const bool tap = downX != -1000 && std::abs(x - downX) <= kTapSlop && std::abs(y - downY) <= kTapSlop;
   if (!tap) return;
@@ -483,12 +514,7 @@ int CTitle::SendMess(int code, int a, int b, int c) {
         Trace("host", "\"call\": \"AdCtrl\", \"arg\": 100");
         ShowNotice("Reward videos are coming soon");
       } else if (id == 54) {
-        if (state == kTitleShop) {
-          controls.Destroy(54);
-          menuMode = 0;
-          CreateMainMenuButton();
-          SetState(kTitleMenu);
-        }
+        if (state == kTitleShop) CloseShop();
       } else {
         OnModeControl(id);
       }
@@ -496,6 +522,21 @@ int CTitle::SendMess(int code, int a, int b, int c) {
     }
     case 1:
       switch (a) {
+        case 1: dialogs.CloseId(1); break;  // a notice's OK
+        case 2:
+        case 3:
+          if (g_OptionCtrl) g_OptionCtrl->SetHand(a == 3 ? 1 : 0);
+          dialogs.CloseId(a);
+          break;
+        case 4:
+        case 5:
+          // The popup carries the cell or item it asked about.
+          dialogs.CloseId(a);
+          if (g_ShopCtrl) {
+            if (a == 4) g_ShopCtrl->ExecuteBuy(b);
+            else g_ShopCtrl->ExecuteBuyItem(b);
+          }
+          break;
         case 6: partnerChoice = 0; break;
         case 7:
           dialogs.CloseAll();
@@ -530,7 +571,9 @@ int CTitle::SendMess(int code, int a, int b, int c) {
         case kTitleToStageList:
         case kTitleStageList: CreateStageModeMenuScroll(); break;
         case kTitleClassic: CreateClassicMenuButton(); break;
-        case kTitleShop: CreateShopButton(); break;
+        case kTitleShop:
+          if (g_ShopCtrl) g_ShopCtrl->Landscape();
+          break;
         // The map's scroll and back button exist from the slide-in on.
         // A turned screen re-anchors the map on the player's node: the old
         // scroll would leave it (and stage 1) off the shorter screen.
@@ -542,6 +585,7 @@ int CTitle::SendMess(int code, int a, int b, int c) {
         case kTitleVersus: CreateVersusButton(); break;
         default: break;
       }
+      if (OptionsOpen()) g_OptionCtrl->CreateOptionButton();
       return 1;
     default:
       return 0;

@@ -92,9 +92,16 @@ class CTitle : public IProcess {
   void ProcStart();
   void ProcMainMenuIn();
   void ProcMainMenu();
+  // Shop and options (shop_scene.cpp).
   void ProcShop();
-  void CreateShopButton();
+  void CreateShopButton();  // opens the shop window
+  void CloseShop();
   void DrawShop();
+  void OpenOptions();
+  bool OptionsOpen() const;
+  // Desktop keys: the options window, the shop, else the main menu's focus.
+  bool KeyDown(const char* name);
+  void DrawKeyFocus();
   void OnMainMenuControl(int id);
   void ReportAchievements();
 
@@ -211,8 +218,12 @@ class CTitle : public IProcess {
   int frame = 0;  // Process calls since Init, the particle clock
   const char* notice = nullptr;  // short line shown over a menu ("coming soon")
   int noticeTimer = 0;
+  int videoPending = 0;  // frames until a shop video reports its end
+  int menuFocus = -1;    // main menu button under the keyboard focus, -1 none
 };
 
 // The host exit hook: the exit dialog's "leave" sets g_ExitSet, which the
 // desktop and headless loops read to end the program.
 void TitleRequestQuit();
+// The host's key hook while the title runs.
+void TitleKeyEvent(const char* name, bool down);

@@ -86,33 +86,57 @@ int GetButtonFrame(int puzzleType, int slot) {
   return RightHanded() ? b.frame1 : b.frame2;
 }
 
-int ControlLayoutIndex(int puzzleType, int slot) {
+int ControlLayoutIndexFor(int puzzleType, int slot, bool landscape) {
   if (!ValidSlot(puzzleType, slot)) return -1;
-  return (g_bLandsCape ? kControlsPerOrientation : 0) + (puzzleType - 1) * kControlButtons + slot;
+  return (landscape ? kControlsPerOrientation : 0) + (puzzleType - 1) * kControlButtons + slot;
 }
 
-int GetScreenButtonSetX(int id) {
-  if (!g_bLandsCape) return 0;
+int ControlLayoutIndex(int puzzleType, int slot) {
+  return ControlLayoutIndexFor(puzzleType, slot, g_bLandsCape);
+}
+
+namespace {
+
+int EdgeShiftX(int id, bool landscape) {
+  if (!landscape) return 0;
   bool inner = id == kCtrlLeft || id == kCtrlRight || id == kCtrlSoftDrop || id == kCtrlHold;
   int x = inner ? -g_ScreenMergyBase : g_ScreenMergyBase;
   return RightHanded() ? x : -x;
 }
 
-int GetScreenButtonSetY(int id) { return g_bLandsCape ? 0 : g_ScreenMergyBase; }
+int EdgeShiftY(bool landscape) { return landscape ? 0 : g_ScreenMergyBase; }
+
+}  // namespace
+
+int GetScreenButtonSetX(int id) { return EdgeShiftX(id, g_bLandsCape); }
+
+int GetScreenButtonSetY(int id) { return EdgeShiftY(g_bLandsCape); }
+
+void GetDefaultButtonPos(int puzzleType, int slot, bool landscape, int* x, int* y) {
+  *x = *y = 0;
+  if (!ValidSlot(puzzleType, slot)) return;
+  const int t = puzzleType - 1;
+  const int hand = RightHanded() ? 1 : -1;
+  *x = hand * kDefaultX[t][slot] + EdgeShiftX(kButtons[t][slot].id, landscape);
+  *y = kDefaultY[t][slot] + EdgeShiftY(landscape);
+}
+
+void GetLandscapeShift(int puzzleType, int slot, bool landscape, int* x, int* y) {
+  *x = *y = 0;
+  if (!landscape || !ValidSlot(puzzleType, slot)) return;
+  *x = (RightHanded() ? 1 : -1) * kMirrorX[puzzleType - 1][slot];
+  *y = kMirrorY;
+}
 
 void GetButtonPos(int puzzleType, int slot, int* x, int* y) {
   *x = *y = 0;
   if (!ValidSlot(puzzleType, slot)) return;
-  const int t = puzzleType - 1;
-  const int id = kButtons[t][slot].id;
-  const int hand = RightHanded() ? 1 : -1;
+  int dx, dy, mx, my;
+  GetDefaultButtonPos(puzzleType, slot, g_bLandsCape, &dx, &dy);
+  GetLandscapeShift(puzzleType, slot, g_bLandsCape, &mx, &my);
   const int at = ControlLayoutIndex(puzzleType, slot);
-  *x = hand * kDefaultX[t][slot] + g_ControlMoveInfoX[at] + GetScreenButtonSetX(id);
-  *y = kDefaultY[t][slot] + g_ControlMoveInfoY[at] + GetScreenButtonSetY(id);
-  if (g_bLandsCape) {
-    *x += hand * kMirrorX[t][slot];
-    *y += kMirrorY;
-  }
+  *x = dx + g_ControlMoveInfoX[at] + mx;
+  *y = dy + g_ControlMoveInfoY[at] + my;
 }
 
 void GetOptionButtonPos(float* x, float* y) {

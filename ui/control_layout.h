@@ -60,6 +60,16 @@ void GetButtonPos(int puzzleType, int slot, int* x, int* y);
 // Screen-edge shift of control `id` for the current orientation and hand.
 int GetScreenButtonSetX(int id);
 int GetScreenButtonSetY(int id);
+
+// The same pieces for a given orientation (false portrait, true landscape),
+// for the layout editor, which keeps both orientations at once. The layout
+// tables index both as orientation * 60 + (type - 1) * 10 + slot.
+int ControlLayoutIndexFor(int puzzleType, int slot, bool landscape);
+// Default place of button `slot` (current hand): the place the saved offset
+// counts from, screen-edge shift included, landscape mirror not.
+void GetDefaultButtonPos(int puzzleType, int slot, bool landscape, int* x, int* y);
+// The landscape mirror of button `slot` (0, 0 in portrait).
+void GetLandscapeShift(int puzzleType, int slot, bool landscape, int* x, int* y);
 // Absolute places of the option and pause buttons.
 void GetOptionButtonPos(float* x, float* y);
 void GetPauseButtonPos(float* x, float* y);

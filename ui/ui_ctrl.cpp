@@ -17,10 +17,12 @@ constexpr float kPressedScale = 0.92f;
 constexpr float kScaleStep = 0.04f;
 constexpr float kScaleEpsilon = 1e-4f;
 
-// The options window takes control events while it is open. COptionCtrl has
-// no open flag or SendMess of its own yet, so for now every event goes to
-// g_Proc; this is the one place to route them once it has.
-bool OptionWindowTakesEvent(int /*id*/, int /*event*/) { return false; }
+// The options window takes every control event while it is open.
+bool OptionWindowTakesEvent(int id, int event) {
+  if (!g_OptionCtrl || !g_OptionCtrl->isWindow()) return false;
+  g_OptionCtrl->SendMess(0, id, event, 0);
+  return true;
+}
 
 int ClampCount(int count) { return std::max(0, std::min(count, kUIImageFrames)); }
 

@@ -2,7 +2,8 @@
 // message-box panels, flick-scroll "sling" areas) plus one fly-in motion record
 // and ten inertial scroll records. A screen creates controls under its own ids,
 // forwards touches, runs Process and Draw once a frame, and receives events as
-// message 0 (kind = control id, a = event) through g_Proc->SendMess.
+// message 0 (kind = control id, a = event) through g_Proc->SendMess, or through
+// the options window's SendMess while that window is open.
 #pragma once
 #include <cstdint>
 

@@ -150,10 +150,12 @@ void DrawShop(cairo_t* cr, const Cell& c) {
       DrawIcon(cr, Icon::Video, c.w / 2, c.h / 2 - 5, 48, pal::kWhite);
       break;
     case 20:
+      // The video icon (frame 8) sits at the left end and the WATCH button
+      // over the right half; the words and the gem go between them.
       Panel(cr, 6, 6, c.w - 12, c.h - 18, 26, pal::kWhite, Hex(0xD9C6EE), 4, 6);
-      GemIcon(cr, 150, c.h / 2 - 6, 60);
-      Text(cr, "FREE GEM", 40, 44, 28, kShopInk, Align::Left);
-      Text(cr, "watch a video, get 1", 40, 82, 18, pal::kInkSoft, Align::Left);
+      Text(cr, "FREE GEM", 124, 44, 28, kShopInk, Align::Left);
+      GemIcon(cr, 312, 40, 30);
+      Text(cr, "watch a video, get 1", 124, 82, 18, pal::kInkSoft, Align::Left);
       break;
     case 21: Tag(cr, 2, 4, c.w - 4, c.h - 6, pal::kGrey, "SOON", 24); break;
     case 22: Tag(cr, 2, 4, c.w - 4, c.h - 6, pal::kBlue, "OWNED", 24); break;
