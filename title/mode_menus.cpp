@@ -37,13 +37,13 @@ float BackY() { return static_cast<float>(APP_HC + (g_bLandsCape ? -200 : -380))
 // Landscape rows are closer than the full-size icons are tall: there the
 // buttons take the small icon set and capsule picture.
 int IconFrame(int i) { return g_bLandsCape ? i + 6 : i; }
-int CapsuleFrame() { return g_bLandsCape ? 60 : 0; }
+// Name plate of rule set i (0-based) on the home sheet.
+int PlateFrame(int i) { return i < 5 ? 39 + i : 66; }
 
 // A puzzle button's three images: body, plate, icon.
 void PuzzleButtonImages(CUICtrl& c, int id, int i) {
   c.SetImage(id, kSheetHome, 44 + i % 2);
-  if (i < 5) c.SetSecondImage(id, 4, 39 + i);
-  else c.SetSecondImage(id, 56, CapsuleFrame());
+  c.SetSecondImage(id, kSheetHome, PlateFrame(i));
   c.SetThirdImage(id, 44, IconFrame(i));
 }
 
@@ -51,19 +51,8 @@ void PuzzleButtonImages(CUICtrl& c, int id, int i) {
 // disabled, as the control draws it, so nothing changes when the slide ends.
 void DrawPuzzleButton(int i, float x, float y, bool enabled) {
   g_Grp->SpriteBlt2(kSheetHome, 44 + i % 2, x, y, enabled ? 255 : 50, 0, 0, 0);
-  if (i < 5) g_Grp->SpriteBlt(kSheetHome, 39 + i, x, y, 0);
-  else g_Grp->SpriteBlt(kSheetDoctor, CapsuleFrame(), x, y, 0);
+  g_Grp->SpriteBlt(kSheetHome, PlateFrame(i), x, y, 0);
   g_Grp->SpriteBlt(kSheetPzIcon, IconFrame(i), x, y, 0);
-}
-
-// The capsule rule set has a picture but no name plate: its name and hint
-// are written where the other plates carry theirs.
-void DrawCapsuleLabels(float x, float y, int alpha) {
-  if (!g_Font) return;
-  g_Font->SetSize(26);
-  g_Font->DrawText("CAPSULES", x - 135, y + 10, 1, 40, 150, 120, alpha);
-  g_Font->SetSize(24);
-  g_Font->DrawText("cure viruses", x + 130, y + 9, 1, 70, 50, 110, alpha);
 }
 
 // A lock on the buttons of rule sets that cannot be played yet.
@@ -193,7 +182,6 @@ void CTitle::DrawStageModeMenuScene(float dx) {
       DrawPuzzleButton(i, APP_WC + dx, MenuButtonY(i, false), IsPuzzleAvailable(i + 1));
     g_Grp->SpriteBlt(kSheetPop, 65, BackX() + dx, BackY(), 0);
   }
-  DrawCapsuleLabels(APP_WC + dx, MenuButtonY(5, false), 255);
   DrawLocks(kStageButtons, false, dx);
 }
 
@@ -226,10 +214,8 @@ void CTitle::DrawStageModeSelectScene(float dx) {
   // Header: the rule set's plate with its icon in the plate's middle socket
   // (the plate alone leaves a hole between name and hint).
   const float headY = g_bLandsCape ? 55.0f : 240.0f;
-  if (stagePuzzle >= 1 && stagePuzzle <= 5)
-    g_Grp->SpriteBlt(kSheetHome, 38 + stagePuzzle, APP_WC + dx, headY, 0);
-  else if (stagePuzzle == 6)
-    DrawCapsuleLabels(APP_WC + dx, headY, 255);
+  if (stagePuzzle >= 1 && stagePuzzle <= kPuzzleTypes)
+    g_Grp->SpriteBlt(kSheetHome, PlateFrame(stagePuzzle - 1), APP_WC + dx, headY, 0);
   if (stagePuzzle >= 1 && stagePuzzle <= kPuzzleTypes)
     g_Grp->SpriteBlt3(kSheetPzIcon, stagePuzzle - 1, APP_WC + dx, headY, 0.7f, 0.7f);
   if (state == kTitleStageList && dx == 0) controls.Draw();

@@ -15,7 +15,7 @@ Rgba PuzzleColor(int type0) {
 }
 
 const char* PuzzleName(int type0) {
-  static const char* kN[6] = {"TETRO", "PAIRS", "HEXA", "MAGIC", "8x8", "VIRUS"};
+  static const char* kN[6] = {"TETRO", "PAIRS", "HEXA", "MAGIC", "8x8", "CAPSULES"};
   return kN[std::clamp(type0, 0, 5)];
 }
 

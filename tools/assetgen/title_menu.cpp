@@ -299,7 +299,8 @@ void DrawRing(cairo_t* cr, const Cell& c) {
 }
 
 void DrawPuzzlePlate(cairo_t* cr, const Cell& c, int type0) {
-  static const char* kHint[5] = {"clear lines", "chain four", "match three", "pull & throw", "fill rows"};
+  static const char* kHint[6] = {"clear lines", "chain four",  "match three",
+                                 "pull & throw", "fill rows", "cure viruses"};
   Rgba col = PuzzleColor(type0);
   double mid = c.w / 2, cy = c.h / 2;
   // name on a white tag left of the icon, hint right of it
@@ -373,6 +374,7 @@ void DrawHome(cairo_t* cr, const Cell& c) {
     return;
   }
   if (i >= 39 && i <= 43) return DrawPuzzlePlate(cr, c, i - 39);
+  if (i == 66) return DrawPuzzlePlate(cr, c, 5);
   if (i >= 46 && i <= 50) return DrawStoryNode(cr, c);
   switch (i) {
     case 13:
