@@ -218,11 +218,25 @@ void BigBanner(cairo_t* cr, const Cell& c, const std::string& text, Rgba col) {
   StarShape(cr, c.w / 2.0, 22, 18, pal::kYellow, Darken(pal::kYellow, 0.45), 2);
 }
 
+// The ready and go banners: a glossy candy pill with a dark rim, a soft
+// shadow, a star at each end and outlined gold-on-white lettering.
 void TextBanner(cairo_t* cr, const Cell& c, const std::string& text, Rgba col) {
-  RoundRectPath(cr, 8, 10, c.w - 16, c.h - 20, (c.h - 20) / 2.0);
-  SetColor(cr, WithAlpha(Darken(col, 0.55), 0.85));
+  const double x = 22, y = 18, w = c.w - 44, h = c.h - 40, r = h / 2.0;
+  RoundRectPath(cr, x + 3, y + 7, w, h, r);  // shadow
+  SetColor(cr, WithAlpha(pal::kShadow, 0.35));
   cairo_fill(cr);
-  TextFit(cr, text, c.w / 2.0, c.h / 2.0, c.h * 0.42, c.w - 50, pal::kWhite, Align::Center, Darken(col, 0.3), 4);
+  RoundRectPath(cr, x - 5, y - 5, w + 10, h + 10, r + 5);  // rim
+  SetColor(cr, Darken(col, 0.45));
+  cairo_fill(cr);
+  RoundRectPath(cr, x, y, w, h, r);  // body
+  FillVertical(cr, y, y + h, Lighten(col, 0.35), Darken(col, 0.12));
+  RoundRectPath(cr, x + r * 0.5, y + 6, w - r, h * 0.36, h * 0.18);  // gloss
+  SetColor(cr, WithAlpha(pal::kWhite, 0.35));
+  cairo_fill(cr);
+  for (double sx : {x + r * 0.55, x + w - r * 0.55})
+    StarShape(cr, sx, y + h / 2.0, h * 0.22, pal::kGold, pal::kGoldDark, 2.5);
+  TextFit(cr, text, c.w / 2.0, c.h / 2.0 + 2, h * 0.62, w - 2.4 * r, pal::kWhite, Align::Center,
+          Darken(col, 0.55), 5);
 }
 
 void PopButton(cairo_t* cr, const Cell& c, Rgba base, Icon icon, const std::string& label) {
