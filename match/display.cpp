@@ -253,14 +253,12 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
       break;
     case 2: g_Grp->SpriteBlt(kSheetPop, 43, ix, iy, 0); break;
     case 3:
-      if (withBar) {
-        g_Grp->DrawImageNumber(3, a, ix - 34, iy, 255, 0, 0, 0.5f, 0.5f, 1);
-        g_Grp->SpriteBlt3(kSheetPop, 40, ix - 18, iy, 0.42f, 0.42f, 255, 0, 0, 0);
-      } else {
-        // In the popup the label must end before the mission's text: the
-        // frame scales about its centre, so its left edge sits at x - 100 + 100 s.
-        const float s = 0.34f, left = ix - 12;
-        g_Grp->DrawImageNumber(3, a, ix - 36, iy, 255, 0, 0, 0.5f, 0.5f, 1);
+      {
+        // The label (200 px, pivot at its left end) scales about its centre,
+        // so drawn at d its left edge is d + 100 - 100 s. It must end inside
+        // the board's panel, and in the popup before the mission's text.
+        const float s = withBar ? 0.32f : 0.34f, left = withBar ? ix - 16 : ix - 12;
+        g_Grp->DrawImageNumber(3, a, withBar ? ix - 34 : ix - 36, iy, 255, 0, 0, 0.5f, 0.5f, 1);
         g_Grp->SpriteBlt3(kSheetPop, 40, left - 100 + 100 * s, iy, s, s, 255, 0, 0, 0);
       }
       break;
