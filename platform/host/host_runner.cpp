@@ -59,7 +59,10 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
 
   std::string assets = options.assets;
   if (assets.empty()) {
+    // Next to the binary (the build tree), then the installed layout
+    // (<prefix>/bin and <prefix>/share/sixfold), then the build's own.
     assets = BinaryDir() + "/assets";
+    if (!IsDir(assets)) assets = BinaryDir() + "/../share/sixfold/assets";
     if (!IsDir(assets)) assets = SIXFOLD_DEFAULT_ASSETS;
   } else if (!IsDir(assets)) {
     *error = "--assets: '" + assets + "' is not a directory";
@@ -121,9 +124,11 @@ bool HostRunner::Start(int w, int h) {
   if (!AppStart(host_.surfaceW, host_.surfaceH)) return false;
   // Start-up sets the portrait design; the real surface may be landscape.
   AppResize(host_.surfaceW, host_.surfaceH);
-  Trace("start", "\"mode\": \"%s\", \"width\": %d, \"height\": %d, \"headless\": %s",
+  char assets[600];
+  TraceEscape(engine::AssetRoot().c_str(), assets, sizeof assets);
+  Trace("start", "\"mode\": \"%s\", \"width\": %d, \"height\": %d, \"headless\": %s, \"assets\": \"%s\"",
         AppLandscape() ? "landscape" : "portrait", host_.surfaceW, host_.surfaceH,
-        options_.headless ? "true" : "false");
+        options_.headless ? "true" : "false", assets);
   return true;
 }
 

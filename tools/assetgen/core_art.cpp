@@ -225,9 +225,27 @@ void DrawWind(cairo_t* cr, const Cell& c, int who, const std::vector<InvFrame>& 
        Darken(col, 0.6), 3);
 }
 
+// The application icon: six candy blocks, one per rule set, on a rounded
+// tile; drawn from the cell's size so every icon size is sharp.
+void DrawAppIcon(cairo_t* cr, const Cell& c) {
+  const double s = c.w, m = s * 0.04, r = s * 0.22;
+  RoundRectPath(cr, m, m, s - 2 * m, s - 2 * m, r);
+  FillVertical(cr, m, s - m, Hex(0xff8fc8), Hex(0x7b5cff));
+  RoundRectPath(cr, m, m, s - 2 * m, s - 2 * m, r);
+  SetColor(cr, WithAlpha(pal::kWhite, 0.55));
+  cairo_set_line_width(cr, s * 0.025);
+  cairo_stroke(cr);
+  const double b = s * 0.26, gap = s * 0.035;
+  const double x0 = (s - 3 * b - 2 * gap) / 2, y0 = (s - 2 * b - gap) / 2;
+  for (int i = 0; i < 6; ++i)
+    Block(cr, x0 + (i % 3) * (b + gap), y0 + (i / 3) * (b + gap), b, i);
+}
+
 }  // namespace
 
 void RegisterCoreArt(Registry& reg) {
+  for (int n : {16, 32, 48, 64, 128, 256, 512})
+    reg.ImageFromInventory("icons/sixfold_" + std::to_string(n), DrawAppIcon);
   reg.SheetFromInventory("loading", DrawLoading);
   reg.ImageFromInventory("logo", DrawLogo);
   reg.ImageFromInventory("born", DrawBorn);
