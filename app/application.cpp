@@ -84,6 +84,10 @@ void AppDidEnterBackground() {
   else g_bPause = true;
 }
 
+void AppFocusLost() {
+  if (g_ProcState == kProcGame && g_Proc) g_Proc->SendMess(2, 0, 0, 0);  // the match pauses
+}
+
 void AppWillEnterForeground() {
   if (g_Util) g_Util->SetResume();
   else g_bPause = false;

@@ -40,6 +40,9 @@ void AppResize(int width, int height);
 
 void AppDidEnterBackground();
 void AppWillEnterForeground();
+// The window lost the focus (the player switched away): a match pauses under
+// its pause menu; the menus and their music go on.
+void AppFocusLost();
 
 // The host is finishing: the back key no longer reaches the game.
 void AppFinish();

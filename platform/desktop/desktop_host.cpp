@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/application.h"
 #include "media/engine/engine.h"
@@ -86,6 +87,52 @@ void WindowToTouch(float px, float py, float* x, float* y) {
   *y = (s_box.h - (py - s_box.y)) * design.y / s_box.h;
 }
 
+// The window's size and fullscreen state, kept between runs in the data
+// directory ("window": "W H FULLSCREEN"); absent or unreadable means none.
+struct WindowPlace {
+  int w = 0, h = 0;
+  bool fullscreen = false;
+};
+constexpr int kMinWindow = 120, kMaxWindow = 16384;
+
+std::string WindowFile() { return engine::WritablePath() + "window"; }
+
+WindowPlace LoadWindowPlace() {
+  WindowPlace p;
+  FILE* f = fopen(WindowFile().c_str(), "r");
+  if (!f) return p;
+  int w = 0, h = 0, fs = 0;
+  if (fscanf(f, "%d %d %d", &w, &h, &fs) == 3 && w >= kMinWindow && h >= kMinWindow &&
+      w <= kMaxWindow && h <= kMaxWindow) {
+    p.w = w, p.h = h, p.fullscreen = fs == 1;
+  }
+  fclose(f);
+  return p;
+}
+
+void SaveWindowPlace(SDL_Window* window) {
+  const bool fs = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (fs || w < kMinWindow || h < kMinWindow) {
+    // The windowed size is the one to come back to; keep the stored one.
+    const WindowPlace old = LoadWindowPlace();
+    if (old.w > 0) w = old.w, h = old.h;
+  }
+  if (w < kMinWindow || h < kMinWindow) return;
+  const std::string path = WindowFile(), tmp = path + ".tmp";
+  FILE* f = fopen(tmp.c_str(), "w");
+  if (!f) return;
+  const bool ok = fprintf(f, "%d %d %d\n", w, h, fs ? 1 : 0) > 0;
+  if (fclose(f) == 0 && ok) rename(tmp.c_str(), path.c_str());
+  else remove(tmp.c_str());
+}
+
+void ToggleFullscreen(SDL_Window* window) {
+  const bool fs = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
 void ApplyLetterbox(SDL_Window* window, HostRunner& runner) {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window, &w, &h);
@@ -147,6 +194,10 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
   int w = o.width, h = o.height;
+  // Without a shape on the command line the last window comes back.
+  const bool asked = (w > 0 && h > 0) || o.landscape || o.fullscreen;
+  const WindowPlace last = asked ? WindowPlace() : LoadWindowPlace();
+  if (last.w > 0) w = last.w, h = last.h;
   if (w <= 0 || h <= 0) {
     // The logical size, shrunk to fit the desktop.
     int lw = o.landscape ? kLogicalLong : kLogicalShort;
@@ -162,7 +213,7 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
     h = int(lh * scale);
   }
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (o.fullscreen || last.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("Sixfold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         w, h, flags);
   if (!window) {
@@ -206,9 +257,17 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   }
   runner.onScriptResize = [window](int rw, int rh) { SDL_SetWindowSize(window, rw, rh); };
   // Gamepads are optional: without the subsystem the keyboard still plays.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+  // SDL's own database maps the common pads; a player's own mappings (the
+  // community "gamecontrollerdb.txt") may sit in the data directory.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    const std::string db = engine::WritablePath() + "gamecontrollerdb.txt";
+    if (FILE* f = fopen(db.c_str(), "r")) {
+      fclose(f);
+      SDL_GameControllerAddMappingsFromFile(db.c_str());
+    }
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
       if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);
+  }
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 period = freq / Uint64(o.fps);
   Uint64 next = SDL_GetPerformanceCounter() + period;
@@ -223,10 +282,16 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
           break;
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyLetterbox(window, runner);
+          // Switching away pauses a match; minimising is a trip to the
+          // background (the music stops too).
+          else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppFocusLost();
+          else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) AppDidEnterBackground();
+          else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) AppWillEnterForeground();
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
         case SDL_MOUSEMOTION: {
+          SDL_ShowCursor(SDL_ENABLE);
           if (ev.type == SDL_MOUSEMOTION ? ev.motion.which == SDL_TOUCH_MOUSEID
                                          : ev.button.which == SDL_TOUCH_MOUSEID)
             break;  // the finger events below carry these
@@ -264,8 +329,13 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
         case SDL_CONTROLLERDEVICEADDED:
           if (SDL_IsGameController(ev.cdevice.which)) SDL_GameControllerOpen(ev.cdevice.which);
           break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+          if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(ev.cdevice.which))
+            SDL_GameControllerClose(pad);
+          break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
+          SDL_ShowCursor(SDL_DISABLE);  // playing with the pad: no pointer over the board
           const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
           if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
             if (down) AppBackKey();
@@ -276,6 +346,14 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+          if (ev.type == SDL_KEYDOWN) SDL_ShowCursor(SDL_DISABLE);
+          if (ev.type == SDL_KEYDOWN && !ev.key.repeat &&
+              (ev.key.keysym.sym == SDLK_F11 ||
+               (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT)))) {
+            ToggleFullscreen(window);
+            break;
+          }
+          if (ev.key.keysym.sym == SDLK_F11) break;
           if (ev.key.keysym.sym == SDLK_ESCAPE) {
             if (ev.type == SDL_KEYDOWN && !ev.key.repeat) AppBackKey();
             break;
@@ -305,6 +383,7 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
     }
   }
   PrintMissedScreenshots(runner);
+  SaveWindowPlace(window);
   engine::Renderer::Shutdown();
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);
