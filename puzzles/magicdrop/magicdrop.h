@@ -100,6 +100,8 @@ struct _MAGICAIPLAN {
   int colour;
   int cleared, chains, specials;
   int cracks;      // armour the throw takes off
+  int locks;       // locks above the landing that break
+  bool unblocked;  // the throw column's bottom could not be pulled before, and can after
   int firstClear;  // blocks the throw itself clears, before any chain
   int colourHits;  // blocks of the thrown colour among them
   int throwColumn;

@@ -20,6 +20,7 @@ constexpr int kDangerRow = 6;       // a column deeper than this calls for care
 constexpr int kBlocked = 32;        // scratch code of a cell that cannot move or match
 constexpr int kArmoured = 16;       // added to the code of an armoured block
 constexpr int kMaxChainSteps = 8;
+constexpr int kNoValue = -1000000;
 
 constexpr int EDGE_CHECKX[4] = {0, 1, 0, -1};
 constexpr int EDGE_CHECKY[4] = {-1, 0, 1, 0};
@@ -67,6 +68,7 @@ int BestTotal(const Grid g) {
 struct Goals {
   int colour = 0;     // a colour to clear
   bool specials = false;
+  bool locks = false;
   bool chains = false;
   int atOnce = 0;     // blocks to clear in one go
 };
@@ -107,7 +109,11 @@ int CMagicDrop::AI_CheckDestroy(Grid grid, int column, int row, int overflow, in
   // bomb its line.
   if (top >= 2) {
     const int item = grid[top - 1][column];
-    if (item == kMagicWipe) {
+    if (item == kMagicPaint) {
+      for (int r = 1; r < kMagicRows; r++)
+        for (int c = 0; c < kMagicCols; c++)
+          if (grid[r][c] == kMagicPaint) grid[r][c] = colour;
+    } else if (item == kMagicWipe) {
       gone[top - 1][column] = true;
       for (int r = 1; r < kMagicRows; r++)
         for (int c = 0; c < kMagicCols; c++)
@@ -189,7 +195,7 @@ int CMagicDrop::AI_CheckCombo(Grid grid, int counts[kMagicCodes]) {
 }
 
 void CMagicDrop::ScratchGrid(int32_t g[kMagicRows][kMagicCols]) const {
-  // Armoured blocks neither match nor come off; moving cells stay put.
+  // Armoured blocks line up but stay; moving cells stay put.
   for (int r = 0; r < kMagicRows; r++)
     for (int c = 0; c < kMagicCols; c++) {
       const int code = board[r][c];
@@ -199,12 +205,34 @@ void CMagicDrop::ScratchGrid(int32_t g[kMagicRows][kMagicCols]) const {
     }
 }
 
-bool CMagicDrop::AI_CheckGetFire(int colour, int throwColumn, const int* pulls, int pullCount,
-                                 _MAGICAIPLAN* out) const {
-  if (colour < 1 || colour > kMagicColours || throwColumn < 0 || throwColumn >= kMagicCols)
-    return false;
-  Grid g;
-  ScratchGrid(g);
+namespace {
+
+// The run each column offers a pull: its lowest block when that is a plain
+// colour (0 otherwise), and how deep the column reaches.
+struct Bottoms {
+  int colour[kMagicCols];
+  int depth[kMagicCols];
+};
+
+void ReadBottoms(const Grid g, Bottoms* b) {
+  for (int c = 0; c < kMagicCols; c++) {
+    const int low = Lowest(g, c);
+    b->depth[c] = low;
+    const int code = low >= 1 ? g[low][c] : 0;
+    b->colour[c] = code >= 1 && code <= kMagicColours ? code : 0;
+  }
+}
+
+// Pulls the runs of `colour` from `pulls` on a copy of `base`, adds the hand,
+// throws it all into `column` and lets the board settle. False when a pull
+// finds another colour, nothing would be thrown (the plan would repeat for
+// ever) or a throw that clears nothing would reach the bottom row.
+bool Simulate(const Grid base, int handColour, int handCount, int colour, int column,
+              const int* pulls, int pullCount, _MAGICAIPLAN* out, Grid after) {
+  if (colour < 1 || colour > kMagicColours || column < 0 || column >= kMagicCols) return false;
+  Grid local;
+  int32_t(*g)[kMagicCols] = after ? after : local;
+  memcpy(g, base, sizeof local);
   int k = handCount > 0 && handColour == colour ? handCount : 0;
   for (int i = 0; i < pullCount; i++) {
     const int c = pulls[i];
@@ -215,62 +243,139 @@ bool CMagicDrop::AI_CheckGetFire(int colour, int throwColumn, const int* pulls, 
       k++;
     }
   }
-  if (k == 0) return false;  // nothing would be thrown: the plan would repeat for ever
-  const int land = Lowest(g, throwColumn) + 1;
+  if (k == 0) return false;
+  const int land = Lowest(g, column) + 1;
+  const bool wasBlocked = land > 1 && g[land - 1][column] != 0 &&
+                          !(g[land - 1][column] >= 1 && g[land - 1][column] <= kMagicColours);
   int above = 0;
-  for (int r = land - 1; r >= 1 && Match(g[r][throwColumn], colour); r--) above++;
+  for (int r = land - 1; r >= 1 && Match(g[r][column], colour); r--) above++;
+  const bool match = above + k >= 3;
+  if (!match && land + k - 1 >= kMagicLastRow) return false;
   int counts[kMagicCodes] = {};
+  int overflow = 0;
+  for (int i = 0; i < k; i++) {
+    if (land + i <= kMagicLastRow) g[land + i][column] = colour;
+    else overflow++;
+  }
+  // Locks above the landing break.
+  bool gap = false;
+  for (int r = land - 1; r >= 1; r--)
+    if (g[r][column] == kMagicLock) {
+      g[r][column] = 0;
+      counts[kMagicLock]++;
+      gap = true;
+    }
   int cleared = 0, chains = 0;
   out->firstClear = 0;
-  if (above + k >= 3) {
-    int overflow = 0;
-    for (int i = 0; i < k; i++) {
-      if (land + i <= kMagicLastRow) g[land + i][throwColumn] = colour;
-      else overflow++;
-    }
-    cleared = AI_CheckDestroy(g, throwColumn, land, overflow, colour, counts);
+  if (match) {
+    cleared = CMagicDrop::AI_CheckDestroy(g, column, land, overflow, colour, counts);
     out->firstClear = cleared;
-    for (int step = 0; cleared > 0 && step < kMaxChainSteps; step++) {
-      const int more = AI_CheckCombo(g, counts);
-      if (more <= 2) break;
-      cleared += more;
-      chains++;
-    }
-  } else {
-    // A throw that clears nothing must not reach the bottom row.
-    if (land + k - 1 >= kMagicLastRow) return false;
-    for (int i = 0; i < k; i++) g[land + i][throwColumn] = colour;
   }
+  for (int step = 0; (cleared > 0 || gap) && step < kMaxChainSteps; step++) {
+    const int more = CMagicDrop::AI_CheckCombo(g, counts);
+    gap = false;
+    if (more <= 2) break;
+    cleared += more;
+    chains++;
+  }
+  out->colour = colour;
   out->cleared = cleared;
   out->chains = chains;
   out->specials = counts[kMagicSpecial];
   out->cracks = counts[0];
   out->colourHits = counts[colour];
-  out->throwColumn = throwColumn;
+  out->locks = counts[kMagicLock];
+  out->throwColumn = column;
   out->pullCount = pullCount;
   for (int i = 0; i < pullCount; i++) out->pulls[i] = pulls[i];
   out->deepest = Deepest(g);
-  out->colour = colour;
+  const int low = Lowest(g, column);
+  out->unblocked = wasBlocked && (low < 1 || (g[low][column] >= 1 && g[low][column] <= kMagicColours));
   return true;
+}
+
+// Every clearing plan on `base`: each colour (only the hand's while the hand
+// holds blocks) pulled from all the columns that offer it but the throw
+// column, thrown into each column. The pulls are listed nearest first.
+int ListClears(const Grid base, int handColour, int handCount, int from, _MAGICAIPLAN* out,
+               int max, Grid* afters) {
+  Bottoms b;
+  ReadBottoms(base, &b);
+  int n = 0;
+  for (int colour = 1; colour <= kMagicColours; colour++) {
+    if (handCount > 0 && colour != handColour) continue;
+    int sources[kMagicCols], ns = 0;
+    for (int c = 0; c < kMagicCols; c++)
+      if (b.colour[c] == colour) sources[ns++] = c;
+    if (ns == 0 && handCount == 0) continue;
+    for (int t = 0; t < kMagicCols && n < max; t++) {
+      int pulls[kMagicCols], np = 0;
+      for (int i = 0; i < ns; i++)
+        if (sources[i] != t) pulls[np++] = sources[i];
+      for (int i = 1; i < np; i++)
+        for (int j = i; j > 0 && std::abs(pulls[j] - from) < std::abs(pulls[j - 1] - from); j--)
+          std::swap(pulls[j], pulls[j - 1]);
+      // A run of three may clear fewer when armour takes some of it.
+      if (Simulate(base, handColour, handCount, colour, t, pulls, np, &out[n],
+                   afters ? afters[n] : nullptr) &&
+          out[n].cleared + out[n].cracks >= 3)
+        n++;
+    }
+  }
+  return n;
+}
+
+// Every move of one run (or of the hand alone) onto another column that
+// clears nothing.
+int ListMoves(const Grid base, int handColour, int handCount, _MAGICAIPLAN* out, int max,
+              Grid* afters) {
+  Bottoms b;
+  ReadBottoms(base, &b);
+  int n = 0;
+  for (int from = -1; from < kMagicCols; from++) {
+    int colour, pulls[1], np = 0;
+    if (from < 0) {
+      if (handCount == 0) continue;  // -1 stands for the hand alone
+      colour = handColour;
+    } else {
+      if (b.colour[from] == 0 || (handCount > 0 && b.colour[from] != handColour)) continue;
+      colour = b.colour[from];
+      pulls[np++] = from;
+    }
+    for (int to = 0; to < kMagicCols && n < max; to++) {
+      if (to == from) continue;
+      if (Simulate(base, handColour, handCount, colour, to, pulls, np, &out[n],
+                   afters ? afters[n] : nullptr) &&
+          out[n].cleared + out[n].cracks == 0)
+        n++;
+    }
+  }
+  return n;
+}
+
+int WalkLength(const _MAGICAIPLAN& p, int from) {
+  int d = 0, at = from;
+  for (int i = 0; i < p.pullCount; i++) {
+    d += std::abs(p.pulls[i] - at);
+    at = p.pulls[i];
+  }
+  return d + std::abs(p.throwColumn - at);
+}
+
+}  // namespace
+
+bool CMagicDrop::AI_CheckGetFire(int colour, int throwColumn, const int* pulls, int pullCount,
+                                 _MAGICAIPLAN* out) const {
+  Grid g;
+  ScratchGrid(g);
+  return Simulate(g, handColour, handCount, colour, throwColumn, pulls, pullCount, out, nullptr);
 }
 
 void CMagicDrop::MakeAIInfo() {
   const int level = RulesAiLevel();
-  // The run each column offers a pull: its lowest block, when that is a
-  // plain colour, and the same colour above it.
-  int runColour[kMagicCols] = {}, depth[kMagicCols] = {};
-  for (int c = 0; c < kMagicCols; c++) {
-    depth[c] = LandingRow(c) - 1;
-    const int r = depth[c];
-    if (r < 1) continue;
-    const int code = board[r][c];
-    const int st = cellState[r][c];
-    if (code >= 1 && code <= kMagicColours && armour[r][c] == 0 && st != kCellClearing &&
-        st != kCellRising)
-      runColour[c] = code;
-  }
-  int deepest = 0;
-  for (int c = 0; c < kMagicCols; c++) deepest = std::max(deepest, depth[c]);
+  Grid base;
+  ScratchGrid(base);
+  const int deepest = Deepest(base);
   const bool danger = deepest > kDangerRow && level > 1;
 
   Goals goals;
@@ -279,48 +384,67 @@ void CMagicDrop::MakeAIInfo() {
       const int kind = st->missionKind[s], a = st->missionA[s];
       if (kind == 4 && a >= 1 && a <= kMagicColours) goals.colour = a;
       if (kind == 4 && a == kMagicSpecial) goals.specials = true;
+      if (kind == 4 && a == kMagicLock) goals.locks = true;
       if (kind == 3) goals.chains = true;
       if (kind == 1) goals.atOnce = a;
     }
+  // What a plan is worth: blocks cleared, chains, special blocks, what the
+  // stage asks for; walking costs a little, a deep well a lot.
+  auto worth = [&](const _MAGICAIPLAN& p) {
+    int v = p.cleared * 10 + p.cracks * 12 + p.chains * 40 + p.specials * 30 + p.locks * 10;
+    v -= WalkLength(p, playerColumn) * 2 + p.pullCount * 4;
+    if (goals.colour == p.colour) v += p.colourHits * 12;
+    if (goals.specials) v += p.specials * 40;
+    if (goals.locks) v += p.locks * 40;
+    if (goals.chains) v += p.chains * 80;
+    if (goals.atOnce > 0 && p.firstClear == goals.atOnce) v += 30;
+    if (p.unblocked) v += 25;
+    if (p.deepest > kDangerRow + 2) v -= (p.deepest - kDangerRow - 2) * (danger ? 40 : 15);
+    return v;
+  };
 
   _MAGICAIPLAN cand[kMagicAiCandidates];
+  Grid after[kMagicAiCandidates];
   int value[kMagicAiCandidates];
-  int n = 0;
-  for (int colour = 1; colour <= kMagicColours; colour++) {
-    if (handCount > 0 && colour != handColour) continue;
-    int sources[kMagicCols], ns = 0;
-    for (int c = 0; c < kMagicCols; c++)
-      if (runColour[c] == colour) sources[ns++] = c;
-    if (ns == 0 && handCount == 0) continue;
-    for (int t = 0; t < kMagicCols && n < kMagicAiCandidates; t++) {
-      int pulls[kMagicCols], np = 0;
-      for (int i = 0; i < ns; i++)
-        if (sources[i] != t) pulls[np++] = sources[i];
-      // Nearest first, so the walk does not cross the well and back.
-      for (int i = 1; i < np; i++)
-        for (int j = i; j > 0 && std::abs(pulls[j] - playerColumn) < std::abs(pulls[j - 1] - playerColumn); j--)
-          std::swap(pulls[j], pulls[j - 1]);
-      _MAGICAIPLAN p;
-      // A run of three may clear fewer when armour takes some of it.
-      if (!AI_CheckGetFire(colour, t, pulls, np, &p) || p.cleared + p.cracks < 3) continue;
-      int v = p.cleared * 10 + p.cracks * 12 + p.chains * 40 + p.specials * 30 - np;
-      if (goals.colour == colour) v += p.colourHits * 12;
-      if (goals.specials) v += p.specials * 40;
-      if (goals.chains) v += p.chains * 60;
-      if (goals.atOnce > 0 && p.firstClear == goals.atOnce) v += 30;
-      if (p.deepest > kDangerRow + 2) v -= (p.deepest - kDangerRow - 2) * (danger ? 40 : 15);
-      cand[n] = p;
-      value[n] = v;
-      n++;
+  const int n = ListClears(base, handColour, handCount, playerColumn, cand, kMagicAiCandidates,
+                           goals.chains ? after : nullptr);
+  int best = kNoValue, bestChains = 0;
+  for (int i = 0; i < n; i++) {
+    value[i] = worth(cand[i]);
+    best = std::max(best, value[i]);
+    bestChains = std::max(bestChains, cand[i].chains);
+  }
+
+  // A chain mission looks one move further: a throw (clearing or not) that
+  // leaves a chain for the next one is worth that chain now.
+  if (goals.chains && bestChains == 0 && deepest <= kDangerRow + 3) {
+    _MAGICAIPLAN moves[kMagicAiCandidates];
+    Grid moveAfter[kMagicAiCandidates];
+    const int nm = ListMoves(base, handColour, handCount, moves, kMagicAiCandidates, moveAfter);
+    int bestSetup = kNoValue;
+    _MAGICAIPLAN setup = {};
+    auto consider = [&](const _MAGICAIPLAN& first, const Grid g) {
+      _MAGICAIPLAN next[kMagicAiCandidates];
+      const int m = ListClears(g, 0, 0, first.throwColumn, next, kMagicAiCandidates, nullptr);
+      int chains = 0;
+      for (int j = 0; j < m; j++) chains = std::max(chains, next[j].chains);
+      if (chains == 0) return;
+      const int v = worth(first) + chains * 80;
+      if (v > bestSetup) bestSetup = v, setup = first;
+    };
+    for (int i = 0; i < n; i++) consider(cand[i], after[i]);
+    for (int i = 0; i < nm; i++) consider(moves[i], moveAfter[i]);
+    if (bestSetup > best) {
+      aiPlan = setup;
+      aiStep = 0;
+      aiState = aiPlan.pullCount > 0 ? kAiWalkToPull : kAiWalkToThrow;
+      return;
     }
   }
 
   if (n > 0) {
-    int best = value[0], bestCleared = cand[0].cleared;
-    for (int i = 1; i < n; i++) {
-      best = std::max(best, value[i]);
-      bestCleared = std::max(bestCleared, cand[i].cleared);
-    }
+    int bestCleared = 0;
+    for (int i = 0; i < n; i++) bestCleared = std::max(bestCleared, cand[i].cleared);
     int keep[kMagicAiCandidates], nk = 0;
     for (int i = 0; i < n; i++) {
       // A weak player takes any clear of four or more once one exists.
@@ -339,57 +463,31 @@ void CMagicDrop::MakeAIInfo() {
   }
 
   // Nothing clears: move one run (or the hand) onto another column, so that
-  // the bottoms it leaves offer a clear next time. Each move is tried on a
-  // scratch grid and judged by the best colour total it leaves, then by how
-  // deep the well gets; undoing the last such move is avoided, or the two
-  // columns would trade the same run for ever.
-  Grid base;
-  ScratchGrid(base);
-  int bestScore = 0, bestFrom = -2, bestTo = -1;
-  for (int from = -1; from < kMagicCols; from++) {
-    int colour, k = 0;
-    if (from < 0) {
-      if (handCount == 0) continue;  // -1 stands for the hand alone
-      colour = handColour;
-      k = handCount;
-    } else {
-      if (runColour[from] == 0 || (handCount > 0 && runColour[from] != handColour)) continue;
-      colour = runColour[from];
-      k = handCount;
-    }
-    for (int to = 0; to < kMagicCols; to++) {
-      if (to == from) continue;
-      Grid g;
-      memcpy(g, base, sizeof g);
-      int moved = k;
-      if (from >= 0)
-        for (int r = Lowest(g, from); r >= 1 && g[r][from] == colour; r--) {
-          g[r][from] = 0;
-          moved++;
-        }
-      const int land = Lowest(g, to) + 1;
-      int above = 0;
-      for (int r = land - 1; r >= 1 && Match(g[r][to], colour); r--) above++;
-      if (above + moved >= 3 || land + moved - 1 >= kMagicLastRow) continue;
-      for (int i = 0; i < moved; i++) g[land + i][to] = colour;
-      int score = BestTotal(g) >= 3 ? 1000 : BestTotal(g) * 50;
-      score -= Deepest(g) * (danger ? 40 : 10);
-      if (from == aiLastTo && to == aiLastFrom) score -= 600;
-      score += rand() % 8;
-      if (bestTo < 0 || score > bestScore) {
-        bestScore = score;
-        bestFrom = from;
-        bestTo = to;
-      }
+  // the bottoms it leaves offer a clear next time. Each move is judged by
+  // the best colour total it leaves, then by how deep the well gets;
+  // undoing the last such move is avoided, or two columns would trade the
+  // same run for ever.
+  _MAGICAIPLAN moves[kMagicAiCandidates];
+  Grid moveAfter[kMagicAiCandidates];
+  const int nm = ListMoves(base, handColour, handCount, moves, kMagicAiCandidates, moveAfter);
+  int bestScore = 0, bestMove = -1;
+  for (int i = 0; i < nm; i++) {
+    const _MAGICAIPLAN& p = moves[i];
+    const int from = p.pullCount > 0 ? p.pulls[0] : -1;
+    int score = BestTotal(moveAfter[i]) >= 3 ? 1000 : BestTotal(moveAfter[i]) * 50;
+    score -= p.deepest * (danger ? 40 : 10);
+    if (p.unblocked || p.locks > 0) score += 60;
+    if (from == aiLastTo && p.throwColumn == aiLastFrom) score -= 600;
+    score += rand() % 8;
+    if (bestMove < 0 || score > bestScore) {
+      bestScore = score;
+      bestMove = i;
     }
   }
-  if (bestTo >= 0) {
-    memset(&aiPlan, 0, sizeof aiPlan);
-    aiPlan.colour = bestFrom >= 0 ? runColour[bestFrom] : handColour;
-    aiPlan.throwColumn = bestTo;
-    if (bestFrom >= 0) aiPlan.pulls[aiPlan.pullCount++] = bestFrom;
-    aiLastFrom = bestFrom;
-    aiLastTo = bestTo;
+  if (bestMove >= 0) {
+    aiPlan = moves[bestMove];
+    aiLastFrom = aiPlan.pullCount > 0 ? aiPlan.pulls[0] : -1;
+    aiLastTo = aiPlan.throwColumn;
     aiStep = 0;
     aiState = aiPlan.pullCount > 0 ? kAiWalkToPull : kAiWalkToThrow;
     return;
