@@ -15,7 +15,8 @@ class MagicDropTest : public RuleSetTest {
  protected:
   void SetUp() override { UseStage(kPuzzleMagicDrop); }
 
-  // A board in play (past the opening slide) on an empty well.
+  // A board in play (past the opening slide) on an empty well, with the
+  // mission window closed and no row pushed on a timer.
   void Start(CMagicDrop& m, int board = 0, bool computer = false) {
     m.boardIndex = board;
     m.isComputer = computer;
@@ -23,7 +24,10 @@ class MagicDropTest : public RuleSetTest {
     Clear(m);
     m.engineState = kMagicPlay;
     m.stateTimer = 0;
+    ui->Destroy();
+    ui->fallFrames[0] = ui->fallFrames[1] = kNoPush;
   }
+  static constexpr int kNoPush = 1000000;
 
   static void Clear(CMagicDrop& m) {
     memset(m.board, 0, sizeof m.board);
