@@ -142,6 +142,7 @@ class CMagicDrop : public CPuzzleProcess {
   // One frame of the cells: clearing, rising, chains; true when a chain
   // cleared this frame.
   bool ProcessBoard();
+  // Sends the attack built up and starts dropping the damage received.
   void SetAttack();
   void MakeChainBlock(int count, int amount);
   void MakeMagicalItem(int slot, int count);
@@ -180,8 +181,8 @@ class CMagicDrop : public CPuzzleProcess {
   static int AI_CheckCombo(int32_t grid[kMagicRows][kMagicCols], int counts[kMagicCodes]);
 
   // Drawing (magicdrop_draw.cpp).
-  // Top left of the well and the board scale, where the match display puts
-  // the frame.
+  // Top left of the well (at boardScale), where the match display puts the
+  // frame; the shake moves it sideways.
   void WellOrigin(float* x, float* y) const;
   float CellX(int col) const;
   float CellY(int row) const;

@@ -498,3 +498,15 @@ TEST_F(MagicDropTest, TheWellSitsInTheFrameTheMatchDraws) {
       EXPECT_NEAR(m.CellY(1), ey + 2 * rs, 0.01f);
     }
 }
+
+TEST_F(MagicDropTest, ClassicLevelsAskOnlyForColoursThatExist) {
+  ui->InitLevel(kPuzzleMagicDrop);
+  int colourLevels = 0;
+  for (int level = 1; level <= kClassicFinalLevel; level++) {
+    const _CLASSICLEVEL& e = ui->classicTable[level];
+    if (e.kind != 4) continue;
+    colourLevels++;
+    EXPECT_TRUE(e.a >= 1 && e.a <= kMagicColours) << "level " << level;
+  }
+  EXPECT_EQ(colourLevels, 50);
+}
