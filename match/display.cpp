@@ -122,10 +122,15 @@ bool CGameMainUI::WellRect(int puzzleType, int board, float* x, float* y, float*
       wx = ox + 140;
       wy = oy + (board == 0 ? 110 : 80);
       break;
-    case kPuzzleMagicDrop:
-      wx = ox + 138;
-      wy = land ? 46 : 129;
+    case kPuzzleMagicDrop: {
+      // The magic-drop wells have places of their own (the engine's layout):
+      // [landscape][board] = scale, left, top.
+      static const float kDropWell[2][2][3] = {{{1.0f, 138, 129}, {0.35f, 562, 600}},
+                                               {{0.8f, 461, 18}, {0.48f, 1014, 28}}};
+      const float* l = kDropWell[land ? 1 : 0][board];
+      s = l[0], wx = l[1], wy = l[2];
       break;
+    }
     case kPuzzleEightEight:
       if (board != 0) return false;
       s = land ? 0.9f : 1.0f;

@@ -212,7 +212,13 @@ void CGameMainUI::SetClassicMode_PuyoLevel() {
   memcpy(&classicTable[1], kColourLevels, sizeof kColourLevels);
 }
 void CGameMainUI::SetClassicMode_HexaLevel() { SetClassicMode_PuyoLevel(); }
-void CGameMainUI::SetClassicMode_MagicalLevel() { SetClassicMode_PuyoLevel(); }
+void CGameMainUI::SetClassicMode_MagicalLevel() {
+  SetClassicMode_PuyoLevel();
+  // Magic drop has five colours; its code 6 is an item that no classic row
+  // brings, so a level asking for colour 6 would stop the ladder for good.
+  for (_CLASSICLEVEL& e : classicTable)
+    if (e.kind == 4 && e.a == 6) e.a = 1;
+}
 
 void CGameMainUI::ConvertMissionFiled() {
   const int level = classicLevel < 0 ? 0 : classicLevel > kClassicFinalLevel ? kClassicFinalLevel

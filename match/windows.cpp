@@ -711,15 +711,40 @@ void CGameMainUI::DrawHexaTip(int kind) {
 
 void CGameMainUI::DrawMagicTip(int kind) {
   const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
-  static const int kCells[] = {
-      1, 2, 3, 1, 4,  //
-      1, 2, 3, 2, 4,  //
-      0, 2, 0, 2, 0,  //
-      0, 0, 0, 0, 0,  //
-      0, 0, 0, 0, 0,  //
-  };
-  if (kind != 6) DrawTipBoard(19, 57, 5, 5, kCells, 0);
-  if (kind == 7) g_Grp->SpriteBltSize(kSheetMain, 63 + Delay(4, 6), wc - 28, hc - 145, 1.4f, 1.4f, 255, 0, 0);
+  if (kind != 6) {
+    // A small well with the blocks hanging from the top: the player throws
+    // a red up under the two reds of the middle column and the three clear;
+    // on the special-block page the special block beside them goes too.
+    constexpr int kCols = 5, kRows = 5, kSpecial = 11;
+    static const int kCells[3][kCols] = {{4, 2, 3, 5, 1}, {2, kSpecial, 1, 3, 4}, {5, 3, 1, 0, 2}};
+    const float cell = 46, s = cell / 57;
+    const float left = wc - kCols * cell / 2, top = hc - 70 - kRows * cell / 2;
+    const int t = g_ProcTimer % 120;
+    g_Grp->FillRectAlpha(static_cast<int>(left) - 6, static_cast<int>(top) - 6,
+                         static_cast<int>(kCols * cell) + 12, static_cast<int>(kRows * cell) + 12,
+                         40, 40, 80, 200);
+    const int slot = BlockSheetSlot(kPuzzleMagicDrop, 0);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < kCols; ++c) {
+        int code = kCells[r][c];
+        if (code == kSpecial && kind != 7) code = 5;
+        if (code == 0) continue;
+        const bool clears = (c == 2 && r >= 1) || (code == kSpecial && c == 1);
+        if (clears && t >= 90) continue;
+        const int alpha = clears && t >= 60 ? (t / 5 % 2 ? 255 : 90) : 255;
+        g_Grp->SpriteBltSize(slot, code - 1, left + c * cell, top + r * cell, s, s, alpha, 0, 0);
+      }
+    // The thrown red: held by the player, then flying up into row 3.
+    const float heldY = top + 4 * cell, landY = top + 3 * cell;
+    if (t < 90) {
+      const float y = t < 40 ? heldY : t < 55 ? heldY - (t - 40) * cell / 15 : landY;
+      const int alpha = t >= 60 ? (t / 5 % 2 ? 255 : 90) : 255;
+      g_Grp->SpriteBltSize(slot, 0, left + 2 * cell, y, s * (t < 40 ? 0.7f : 1), s * (t < 40 ? 0.7f : 1),
+                           alpha, 0, 0);
+    }
+    g_Grp->SpriteBltSize(kHudSheet, t < 40 ? 30 : t < 60 ? 31 : 28, left + 2.5f * cell,
+                         top + kRows * cell + 2, 0.5f, 0.5f, 255, 0, 0);
+  }
   const char* text = "";
   switch (kind) {
     case 1: text = "Clear the specified number of blocks at once "; break;

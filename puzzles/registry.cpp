@@ -2,6 +2,7 @@
 // headers; everything else reaches a rule set through its row.
 #include "puzzles/registry.h"
 
+#include "puzzles/magicdrop/magicdrop.h"
 #include "puzzles/tetris/tetris.h"
 
 namespace {
@@ -29,7 +30,7 @@ const PuzzleRuleSet kRuleSets[] = {
      4, nullptr},
     {kPuzzleHexa, "hexa", nullptr, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg", 10,
      4, nullptr},
-    {kPuzzleMagicDrop, "magicdrop", nullptr, true, 57, 57, "b_magic", kDropBackSheet, -1,
+    {kPuzzleMagicDrop, "magicdrop", &Make<CMagicDrop>, true, 57, 57, "b_magic", kDropBackSheet, -1,
      {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr},
     {kPuzzleEightEight, "eighteight", nullptr, true, 40, 80, "b_8x8", kEightBackSheet, 2,
      {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, nullptr, "line"},

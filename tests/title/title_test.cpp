@@ -12,6 +12,7 @@
 #include "app/main_frame.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
+#include "puzzles/registry.h"
 #include "media/engine/engine.h"
 #include "media/sound.h"
 #include "ui/ui_globals.h"
@@ -350,13 +351,18 @@ TEST_F(TitleTest, PartnerChoiceQueuesTheSpeechBoxesAndCommitsOnConfirmation) {
 
   title->TouchIn(600, 700, 0);  // right of the centred second row: no change
   EXPECT_EQ(title->partnerChoice, 0);
-  // Partner 3 brings a rule set with no engine yet: refused with a notice,
-  // so a new player cannot end up with nothing playable.
+  // Partner 3 brings the magic-drop rule set: taken once its engine exists,
+  // before that refused with a notice, so a new player cannot end up with
+  // nothing playable.
   title->TouchIn(200, 700, 0);
   title->TouchOut(200, 700, 0);
-  EXPECT_EQ(title->partnerChoice, 0);
-  EXPECT_STREQ(title->notice, "This puzzle is coming soon");
-  title->partnerChoice = 3;  // as if its engine had landed
+  if (IsRuleSetPlayable(kPuzzleMagicDrop)) {
+    EXPECT_EQ(title->partnerChoice, 3);
+  } else {
+    EXPECT_EQ(title->partnerChoice, 0);
+    EXPECT_STREQ(title->notice, "This puzzle is coming soon");
+    title->partnerChoice = 3;
+  }
   title->Process();
   EXPECT_TRUE(title->controls.GetEnable(53));
   Click(53);

@@ -131,7 +131,8 @@ TEST(StageFiles, RecordCountsAndTypes) {
     const char* file;
     size_t count;
   };
-  for (Case c : {Case{"tetris_1.stg", 100}, Case{"story.stg", 300}, Case{"vsmode.stg", 10}}) {
+  for (Case c : {Case{"tetris_1.stg", 100}, Case{"magic_1.stg", 100}, Case{"story.stg", 300},
+                 Case{"vsmode.stg", 10}}) {
     std::vector<Record> rs = Load(c.file);
     ASSERT_EQ(rs.size(), c.count) << c.file;
     for (size_t i = 0; i < rs.size(); ++i) {
@@ -220,7 +221,7 @@ TEST(Stagegen, RerunsGiveIdenticalFiles) {
   std::string base = ::testing::TempDir() + "stagegen_rerun_";
   for (const char* run : {"a", "b"})
     ASSERT_EQ(Shell("'" + kTool + "' '" + kSources + "' '" + base + run + "'"), 0);
-  for (const char* f : {"tetris_1.stg", "story.stg", "vsmode.stg"}) {
+  for (const char* f : {"tetris_1.stg", "magic_1.stg", "story.stg", "vsmode.stg"}) {
     std::vector<uint8_t> a = ReadBytes(base + "a/map/" + f), b = ReadBytes(base + "b/map/" + f);
     EXPECT_FALSE(a.empty()) << f;
     EXPECT_EQ(a, b) << f;
@@ -260,6 +261,9 @@ TEST(Stagegen, RefusesBrokenDesigns) {
       {"unknown key", "1 type=1 lines=1,3 colour=2\n", "unknown key"},
       {"too few stages", "1 type=1 lines=1,3\n", "needs 100 stages"},
       {"unterminated board", "board b\n1.........\n", "has no 'end'"},
+      {"hole above a block in a magic-drop board", "board b\n1.1\n111\nend\n1 type=4 color=1,3 board=b\n",
+       "hole above a block in column 1"},
+      {"magic-drop start rows past the well", "1 type=4 color=1,3 engine=11\n", "start rows"},
   };
   std::string dir = ::testing::TempDir() + "stagegen_bad";
   std::string out = ::testing::TempDir() + "stagegen_bad_out";

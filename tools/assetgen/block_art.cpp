@@ -108,12 +108,13 @@ void DrawHexa(cairo_t* cr, const Cell& c, Skin skin) {
 }
 
 void DrawMagic(cairo_t* cr, const Cell& c, Skin skin) {
-  const int colors[6] = {0, 5, 3, 2, 6, 7};
-  if (c.index < 6) {
+  // Frame = cell code - 1: colours 1-5, then the items and the special block.
+  const int colors[5] = {0, 5, 3, 2, 6};
+  if (c.index < 5) {
     Block(cr, 0, 0, c.w, colors[c.index], skin);
     return;
   }
-  switch (c.index) {
+  switch (c.index + 1) {
     case 6: {  // colour wipe: rainbow block with a star, like the hexa magic jewel
       BlockWith(cr, 0, 0, c.w, pal::kWhite, Symbol::None, skin);
       const double cx = c.w / 2.0, cy = c.h / 2.0, r = c.w * 0.34;
@@ -140,7 +141,7 @@ void DrawMagic(cairo_t* cr, const Cell& c, Skin skin) {
       const double cx = c.w / 2.0, cy = c.h / 2.0, u = c.w / 57.0;
       cairo_save(cr);
       cairo_translate(cr, cx, cy);
-      if (c.index == 10) cairo_rotate(cr, kPi / 2);
+      if (c.index + 1 == 10) cairo_rotate(cr, kPi / 2);
       for (int sd = -1; sd <= 1; sd += 2) {
         cairo_move_to(cr, sd * 23 * u, 0);
         cairo_line_to(cr, sd * 15 * u, -7 * u);

@@ -314,6 +314,29 @@ std::string CheckRecord(const StageRecord& r) {
                    "," + std::to_string(row) + ")";
     }
   }
+  if (r.puzzleType == 4) {
+    // The start board fills rows 0..engine of a 15-row well whose bottom
+    // row ends the game.
+    if (r.engineParam < 0 || r.engineParam > 10) return "start rows (engine) out of 0..10";
+    // Rows feed in from the top and blocks only rise into a gap after a
+    // clear in their column: a hole above a block would stay in the well.
+    // Rows left wholly empty stand for random rows and do not count.
+    std::vector<int> firstHole(g->columns, -1);
+    for (int row = 0; row < g->rows; ++row) {
+      if (rowFill[row] == 0) continue;
+      for (int col = 0; col < g->columns; ++col) {
+        const bool filled = seen.count({col, row}) > 0;
+        if (!filled && firstHole[col] < 0) firstHole[col] = row;
+        if (filled && firstHole[col] >= 0)
+          return "hole above a block in column " + std::to_string(col) + " (row " +
+                 std::to_string(firstHole[col]) + ")";
+      }
+    }
+    for (int i = 0; i < kEvents; ++i)
+      if (r.eventFirst[i] > 0 && (r.eventPeriod[i] < 1 || r.eventMin[i] < 1))
+        return "item event " + std::to_string(i) + " needs a period and a count";
+    if (r.riseFirst > 0 && r.riseMin < 1 && r.riseMax < 1) return "armour event needs a count";
+  }
   if (r.attackFirst < 0 || r.attackPeriod < 0 || r.riseFirst < 0 || r.risePeriod < 0)
     return "negative event timing";
   if (r.attackFirst > 0 && (r.attackPeriod < 1 || r.attackMin < 1 || r.attackMax < 0))
