@@ -168,6 +168,11 @@ class Sprite {
   int refs_ = 1;
 };
 
+// Whether the default font loaded. When it did not (missing, or a file that
+// fails the checks of its tables) labels measure and draw nothing, and `why`
+// says what was wrong.
+bool DefaultFontReady(std::string* why = nullptr);
+
 // A one-line text node drawn from a glyph atlas of the default font; no
 // texture is created per string. Implemented with the media layer.
 class Label {

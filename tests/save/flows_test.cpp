@@ -259,7 +259,9 @@ TEST_F(FlowTest, AKillAtAnyFlushStepLosesNoRewardAndPaysNoneTwice) {
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
       ++kills;
       for (size_t f = 0; f < sizes.size(); ++f) {
-        if (Exists(names[f])) EXPECT_EQ(Bytes(names[f]).size(), static_cast<size_t>(sizes[f])) << names[f];
+        if (Exists(names[f])) {
+          EXPECT_EQ(Bytes(names[f]).size(), static_cast<size_t>(sizes[f])) << names[f];
+        }
       }
       // The next start finishes what the journal holds, then grants the
       // reward if it still is due: the player ends with exactly one payment.
