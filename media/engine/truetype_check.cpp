@@ -90,6 +90,10 @@ class Font {
     const size_t longs = U16(hhea_.at + 34);
     if (longs < 1 || longs > numGlyphs_) return Fail("horizontal metrics count out of range");
     if (hmtx_.size < 4 * longs + 2 * (numGlyphs_ - longs)) return Fail("horizontal metrics too short");
+    // Read as signed, a width past 32767 would measure text backwards.
+    for (size_t i = 0; i < longs; ++i)
+      if (S16(hmtx_.at + 4 * i) < 0) return Fail("advance width out of range");
+    if (S16(hhea_.at + 4) <= S16(hhea_.at + 6)) return Fail("ascent not above descent");
     return true;
   }
 
@@ -346,8 +350,13 @@ class Font {
     return true;
   }
 
-  // stb_truetype's binary search over the segments, on bounded reads, run for
-  // each of the 65536 code points the format can map.
+  // stb_truetype's binary search over the segments, on bounded reads. Its
+  // path only changes where a code point passes a value it reads, and every
+  // value it can read lies at an even distance from the end codes: searching
+  // for each such value of the subtable and the one after it tries every
+  // path, so every read it can make.
+  // A segment then maps its code points by a delta or through the glyph
+  // array, which must stay inside the subtable and name existing glyphs.
   bool SegmentMap() {
     if (!In(sub_, 0, 14)) return Fail("character map subtable past the end");
     const size_t segments = U16(sub_.at + 6) >> 1;
@@ -359,7 +368,17 @@ class Font {
       return true;
     };
     const size_t endCount = sub_.at + 14;
-    for (uint32_t cp = 0; cp <= 0xFFFF; ++cp) {
+    const size_t starts = endCount + 2 * segments + 2, deltas = starts + 2 * segments,
+                 offsets = deltas + 2 * segments;
+    std::vector<uint32_t> probes = {0};
+    for (size_t at = endCount; at + 2 <= end; at += 2) {
+      probes.push_back(U16(at));
+      probes.push_back(U16(at) + 1u);
+    }
+    std::sort(probes.begin(), probes.end());
+    probes.erase(std::unique(probes.begin(), probes.end()), probes.end());
+    for (uint32_t cp : probes) {
+      if (cp > 0xFFFF) break;
       uint16_t searchRange = U16(sub_.at + 8) >> 1;
       uint16_t entrySelector = U16(sub_.at + 10);
       const uint16_t rangeShift = U16(sub_.at + 12) >> 1;
@@ -368,7 +387,7 @@ class Font {
       if (!read(search + rangeShift * 2u, &v)) return Fail("character map search past the end");
       if (cp >= v) search += rangeShift * 2u;
       search -= 2;
-      // More steps than segments can only walk off the table.
+      // More steps than 16 can only walk off the table.
       if (entrySelector > 16) return Fail("character map search out of range");
       while (entrySelector) {
         searchRange >>= 1;
@@ -376,24 +395,27 @@ class Font {
         if (cp > v) search += searchRange * 2u;
         --entrySelector;
       }
-      search += 2;
-      const uint16_t item = static_cast<uint16_t>((search - endCount) >> 1);
+      const size_t item = ((search + 2 - endCount) >> 1) & 0xFFFF;
       uint16_t start, last, offset, delta;
-      if (!read(sub_.at + 14 + segments * 2 + 2 + 2u * item, &start) || !read(endCount + 2u * item, &last))
+      if (!read(starts + 2 * item, &start) || !read(endCount + 2 * item, &last) ||
+          !read(offsets + 2 * item, &offset) || !read(deltas + 2 * item, &delta))
         return Fail("character map search past the end");
-      if (cp < start || cp > last) continue;
-      const size_t offsetAt = sub_.at + 14 + segments * 6 + 2 + 2u * item;
-      if (!read(offsetAt, &offset) || !read(sub_.at + 14 + segments * 4 + 2 + 2u * item, &delta))
-        return Fail("character map search past the end");
-      long glyph;
+    }
+    for (size_t i = 0; i < segments; ++i) {
+      const uint32_t first = U16(starts + 2 * i), last = U16(endCount + 2 * i);
+      if (first > last) continue;  // maps nothing
+      const uint16_t delta = U16(deltas + 2 * i), offset = U16(offsets + 2 * i);
       if (offset == 0) {
-        glyph = static_cast<uint16_t>(cp + static_cast<int16_t>(delta));
-      } else {
-        uint16_t g;
-        if (!read(offset + (cp - start) * 2u + offsetAt, &g)) return Fail("character map glyph past the end");
-        glyph = g;
+        // (c + delta) mod 65536 over the segment: one run, unless it wraps
+        // past 65535, which is no glyph.
+        const uint32_t lo = (first + delta) & 0xFFFF, hi = (last + delta) & 0xFFFF;
+        if (hi < lo || !Glyph(hi)) return Fail("character mapped to no glyph");
+        continue;
       }
-      if (!Glyph(glyph)) return Fail("character mapped to no glyph");
+      const size_t array = offsets + 2 * i + offset;
+      if (!In(sub_, array - sub_.at, 2 * (last - first + 1))) return Fail("character map glyph past the end");
+      for (uint32_t c = 0; c <= last - first; ++c)
+        if (!Glyph(U16(array + 2 * c))) return Fail("character mapped to no glyph");
     }
     return true;
   }
