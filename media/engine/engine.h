@@ -288,6 +288,7 @@ RenderDevice* CreateNullDevice();
 // false, leaving nothing behind, when EGL or the extension is missing.
 class OffscreenContext {
  public:
+  static constexpr int kMaxSide = 8192;  // pixels a side, at most
   OffscreenContext() = default;
   ~OffscreenContext() { Destroy(); }
   OffscreenContext(const OffscreenContext&) = delete;

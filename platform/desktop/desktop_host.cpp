@@ -36,15 +36,26 @@ int RunHeadless(const HostOptions& o, HostRunner& runner) {
   engine::OffscreenContext offscreen;
   if (runner.WantsPixels()) {
     // Real GL for the whole run, so every texture lives on the GPU.
+    constexpr int kMax = engine::OffscreenContext::kMaxSide;
+    if (w > kMax || h > kMax) {
+      fprintf(stderr, "sixfold: screenshots of %dx%d are larger than the offscreen target (at most %d a side)\n",
+              w, h, kMax);
+      return 2;
+    }
     if (!offscreen.Create(w, h)) {
-      fprintf(stderr, "sixfold: no offscreen GL (EGL surfaceless) for screenshots\n");
+      fprintf(stderr, "sixfold: no offscreen GL (EGL surfaceless) target of %dx%d for screenshots\n", w, h);
       return 1;
     }
     engine::Renderer::Init(engine::CreateGles2Device());
     // The offscreen target follows the surface, or a turn would draw a
     // landscape frame into a portrait target.
     runner.onScriptResize = [&offscreen, &runner](int rw, int rh) {
-      if (offscreen.Resize(rw, rh)) runner.Resize(rw, rh);
+      if (offscreen.Resize(rw, rh)) {
+        runner.Resize(rw, rh);
+      } else {
+        fprintf(stderr, "sixfold: resize to %dx%d ignored: no offscreen target of that size (at most %d a side)\n",
+                rw, rh, engine::OffscreenContext::kMaxSide);
+      }
     };
   } else {
     engine::Renderer::Init(engine::CreateNullDevice());
@@ -407,5 +418,6 @@ int RunDesktop(int argc, char** argv) {
     fprintf(stderr, "sixfold: %s\n", error.c_str());
     return rc;
   }
-  return o.headless ? RunHeadless(o, runner) : RunWindow(o, runner);
+  rc = o.headless ? RunHeadless(o, runner) : RunWindow(o, runner);
+  return rc == 0 && TraceWriteFailed() ? 1 : rc;
 }
