@@ -5,8 +5,6 @@
 // and stderr, and the player is told once per run.
 #include "save/file_manager.h"
 
-#include <sys/stat.h>
-
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +13,7 @@
 
 #include "match/match_globals.h"
 #include "media/engine/engine.h"
+#include "media/graphics.h"
 #include "title/title_globals.h"
 #include "ui/popup_ctrl.h"
 #include "ui/ui_globals.h"
@@ -30,6 +29,7 @@ constexpr const char* kNames[] = {kSaveDataFile, kSaveItemFile, kControlFile, kN
                                   kRewardFile};
 constexpr int kSizes[] = {kSaveDataSize, kSaveItemSize, kControlSize, kNewVersionSize, kRewardSize};
 
+constexpr int kPopupBoardSheet = 50;
 constexpr int kOldControlsPerOrientation = 50;  // five puzzle types x 10 buttons
 constexpr int kOldControlEntries = 100;
 constexpr int kStoryLastStage = 300;
@@ -45,9 +45,10 @@ constexpr long long kMaxCount64 = INT64_MAX / 2;
 constexpr uint8_t kJournalMagic[4] = {'S', 'X', 'J', '1'};
 constexpr size_t kJournalCap = 16384;
 
+// Laid out to the popup's width: it wraps at any character, not at words.
 const char* const kTroubleText[] = {
-    "Your progress could not be saved.<R>Check the free space and<R>the save folder.",
-    "A save file could not be read.<R>It is kept as it is, and<R>nothing is saved over it.",
+    "Your progress could not<R>be saved. Check the free<R>space and the folder<R>of the save files.",
+    "A save file cannot be<R>read. It is left as it is<R>and nothing is saved<R>over it.",
     "A save file was damaged.<R>What could not be read<R>was reset.",
 };
 
@@ -189,6 +190,8 @@ void CFileManager::Report(Trouble trouble, const char* fmt, ...) {
   engine::Log("%s", what);
   if (m_troubleShown || !g_PopupCtrl) return;
   m_troubleShown = true;
+  // The popups' board; trouble at start-up comes before any process loads it.
+  if (g_Grp && g_Grp->GetFrameCount(kPopupBoardSheet) == 0) g_Grp->LoadSprite(kPopupBoardSheet, "pop0");
   g_PopupCtrl->Create(kSaveTroublePopup, 0, kTroubleText[trouble], "", kPopupOk, APP_WC, APP_HC, -1,
                       -1, 80, 60, 100, 30, 0);
 }
@@ -648,8 +651,11 @@ void CFileManager::SaveNewVersion() {
 bool CFileManager::LoadNewVerSion() {
   Prepare();
   if (m_hasPending[kNewVer] || m_inGroup[kNewVer]) return true;
-  struct stat st;
-  return stat(PathOf(kNewVersionFile).c_str(), &st) == 0;
+  uint8_t buf[kNewVersionSize];
+  size_t size;
+  bool longer;
+  return engine::ReadFileUpTo(PathOf(kNewVersionFile), buf, sizeof buf, &size, &longer) !=
+         engine::ReadStatus::kMissing;
 }
 
 // ---- "rewards" -------------------------------------------------------------

@@ -731,7 +731,7 @@ TEST_F(SaveTest, TroubleGoesToStderrAndOnePopupPerRun) {
     EXPECT_NE(err.find(c.printed), std::string::npos) << err;
     ASSERT_EQ(popups.GetPopupCount(), 1);  // the first trouble's popup, and only it
     EXPECT_EQ(popups.GetPopup(0)->id, kSaveTroublePopup);
-    EXPECT_NE(std::string(popups.GetPopup(0)->message).find("could not be saved"), std::string::npos);
+    EXPECT_NE(std::string(popups.GetPopup(0)->message).find("could not<R>be saved"), std::string::npos);
   }
   g_PopupCtrl = saved;
 }
