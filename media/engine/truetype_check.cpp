@@ -377,6 +377,7 @@ class Font {
     }
     std::sort(probes.begin(), probes.end());
     probes.erase(std::unique(probes.begin(), probes.end()), probes.end());
+    std::vector<size_t> items;
     for (uint32_t cp : probes) {
       if (cp > 0xFFFF) break;
       uint16_t searchRange = U16(sub_.at + 8) >> 1;
@@ -395,26 +396,28 @@ class Font {
         if (cp > v) search += searchRange * 2u;
         --entrySelector;
       }
-      const size_t item = ((search + 2 - endCount) >> 1) & 0xFFFF;
-      uint16_t start, last, offset, delta;
-      if (!read(starts + 2 * item, &start) || !read(endCount + 2 * item, &last) ||
-          !read(offsets + 2 * item, &offset) || !read(deltas + 2 * item, &delta))
-        return Fail("character map search past the end");
+      items.push_back(((search + 2 - endCount) >> 1) & 0xFFFF);
     }
-    for (size_t i = 0; i < segments; ++i) {
-      const uint32_t first = U16(starts + 2 * i), last = U16(endCount + 2 * i);
+    // The segments the search ends on, which a hostile header can put past
+    // the last one, into the other arrays.
+    std::sort(items.begin(), items.end());
+    items.erase(std::unique(items.begin(), items.end()), items.end());
+    for (size_t i : items) {
+      uint16_t first, last, offset, delta;
+      if (!read(starts + 2 * i, &first) || !read(endCount + 2 * i, &last) ||
+          !read(offsets + 2 * i, &offset) || !read(deltas + 2 * i, &delta))
+        return Fail("character map search past the end");
       if (first > last) continue;  // maps nothing
-      const uint16_t delta = U16(deltas + 2 * i), offset = U16(offsets + 2 * i);
       if (offset == 0) {
         // (c + delta) mod 65536 over the segment: one run, unless it wraps
         // past 65535, which is no glyph.
-        const uint32_t lo = (first + delta) & 0xFFFF, hi = (last + delta) & 0xFFFF;
+        const uint32_t lo = (first + delta) & 0xFFFFu, hi = (last + delta) & 0xFFFFu;
         if (hi < lo || !Glyph(hi)) return Fail("character mapped to no glyph");
         continue;
       }
       const size_t array = offsets + 2 * i + offset;
       if (!In(sub_, array - sub_.at, 2 * (last - first + 1))) return Fail("character map glyph past the end");
-      for (uint32_t c = 0; c <= last - first; ++c)
+      for (uint32_t c = 0; c <= uint32_t(last - first); ++c)
         if (!Glyph(U16(array + 2 * c))) return Fail("character mapped to no glyph");
     }
     return true;

@@ -108,6 +108,15 @@ TEST_F(FontFileTest, DamagedOrHostileFontsAreRefusedBeforeUse) {
       {"range offset pointing outside", table("cmap", 40, 0x7000), "past the end"},
       {"delta mapping past the glyphs", table("cmap", 34, 0x2000), "no glyph"},
       {"no Unicode subtable", table("cmap", 4, 1), "no Unicode"},
+      // A range shift that ends the search past the last segment, where
+      // the other arrays and the words after them pass for one.
+      {"search ending past the last segment",
+       [](tinyfont::Font& f) {
+         Bytes& c = f.tables["cmap"];
+         tinyfont::Put16(c, 24, 8);
+         c.insert(c.end(), {0, 0, 0, 0, 0x70, 0});
+       },
+       "glyph past the end"},
       {"glyph cut short", glyph(1, cutSquare), "past its end"},
       {"contour claiming more points than the glyph holds", glyph(1, manyPoints), "past its end"},
       {"contour ends out of order", glyph(2, backwards), "out of order"},
