@@ -144,8 +144,11 @@ int CGameMainUI::CheckMissionState(_GAMEVALUE* v, int boardIndex) {
   }
   Create(race ? kWindowWin : kWindowClear, 0);
   winner = 0;
+  // The experience and the clear record reach the disk together or not at all.
+  if (g_FileManager) g_FileManager->BeginGroup();
   expGained = AddExp(g_SelectGameMode, g_SelectStage);
   if (board == 0) SetStar(v);
+  if (g_FileManager) g_FileManager->EndGroup();
   return 1;
 }
 

@@ -41,19 +41,40 @@ constexpr LevelReward kLevelRewards[] = {
 };
 constexpr LevelReward kHighLevelReward = {41, {{3, 2}, {2, 2}, {5, 3}, {6, 3}, {7, 50}}};
 
+// Saves the items as they stand once the level rewards still waiting in the
+// result window are paid. The window pays them one by one as it shows them,
+// but a game closed before the last one must not lose any.
+void SaveItemsPaid(CGameMainUI* ui) {
+  if (!g_FileManager) return;
+  const int32_t hexa = g_HexaItemCnt, puyo = g_PuyoItemCnt;
+  int32_t eight[3];
+  memcpy(eight, g_EightItemCnt, sizeof eight);
+  const int64_t gems = g_Gem;
+  uint8_t skins[kSkinBuyInfoSize];
+  memcpy(skins, g_SkinBuyInfo, sizeof skins);
+  const int first = ui->rewardApplied < 1 ? 1 : ui->rewardApplied;
+  for (int i = first; i < ui->rewardCount && i < kRewardEntries; ++i) ui->ApplyReward(i);
+  g_FileManager->SaveItem();
+  g_HexaItemCnt = hexa;
+  g_PuyoItemCnt = puyo;
+  memcpy(g_EightItemCnt, eight, sizeof eight);
+  g_Gem = gems;
+  memcpy(g_SkinBuyInfo, skins, sizeof skins);
+}
+
 // Completes achievement `index` (state 100, banner, items saved) unless done.
-void Complete(int index, bool banner) {
+void Complete(CGameMainUI* ui, int index, bool banner) {
   g_AchieveState[index] = 100;
   if (banner) {
     g_AchievePopupIdx = index;
     g_AchievePopupProcCnt = 0;
   }
-  if (g_FileManager) g_FileManager->SaveItem();
+  SaveItemsPaid(ui);
 }
 
-void AchieveComplete(int index, bool banner) {
+void AchieveComplete(CGameMainUI* ui, int index, bool banner) {
   if (index < 0 || index >= kAchievements || g_AchieveState[index] >= 100) return;
-  Complete(index, banner);
+  Complete(ui, index, banner);
 }
 
 }  // namespace
@@ -71,12 +92,12 @@ void CGameMainUI::AchieveSet(int index) {
     case 17: goal = 4; break;
     case 10:
       // Only counts; reaching 100 completes it without a banner.
-      if (count >= 100 && g_FileManager) g_FileManager->SaveItem();
+      if (count >= 100) SaveItemsPaid(this);
       return;
   }
   // A goal of 100 is reached by the count itself, which already reads as
   // done: completed directly so that the banner and the save still come.
-  if (count >= goal) Complete(index, true);
+  if (count >= goal) Complete(this, index, true);
 }
 
 void CGameMainUI::GetItemReward(int level) {
@@ -135,7 +156,7 @@ bool CGameMainUI::AddExp(int mode, int stageNo) {
   int gain;
   if (mode == kModeVersus) {
     gain = kExpVersusWin;
-    AchieveComplete(37, true);
+    AchieveComplete(this, 37, true);
     AchieveSet(38);
     AchieveSet(39);
   } else if (mode == kModeStage) {
@@ -145,10 +166,10 @@ bool CGameMainUI::AddExp(int mode, int stageNo) {
     else if (stageNo == 10) gain = StageExp(9), AchieveSet(t + 19);
     else gain = StageExp(stageNo - 1);
   } else if (mode == kModeStory) {
-    if (stageNo == 50) AchieveComplete(18, true);
-    if (stageNo == 100) AchieveComplete(19, true);
-    if (stageNo == 200) AchieveComplete(20, true);
-    if (stageNo == 300) AchieveComplete(21, true);
+    if (stageNo == 50) AchieveComplete(this, 18, true);
+    if (stageNo == 100) AchieveComplete(this, 19, true);
+    if (stageNo == 200) AchieveComplete(this, 20, true);
+    if (stageNo == 300) AchieveComplete(this, 21, true);
     gain = StageExp(stageNo <= 50 ? (stageNo - 1) % 10 : stageNo - 1);
   } else {
     gain = StageExp(stageNo - 1);
@@ -162,7 +183,7 @@ bool CGameMainUI::AddExp(int mode, int stageNo) {
   while (g_UserLv < kMaxUserLv && g_UserExp >= GetLevelExp(g_UserLv)) {
     ++g_UserLv;
     for (const auto& la : kLevelAchievements) {
-      if (la[0] == g_UserLv) AchieveComplete(la[1], true);
+      if (la[0] == g_UserLv) AchieveComplete(this, la[1], true);
     }
     GetItemReward(g_UserLv);
   }
@@ -170,6 +191,8 @@ bool CGameMainUI::AddExp(int mode, int stageNo) {
   if (g_UserLv >= kMaxUserLv && g_UserExp > g_LevelExp[kLevelExpSize - 1]) {
     g_UserExp = g_LevelExp[kLevelExpSize - 1];
   }
+  // The experience is saved now, with the level rewards it brought.
+  SaveItemsPaid(this);
   return g_UserLv > startLevel;
 }
 

@@ -5,8 +5,10 @@
 #include "media/font.h"
 
 #include <cstring>
+#include <string>
 
 #include "util/frame_values.h"
+#include "util/trace.h"
 #include "media/graphics.h"
 
 namespace {
@@ -40,6 +42,13 @@ bool AlignAnchor(int align, float* ax, float* ay) {
 }  // namespace
 
 Font::Font() {
+  // Without a usable font the game runs on without text; the trace says why.
+  std::string why;
+  if (!engine::DefaultFontReady(&why)) {
+    char what[512];
+    TraceEscape(("font: " + why).c_str(), what, sizeof what);
+    Trace("error", "\"what\": \"%s\"", what);
+  }
   lineLabel_ = engine::Label::Create();
   // Grow the line label's text storage once, so DrawText never allocates.
   std::memset(buffer_, 'x', kTextMaxBytes);

@@ -1,29 +1,35 @@
 // The save files: fixed layouts written byte by byte in little-endian order,
-// replaced atomically (temporary file, fsync, rename, fsync of the directory),
-// and read back with every value that later indexes an array checked first.
+// replaced atomically through the engine's file layer, and read back with
+// every value that later indexes an array or places a control checked first.
+// Trouble (a failed write, an unreadable or damaged file) goes to the trace
+// and stderr, and the player is told once per run.
 #include "save/file_manager.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
-#include "util/trace.h"
 #include "match/match_globals.h"
 #include "media/engine/engine.h"
+#include "media/graphics.h"
 #include "title/title_globals.h"
+#include "ui/popup_ctrl.h"
 #include "ui/ui_globals.h"
+#include "util/frame_values.h"
+#include "util/trace.h"
 
 CFileManager* g_FileManager = nullptr;
 
 namespace {
 
+enum { kData, kItem, kControl, kNewVer, kReward };
+constexpr const char* kNames[] = {kSaveDataFile, kSaveItemFile, kControlFile, kNewVersionFile,
+                                  kRewardFile};
+constexpr int kSizes[] = {kSaveDataSize, kSaveItemSize, kControlSize, kNewVersionSize, kRewardSize};
+
+constexpr int kPopupBoardSheet = 50;
 constexpr int kOldControlsPerOrientation = 50;  // five puzzle types x 10 buttons
 constexpr int kOldControlEntries = 100;
 constexpr int kStoryLastStage = 300;
@@ -34,16 +40,22 @@ constexpr int kStageModeLastStage = 100;
 constexpr long long kMaxCount32 = INT32_MAX / 2;
 constexpr long long kMaxCount64 = INT64_MAX / 2;
 
-void TraceError(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
-void TraceError(const char* fmt, ...) {
-  char what[256];
-  va_list ap;
-  va_start(ap, fmt);
-  vsnprintf(what, sizeof what, fmt, ap);
-  va_end(ap);
-  char escaped[512];
-  TraceEscape(what, escaped, sizeof escaped);
-  Trace("error", "\"what\": \"%s\"", escaped);
+// Journal: "SXJ1", a count, then per save its file, size (16 bits) and
+// bytes, and an FNV-1a sum of all that.
+constexpr uint8_t kJournalMagic[4] = {'S', 'X', 'J', '1'};
+constexpr size_t kJournalCap = 16384;
+
+// Laid out to the popup's width: it wraps at any character, not at words.
+const char* const kTroubleText[] = {
+    "Your progress could not<R>be saved. Check the free<R>space and the folder<R>of the save files.",
+    "A save file cannot be<R>read. It is left as it is<R>and nothing is saved<R>over it.",
+    "A save file was damaged.<R>What could not be read<R>was reset.",
+};
+
+uint32_t Fnv1a(const uint8_t* p, size_t n) {
+  uint32_t h = 2166136261u;
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 16777619u;
+  return h;
 }
 
 // Appends little-endian values to a fixed buffer.
@@ -105,6 +117,9 @@ class Reader {
     *out = static_cast<int64_t>(v);
     return true;
   }
+  size_t Left() const { return m_size - m_pos; }
+  const uint8_t* At() const { return m_buf + m_pos; }
+  void Skip(size_t n) { m_pos = n > Left() ? m_size : m_pos + n; }
 
  private:
   const uint8_t* m_buf;
@@ -124,32 +139,6 @@ void ReadChecked(Reader& r, bool (Reader::*get)(R*), T* dst, long long lo, long 
     return;
   }
   *dst = static_cast<T>(v);
-}
-
-bool WriteFully(int fd, const uint8_t* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = ENOSPC;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Creates `dir` and its missing parents.
-void MakeDirs(const std::string& dir) {
-  std::string part;
-  for (size_t i = 0; i < dir.size(); ++i) {
-    part += dir[i];
-    if ((dir[i] == '/' && i > 0) || i + 1 == dir.size()) mkdir(part.c_str(), 0755);
-  }
 }
 
 }  // namespace
@@ -184,94 +173,296 @@ void CFileManager::Today(int* month, int* day) const {
 
 std::string CFileManager::PathOf(const char* name) const {
   std::string dir = Directory();
-  if (!dir.empty() && dir.back() != '/') dir += '/';
+  if (dir.empty()) dir = "./";
+  if (dir.back() != '/') dir += '/';
   return dir + name;
 }
 
-// A crash at any point leaves either the old file or the new one whole: the
-// data reaches the disk under a temporary name first and only a rename, which
-// is atomic, puts it in place. On failure the old file is left untouched.
-bool CFileManager::WriteAtomic(const char* name, const uint8_t* data, size_t size) {
-  std::string dir = Directory();
-  if (dir.empty()) dir = "./";
-  if (dir.back() != '/') dir += '/';
-  MakeDirs(dir);
-  const std::string path = dir + name;
-  const std::string tmp = path + ".tmp";
+void CFileManager::Report(Trouble trouble, const char* fmt, ...) {
+  char what[320];
+  va_list ap;
+  va_start(ap, fmt);
+  vsnprintf(what, sizeof what, fmt, ap);
+  va_end(ap);
+  char escaped[640];
+  TraceEscape(what, escaped, sizeof escaped);
+  Trace("error", "\"what\": \"%s\"", escaped);
+  engine::Log("%s", what);
+  if (m_troubleShown || !g_PopupCtrl) return;
+  m_troubleShown = true;
+  // The popups' board; trouble at start-up comes before any process loads it.
+  if (g_Grp && g_Grp->GetFrameCount(kPopupBoardSheet) == 0) g_Grp->LoadSprite(kPopupBoardSheet, "pop0");
+  g_PopupCtrl->Create(kSaveTroublePopup, 0, kTroubleText[trouble], "", kPopupOk, APP_WC, APP_HC, -1,
+                      -1, 80, 60, 100, 30, 0);
+}
 
-  int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    TraceError("cannot write %s: %s", name, strerror(errno));
-    m_lastSaveOk = false;
-    return false;
+// ---- the directory's first use ---------------------------------------------
+
+// Once per directory, before anything is read or written: temporary files of
+// writers that died go, and a journal left by a crash is completed.
+void CFileManager::Prepare() {
+  const std::string dir = Directory();
+  if (m_prepared && dir == m_preparedDir) return;
+  m_prepared = true;
+  m_preparedDir = dir;
+  for (int f = 0; f < kFiles; ++f) {
+    m_kept[f] = false;
+    m_hasPending[f] = false;
+    m_pending[f].clear();
   }
-  bool ok = WriteFully(fd, data, size) && fsync(fd) == 0;
-  int err = errno;
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    err = errno;
+  m_journalOnDisk = m_journalKept = false;
+  for (const char* name : kNames) engine::RemoveStaleTemporaries(dir, name);
+  engine::RemoveStaleTemporaries(dir, kJournalFile);
+  LoadJournal();
+  bool stored = false;
+  for (int f = 0; f < kFiles; ++f) {
+    if (m_hasPending[f] && WriteFile(f, m_pending[f].data(), m_pending[f].size())) {
+      m_hasPending[f] = false;
+      m_pending[f].clear();
+      stored = true;
+    }
   }
-  if (ok && rename(tmp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
+  if (stored) Trace("save", "\"file\": \"%s\", \"replayed\": true", kJournalFile);
+  SyncJournal();
+}
+
+void CFileManager::LoadJournal() {
+  static uint8_t buf[kJournalCap];
+  size_t size;
+  bool longer;
+  std::string why;
+  const engine::ReadStatus rs =
+      engine::ReadFileUpTo(PathOf(kJournalFile), buf, sizeof buf, &size, &longer, &why);
+  if (rs == engine::ReadStatus::kMissing) return;
+  m_journalOnDisk = true;
+  if (rs == engine::ReadStatus::kUnreadable) {
+    // What it holds may be the newest progress: left for a later run.
+    m_journalKept = true;
+    Report(kReadTrouble, "cannot read %s: %s; it is kept as it is", kJournalFile, why.c_str());
+    return;
+  }
+  // Written whole by one atomic replace, so anything but a whole journal is
+  // foreign or damaged, and none of it is used.
+  bool ok = !longer && size >= 9 && memcmp(buf, kJournalMagic, 4) == 0;
+  if (ok) {
+    uint64_t sum = 0;
+    Reader tail(buf + size - 4, 4);
+    tail.Get(&sum, 4);
+    ok = Fnv1a(buf, size - 4) == static_cast<uint32_t>(sum);
+  }
+  std::vector<uint8_t> entries[kFiles];
+  bool has[kFiles] = {};
+  if (ok) {
+    Reader r(buf + 4, size - 8);
+    uint8_t count = 0;
+    ok = r.U8(&count) && count <= kFiles;
+    for (int i = 0; ok && i < count; ++i) {
+      uint8_t file = 0;
+      int16_t bytes = 0;
+      ok = r.U8(&file) && r.I16(&bytes) && file < kFiles && !has[file] &&
+           static_cast<uint16_t>(bytes) == kSizes[file] && r.Left() >= static_cast<size_t>(kSizes[file]);
+      if (!ok) break;
+      entries[file].assign(r.At(), r.At() + kSizes[file]);
+      has[file] = true;
+      r.Skip(kSizes[file]);
+    }
+    ok = ok && r.Left() == 0;
   }
   if (!ok) {
-    unlink(tmp.c_str());
-    TraceError("cannot write %s: %s", name, strerror(err));
-    m_lastSaveOk = false;
+    Report(kDamageTrouble, "%s: damaged, ignored", kJournalFile);
+    return;  // SyncJournal removes it: nothing pending
+  }
+  for (int f = 0; f < kFiles; ++f) {
+    m_hasPending[f] = has[f];
+    m_pending[f] = std::move(entries[f]);
+  }
+}
+
+bool CFileManager::WriteJournal(const std::vector<uint8_t>* entries, const bool* has) {
+  if (m_journalKept) {
+    Trace("error", "\"what\": \"%s is kept: not written\"", kJournalFile);
     return false;
   }
-  // The rename itself lives in the directory; sync it so it survives power loss.
-  int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
+  std::vector<uint8_t> out(kJournalMagic, kJournalMagic + 4);
+  out.push_back(0);
+  for (int f = 0; f < kFiles; ++f) {
+    if (!has[f]) continue;
+    ++out[4];
+    out.push_back(static_cast<uint8_t>(f));
+    out.push_back(static_cast<uint8_t>(entries[f].size()));
+    out.push_back(static_cast<uint8_t>(entries[f].size() >> 8));
+    out.insert(out.end(), entries[f].begin(), entries[f].end());
   }
-  Trace("save", "\"file\": \"%s\"", name);
-  m_lastSaveOk = true;
+  const uint32_t sum = Fnv1a(out.data(), out.size());
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(sum >> (8 * i)));
+  std::string why;
+  if (!engine::WriteFileAtomic(PathOf(kJournalFile), out.data(), out.size(), &why)) {
+    Report(kWriteTrouble, "cannot write %s: %s", kJournalFile, why.c_str());
+    return false;
+  }
+  m_journalOnDisk = true;
   return true;
 }
 
-int CFileManager::ReadAll(const char* name, uint8_t* buf, size_t cap, size_t* size, bool* longer) const {
+// Makes the journal on disk hold exactly the pending saves (none: removed).
+void CFileManager::SyncJournal() {
+  if (m_journalKept || !m_journalOnDisk) return;
+  bool any = false;
+  for (bool h : m_hasPending) any |= h;
+  if (any) {
+    WriteJournal(m_pending, m_hasPending);
+    return;
+  }
+  std::string why;
+  if (engine::RemoveFile(PathOf(kJournalFile), &why)) {
+    m_journalOnDisk = false;
+  } else {
+    // Left behind, it would replay old saves at the next start.
+    Report(kWriteTrouble, "cannot remove %s: %s", kJournalFile, why.c_str());
+  }
+}
+
+// ---- writing and reading one file ------------------------------------------
+
+bool CFileManager::WriteFile(int file, const uint8_t* data, size_t size) {
+  std::string why;
+  if (!engine::WriteFileAtomic(PathOf(kNames[file]), data, size, &why)) {
+    Report(kWriteTrouble, "cannot write %s: %s", kNames[file], why.c_str());
+    return false;
+  }
+  Trace("save", "\"file\": \"%s\"", kNames[file]);
+  return true;
+}
+
+bool CFileManager::StoreNow(int file, const uint8_t* data, size_t size) {
+  if (m_kept[file]) {
+    Trace("error", "\"what\": \"%s is kept: not saved\"", kNames[file]);
+    m_lastSaveOk = false;
+    return false;
+  }
+  m_lastSaveOk = WriteFile(file, data, size);
+  if (m_lastSaveOk && m_hasPending[file]) {
+    // The file now holds what the journal kept for it, or newer.
+    m_hasPending[file] = false;
+    m_pending[file].clear();
+    SyncJournal();
+  }
+  return m_lastSaveOk;
+}
+
+void CFileManager::Store(int file, const uint8_t* data, size_t size) {
+  Prepare();
+  if (m_groupDepth == 0) {
+    StoreNow(file, data, size);
+    return;
+  }
+  if (!m_inGroup[file]) {
+    m_inGroup[file] = true;
+    m_groupOrder[m_groupCount++] = file;
+  }
+  m_group[file].assign(data, data + size);  // the last save of a file wins
+}
+
+int CFileManager::Read(int file, uint8_t* buf, size_t cap, size_t* size, bool* longer) {
+  Prepare();
   *size = 0;
   *longer = false;
-  const std::string path = PathOf(name);
-  // Non-blocking so that a FIFO planted under the name cannot hang the start.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return 0;
-    TraceError("cannot read %s: %s", name, strerror(errno));
-    return -1;
+  if (m_hasPending[file]) {
+    // The journal holds a newer save than the file (its write failed).
+    const std::vector<uint8_t>& p = m_pending[file];
+    *size = p.size() < cap ? p.size() : cap;
+    memcpy(buf, p.data(), *size);
+    *longer = p.size() > cap;
+    return 1;
   }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    TraceError("cannot read %s: not a regular file", name);
-    return -1;
-  }
-  size_t got = 0;
-  while (got < cap) {
-    ssize_t n = read(fd, buf + got, cap - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      close(fd);
-      TraceError("cannot read %s: %s", name, strerror(errno));
+  std::string why;
+  switch (engine::ReadFileUpTo(PathOf(kNames[file]), buf, cap, size, longer, &why)) {
+    case engine::ReadStatus::kMissing:
+      return 0;
+    case engine::ReadStatus::kUnreadable:
+      // Saving over it would replace progress that may still be there.
+      m_kept[file] = true;
+      Report(kReadTrouble, "cannot read %s: %s; it is kept as it is and nothing is saved over it",
+             kNames[file], why.c_str());
       return -1;
-    }
-    if (n == 0) break;
-    got += static_cast<size_t>(n);
+    case engine::ReadStatus::kRead:
+      break;
   }
-  if (got == cap) {
-    uint8_t extra;
-    ssize_t n;
-    do {
-      n = read(fd, &extra, 1);
-    } while (n < 0 && errno == EINTR);
-    *longer = n > 0;
-  }
-  close(fd);
-  *size = got;
   return 1;
+}
+
+bool CFileManager::Kept(const char* name) {
+  Prepare();
+  for (int f = 0; f < kFiles; ++f)
+    if (strcmp(kNames[f], name) == 0) return m_kept[f];
+  return false;
+}
+
+// ---- groups ----------------------------------------------------------------
+
+void CFileManager::BeginGroup() { ++m_groupDepth; }
+
+bool CFileManager::EndGroup(bool whole) {
+  if (m_groupDepth == 0) return false;
+  if (--m_groupDepth > 0) return true;
+  Prepare();
+  int order[kFiles];
+  int count = 0;
+  bool dropped = false;
+  for (int i = 0; i < m_groupCount; ++i) {
+    const int f = m_groupOrder[i];
+    m_inGroup[f] = false;
+    if (m_kept[f]) {
+      Trace("error", "\"what\": \"%s is kept: not saved\"", kNames[f]);
+      dropped = true;
+    } else {
+      order[count++] = f;
+    }
+  }
+  m_groupCount = 0;
+  std::vector<uint8_t> held[kFiles];
+  for (int i = 0; i < count; ++i) held[order[i]] = std::move(m_group[order[i]]);
+  for (auto& g : m_group) g.clear();
+  if (dropped && whole) {
+    m_lastSaveOk = false;
+    return false;
+  }
+  if (count == 0) return !dropped;
+  if (count == 1) return StoreNow(order[0], held[order[0]].data(), held[order[0]].size()) && !dropped;
+
+  // The journal is the moment the group is stored: from then on a crash is
+  // completed at the next start.
+  std::vector<uint8_t> entries[kFiles];
+  bool has[kFiles];
+  for (int f = 0; f < kFiles; ++f) {
+    has[f] = m_hasPending[f];
+    if (has[f]) entries[f] = m_pending[f];
+  }
+  for (int i = 0; i < count; ++i) {
+    entries[order[i]] = held[order[i]];
+    has[order[i]] = true;
+  }
+  if (!WriteJournal(entries, has)) {
+    m_lastSaveOk = false;
+    if (whole) return false;
+    // Each save on its own is still better than none.
+    for (int i = 0; i < count; ++i) StoreNow(order[i], held[order[i]].data(), held[order[i]].size());
+    return false;
+  }
+  for (int f = 0; f < kFiles; ++f) {
+    m_hasPending[f] = has[f];
+    m_pending[f] = std::move(entries[f]);
+  }
+  for (int i = 0; i < count; ++i) {
+    const int f = order[i];
+    if (WriteFile(f, held[f].data(), held[f].size())) {
+      m_hasPending[f] = false;
+      m_pending[f].clear();
+    }
+  }
+  SyncJournal();
+  m_lastSaveOk = true;
+  return !dropped;
 }
 
 // ---- "pvspt_f" -------------------------------------------------------------
@@ -284,17 +475,22 @@ void CFileManager::SaveData() {
   for (uint8_t v : g_ClearStageModeStage) w.U8(v);
   for (int16_t v : g_ClearStageModeScore) w.I16(v);
   for (int64_t v : g_ClassicHigheScore) w.I64(v);
-  WriteAtomic(kSaveDataFile, buf, w.Size());
+  Store(kData, buf, w.Size());
 }
 
 bool CFileManager::LoadData() {
   uint8_t buf[kSaveDataSize];
   size_t size;
   bool longer;
-  int rc = ReadAll(kSaveDataFile, buf, sizeof buf, &size, &longer);
-  if (rc <= 0 || size == 0) return false;
+  int rc = Read(kData, buf, sizeof buf, &size, &longer);
+  if (rc <= 0) return false;
+  if (size == 0) {
+    Report(kDamageTrouble, "%s is empty: no clear records were read", kSaveDataFile);
+    return false;
+  }
   if (size != sizeof buf || longer)
-    TraceError("%s: %s than %d bytes", kSaveDataFile, longer ? "longer" : "shorter", kSaveDataSize);
+    Report(kDamageTrouble, "%s: %s than %d bytes", kSaveDataFile, longer ? "longer" : "shorter",
+           kSaveDataSize);
 
   Reader r(buf, size);
   int rejected = 0;
@@ -304,7 +500,8 @@ bool CFileManager::LoadData() {
   for (uint8_t& v : g_ClearStageModeStage) ReadChecked(r, &Reader::U8, &v, 0, kMaxStageState, &rejected);
   for (int16_t& v : g_ClearStageModeScore) r.I16(&v);
   for (int64_t& v : g_ClassicHigheScore) r.I64(&v);
-  if (rejected) TraceError("%s: %d values out of range kept their defaults", kSaveDataFile, rejected);
+  if (rejected)
+    Report(kDamageTrouble, "%s: %d values out of range kept their defaults", kSaveDataFile, rejected);
   return true;
 }
 
@@ -328,17 +525,22 @@ void CFileManager::SaveItem() {
   w.I32(g_UserExp);
   for (uint8_t v : g_AchieveState) w.U8(v);
   for (uint8_t v : g_AchieveUpLoadCnt) w.U8(v);
-  WriteAtomic(kSaveItemFile, buf, w.Size());
+  Store(kItem, buf, w.Size());
 }
 
 void CFileManager::LoadItem() {
   uint8_t buf[kSaveItemSize];
   size_t size;
   bool longer;
-  int rc = ReadAll(kSaveItemFile, buf, sizeof buf, &size, &longer);
-  if (rc <= 0 || size == 0) return;
+  int rc = Read(kItem, buf, sizeof buf, &size, &longer);
+  if (rc <= 0) return;
+  if (size == 0) {
+    Report(kDamageTrouble, "%s is empty: no items were read", kSaveItemFile);
+    return;
+  }
   if (size != sizeof buf || longer)
-    TraceError("%s: %s than %d bytes", kSaveItemFile, longer ? "longer" : "shorter", kSaveItemSize);
+    Report(kDamageTrouble, "%s: %s than %d bytes", kSaveItemFile, longer ? "longer" : "shorter",
+           kSaveItemSize);
 
   Reader r(buf, size);
   int rejected = 0;
@@ -361,7 +563,8 @@ void CFileManager::LoadItem() {
   // 100 achieved, 101 achieved and uploaded; nothing above is ever written.
   for (uint8_t& v : g_AchieveState) ReadChecked(r, &Reader::U8, &v, 0, 101, &rejected);
   for (uint8_t& v : g_AchieveUpLoadCnt) ReadChecked(r, &Reader::U8, &v, 0, 101, &rejected);
-  if (rejected) TraceError("%s: %d values out of range kept their defaults", kSaveItemFile, rejected);
+  if (rejected)
+    Report(kDamageTrouble, "%s: %d values out of range kept their defaults", kSaveItemFile, rejected);
   g_UserSelectPuzzleIdx = g_SelectPlayer;
 }
 
@@ -372,25 +575,31 @@ void CFileManager::SaveControlData() {
   Writer w(buf, sizeof buf);
   for (const int16_t* a : {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX, g_ControlSizeInfoY})
     for (int i = 0; i < kControlLayoutEntries; ++i) w.I16(a[i]);
-  WriteAtomic(kControlFile, buf, w.Size());
+  Store(kControl, buf, w.Size());
 }
 
 // `size` is kControlSize or kControlOldSize. The earlier format has five
 // puzzle types per orientation; its entries move to the same orientation,
-// puzzle type and button, and puzzle type 6 keeps what it had.
+// puzzle type and button, and puzzle type 6 keeps what it had. A button
+// moved off any screen or grown past the editor's limit keeps its default.
 void CFileManager::ReadControl(const uint8_t* buf, int size) {
   Reader r(buf, static_cast<size_t>(size));
   const bool old = size == kControlOldSize;
-  for (int16_t* a : {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX, g_ControlSizeInfoY}) {
-    if (!old) {
-      for (int i = 0; i < kControlLayoutEntries; ++i) r.I16(&a[i]);
-      continue;
-    }
-    for (int i = 0; i < kOldControlEntries; ++i) {
-      int o = i / kOldControlsPerOrientation;
-      r.I16(&a[o * kControlsPerOrientation + i % kOldControlsPerOrientation]);
+  int rejected = 0;
+  int16_t* const arrays[] = {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX,
+                             g_ControlSizeInfoY};
+  for (int k = 0; k < 4; ++k) {
+    const long long lo = k < 2 ? -kControlMoveLimit : 0;
+    const long long hi = k < 2 ? kControlMoveLimit : kControlSizeLimit;
+    const int entries = old ? kOldControlEntries : kControlLayoutEntries;
+    for (int i = 0; i < entries; ++i) {
+      const int at =
+          old ? i / kOldControlsPerOrientation * kControlsPerOrientation + i % kOldControlsPerOrientation : i;
+      ReadChecked(r, &Reader::I16, &arrays[k][at], lo, hi, &rejected);
     }
   }
+  if (rejected)
+    Report(kDamageTrouble, "%s: %d values out of range kept their defaults", kControlFile, rejected);
 }
 
 // Both loaders tell the formats apart by size: trusting the marker alone
@@ -401,10 +610,10 @@ bool CFileManager::LoadControlData() {
   uint8_t buf[kControlSize];
   size_t size;
   bool longer;
-  int rc = ReadAll(kControlFile, buf, sizeof buf, &size, &longer);
+  int rc = Read(kControl, buf, sizeof buf, &size, &longer);
   if (rc <= 0) return false;
   if (longer || (size != kControlSize && size != kControlOldSize)) {
-    TraceError("%s: unknown layout size, default layout used", kControlFile);
+    Report(kDamageTrouble, "%s: unknown layout size, default layout used", kControlFile);
     return false;
   }
   ReadControl(buf, static_cast<int>(size));
@@ -416,13 +625,13 @@ bool CFileManager::LoadControlDataOld() {
   uint8_t buf[kControlSize];
   size_t size;
   bool longer;
-  int rc = ReadAll(kControlFile, buf, sizeof buf, &size, &longer);
+  int rc = Read(kControl, buf, sizeof buf, &size, &longer);
   if (rc > 0 && !longer && (size == kControlSize || size == kControlOldSize)) {
     ReadControl(buf, static_cast<int>(size));
     if (size == kControlOldSize) SaveControlData();
     return true;
   }
-  if (rc > 0) TraceError("%s: unknown layout size, default layout used", kControlFile);
+  if (rc > 0) Report(kDamageTrouble, "%s: unknown layout size, default layout used", kControlFile);
   SaveNewVersion();
   return false;
 }
@@ -430,15 +639,23 @@ bool CFileManager::LoadControlDataOld() {
 // ---- "newver" --------------------------------------------------------------
 
 void CFileManager::SaveNewVersion() {
+  // Only its presence counts, and the first start asks for it twice (the
+  // conversion and the frame after it).
+  if (LoadNewVerSion()) return;
   uint8_t buf[kNewVersionSize];
   Writer w(buf, sizeof buf);
   w.I32(1);
-  WriteAtomic(kNewVersionFile, buf, w.Size());
+  Store(kNewVer, buf, w.Size());
 }
 
 bool CFileManager::LoadNewVerSion() {
-  struct stat st;
-  return stat(PathOf(kNewVersionFile).c_str(), &st) == 0;
+  Prepare();
+  if (m_hasPending[kNewVer] || m_inGroup[kNewVer]) return true;
+  uint8_t buf[kNewVersionSize];
+  size_t size;
+  bool longer;
+  return engine::ReadFileUpTo(PathOf(kNewVersionFile), buf, sizeof buf, &size, &longer) !=
+         engine::ReadStatus::kMissing;
 }
 
 // ---- "rewards" -------------------------------------------------------------
@@ -451,7 +668,7 @@ void CFileManager::SaveReward() {
   w.U8(static_cast<uint8_t>(month));
   w.U8(static_cast<uint8_t>(day));
   w.I32(g_CurDay);
-  WriteAtomic(kRewardFile, buf, w.Size());
+  Store(kReward, buf, w.Size());
 }
 
 // The year is not stored, so a reward taken on a date counts as today on the
@@ -461,10 +678,10 @@ bool CFileManager::LoadReward() {
   uint8_t buf[kRewardSize];
   size_t size;
   bool longer;
-  int rc = ReadAll(kRewardFile, buf, sizeof buf, &size, &longer);
+  int rc = Read(kReward, buf, sizeof buf, &size, &longer);
   if (rc <= 0) return false;
   if (size != sizeof buf || longer) {
-    TraceError("%s: not %d bytes, ignored", kRewardFile, kRewardSize);
+    Report(kDamageTrouble, "%s: not %d bytes, ignored", kRewardFile, kRewardSize);
     return false;
   }
   Reader r(buf, size);
@@ -475,7 +692,7 @@ bool CFileManager::LoadReward() {
   r.I32(&curDay);
   // g_CurDay picks g_RewardCnt[g_CurDay - 1].
   if (curDay < 1 || curDay > kRewardDays || month > 11 || day < 1 || day > 31) {
-    TraceError("%s: date or day out of range, ignored", kRewardFile);
+    Report(kDamageTrouble, "%s: date or day out of range, ignored", kRewardFile);
     return false;
   }
   g_CurDay = curDay;

@@ -3,7 +3,15 @@
 # then configures and builds Sixfold (Release) into build/. Shared by ./run and ./test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${SIXFOLD_BUILD_DIR:-$root/build}"
+# SIXFOLD_SANITIZE=1: AddressSanitizer and UndefinedBehaviorSanitizer, in a
+# build directory of their own.
+sanitize=()
+if [ "${SIXFOLD_SANITIZE:-0}" = 1 ]; then
+  build="${SIXFOLD_BUILD_DIR:-$root/build-sanitize}"
+  sanitize=(-DSIXFOLD_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo)
+else
+  build="${SIXFOLD_BUILD_DIR:-$root/build}"
+fi
 
 fail() { echo "sixfold setup: $*" >&2; exit 1; }
 
@@ -30,6 +38,6 @@ fi
 gen=()
 command -v ninja >/dev/null && gen=(-G Ninja)
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release || fail "cmake configure failed"
+  cmake -S "$root" -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=Release "${sanitize[@]}" || fail "cmake configure failed"
 fi
 cmake --build "$build" -j "$(nproc)" || fail "build failed"

@@ -78,6 +78,7 @@ int VersusOpponentPuzzle(int stage, int r);
 int VersusIconAt(int x, int y, bool landscape);
 
 // Daily reward: when the rewards file does not carry today's date, advances
-// g_CurDay, saves the rewards file, adds the day's gems, saves the items and
-// returns true; otherwise false. Needs g_FileManager.
+// g_CurDay, adds the day's gems, saves the rewards file and the items as one
+// group and returns true; false (nothing granted) on the same day or when the
+// date cannot be stored. Needs g_FileManager.
 bool GrantDailyReward();

@@ -6,6 +6,8 @@
 // Opens the trace on a stream (stdout or a file); null closes it.
 void TraceOpen(FILE* out);
 bool TraceOn();
+// Whether a line could not be written since the trace was opened.
+bool TraceWriteFailed();
 // Writes {"frame": g_ProcTimer-based frame number, "event": event, <fields>}.
 // `fields` is a printf format for the rest of the object's members, for
 // example Trace("process", "\"from\": %d, \"to\": %d", a, b); null for none.

@@ -168,6 +168,11 @@ class Sprite {
   int refs_ = 1;
 };
 
+// Whether the default font loaded. When it did not (missing, or a file that
+// fails the checks of its tables) labels measure and draw nothing, and `why`
+// says what was wrong.
+bool DefaultFontReady(std::string* why = nullptr);
+
 // A one-line text node drawn from a glyph atlas of the default font; no
 // texture is created per string. Implemented with the media layer.
 class Label {
@@ -283,6 +288,7 @@ RenderDevice* CreateNullDevice();
 // false, leaving nothing behind, when EGL or the extension is missing.
 class OffscreenContext {
  public:
+  static constexpr int kMaxSide = 8192;  // pixels a side, at most
   OffscreenContext() = default;
   ~OffscreenContext() { Destroy(); }
   OffscreenContext(const OffscreenContext&) = delete;
@@ -320,6 +326,41 @@ std::string FullPathForAsset(const char* name);
 constexpr size_t kMaxAssetBytes = size_t(64) << 20;
 bool ReadAsset(const char* name, std::vector<uint8_t>* out, bool notice = false);
 bool AssetExists(const char* name);
+
+// Creates `dir` and its missing parents; true when it is a directory then.
+bool MakeDirs(const std::string& dir);
+
+// Reads at most `cap` bytes of the regular file `path` into `buf`: `*size`
+// gets the bytes read, `*longer` whether the file holds more, and `why` (when
+// given) what failed. A FIFO or device put in a file's place is refused
+// without blocking; only a path that does not exist reads as kMissing.
+enum class ReadStatus { kRead, kMissing, kUnreadable };
+ReadStatus ReadFileUpTo(const std::string& path, uint8_t* buf, size_t cap, size_t* size,
+                        bool* longer, std::string* why = nullptr);
+
+// Replaces the file `path` with `size` bytes so that a crash at any moment
+// leaves the old file or the new one, whole: the bytes go to a temporary file
+// of a unique name beside it (created exclusively, never through a link),
+// are flushed, renamed over `path`, and the directory is flushed. A missing
+// directory is created. On failure the old file is untouched and `why` says
+// what failed.
+bool WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size,
+                     std::string* why = nullptr);
+// Removes the file `path` (a missing one is fine) and flushes its directory.
+bool RemoveFile(const std::string& path, std::string* why = nullptr);
+// Removes the temporary files that WriteFileAtomic left beside `dir`/`name`
+// when a process died mid-write; those of running processes are left alone.
+// Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& dir, const char* name);
+
+// The durability steps of WriteFileAtomic and RemoveFile.
+enum class FlushStep { kSyncFile, kRename, kSyncDirectory, kDone };
+// Called before each step with the path it concerns, and with kDone once a
+// file is in place or removed: a browser host persists its file store there,
+// an Android host tells its backup service; tests stop the process at a
+// chosen step. Null (the default) for none.
+using FlushHook = void (*)(FlushStep step, const char* path);
+void SetFlushHook(FlushHook hook);
 
 // --- Debug log -----------------------------------------------------------
 void Log(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -17,5 +17,11 @@ ShaderProgram* BuiltinProgram(bool textured);  // null before the first Init
 constexpr int kMaxTextureSide = 8192;
 bool DecodePng(const std::vector<uint8_t>& file, int* w, int* h, std::vector<uint8_t>* rgba);
 
+// Whether a TrueType font holds, within its bytes, everything stb_truetype
+// reads while measuring and rasterising it; `why` says what is wrong.
+bool CheckTrueType(const uint8_t* data, size_t size, std::string* why);
+// Forgets the default font, so the next label loads it again.
+void ReloadDefaultFont();
+
 }  // namespace internal
 }  // namespace engine

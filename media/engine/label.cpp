@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "media/engine/engine.h"
+#include "media/engine/engine_internal.h"
 
 // The one translation unit that holds the stb_truetype implementation.
 #pragma GCC diagnostic push
@@ -33,20 +34,39 @@ struct FontFace {
   bool ok = false;
   std::string triedRoot;  // asset root of the last load attempt
   bool tried = false;
+  std::string error;      // why the last attempt failed
   int ascent = 0, descent = 0;
 };
 
-FontFace& Face() {
+FontFace& FaceStore() {
   static FontFace face;
+  return face;
+}
+
+FontFace& Face() {
+  FontFace& face = FaceStore();
   // Retried only when the asset root changes, not on every label.
   if (!face.ok && (!face.tried || face.triedRoot != AssetRoot())) {
     face.tried = true;
     face.triedRoot = AssetRoot();
-    if (ReadAsset(kFontAsset, &face.data, true) &&
-        stbtt_InitFont(&face.info, face.data.data(), stbtt_GetFontOffsetForIndex(face.data.data(), 0))) {
+    face.error.clear();
+    // stb_truetype trusts every offset in the file: a cut or hostile font is
+    // checked whole first, and without a good one there is no text.
+    std::string why;
+    if (!ReadAsset(kFontAsset, &face.data, true)) {
+      face.error = std::string(kFontAsset) + ": missing or unreadable";
+    } else if (!internal::CheckTrueType(face.data.data(), face.data.size(), &why)) {
+      face.error = std::string(kFontAsset) + ": " + why;
+    } else if (!stbtt_InitFont(&face.info, face.data.data(), 0)) {
+      face.error = std::string(kFontAsset) + ": not a font stb_truetype can read";
+    } else {
       int gap = 0;
       stbtt_GetFontVMetrics(&face.info, &face.ascent, &face.descent, &gap);
       face.ok = true;
+    }
+    if (!face.ok) {
+      face.data.clear();
+      Log("no text: %s", face.error.c_str());
     }
   }
   return face;
@@ -217,6 +237,18 @@ bool Upload(Atlas* a) {
 }
 
 }  // namespace
+
+bool DefaultFontReady(std::string* why) {
+  const FontFace& face = Face();
+  if (why) *why = face.error;
+  return face.ok;
+}
+
+void internal::ReloadDefaultFont() {
+  FontFace& face = FaceStore();
+  face.ok = face.tried = false;
+  face.data.clear();
+}
 
 Label* Label::Create() { return new Label(); }
 

@@ -25,7 +25,7 @@ bool HasExtension(const char* list, const char* name) {
   return false;
 }
 
-constexpr int kMaxSide = 8192;
+constexpr int kMaxSide = OffscreenContext::kMaxSide;
 
 }  // namespace
 

@@ -25,8 +25,16 @@ int RunHeadless(const HostOptions& o, HostRunner& runner) {
   engine::OffscreenContext offscreen;
   if (runner.WantsPixels()) {
     // Real GL for the whole run, so every texture lives on the GPU.
+    constexpr int kMax = engine::OffscreenContext::kMaxSide;
+    if (w > kMax || h > kMax) {
+      fprintf(stderr,
+              "sixfold: screenshots of %dx%d are larger than the offscreen target (at most %d a side)\n",
+              w, h, kMax);
+      return 2;
+    }
     if (!offscreen.Create(w, h)) {
-      fprintf(stderr, "sixfold: no offscreen GL (EGL surfaceless) for screenshots\n");
+      fprintf(stderr, "sixfold: no offscreen GL (EGL surfaceless) target of %dx%d for screenshots\n", w,
+              h);
       return 1;
     }
     engine::Renderer::Init(engine::CreateGles2Device());
@@ -37,6 +45,10 @@ int RunHeadless(const HostOptions& o, HostRunner& runner) {
       if (b.w > 0 && offscreen.Resize(b.w, b.h)) {
         runner.SetPictureSize(rw, rh);
         runner.Resize(b.w, b.h);
+      } else {
+        fprintf(stderr,
+                "sixfold: resize to %dx%d ignored: no offscreen target of that size (at most %d a side)\n",
+                rw, rh, engine::OffscreenContext::kMaxSide);
       }
     };
   } else {

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "util/trace.h"
+
 int HostMain(int argc, const char* const* argv, const HostLoops& loops) {
   HostOptions o;
   std::string error;
@@ -30,7 +32,10 @@ int HostMain(int argc, const char* const* argv, const HostLoops& loops) {
     fprintf(stderr, "sixfold: %s\n", error.c_str());
     return rc;
   }
-  return loop(o, runner);
+  rc = loop(o, runner);
+  // A trace that could not be written fails the run, so a tool reading it
+  // does not take a silent, empty trace for success.
+  return rc == 0 && TraceWriteFailed() ? 1 : rc;
 }
 
 void PrintMissedScreenshots(const HostRunner& runner) {

@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -26,22 +25,6 @@ HostRunner::~HostRunner() {
 static bool IsDir(const std::string& p) {
   struct stat st;
   return stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-// mkdir -p
-static bool MakeDirs(const std::string& path) {
-  if (path.empty()) return false;
-  std::string cur;
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t slash = path.find('/', i);
-    if (slash == std::string::npos) slash = path.size();
-    cur = path.substr(0, slash);
-    if (!cur.empty() && !IsDir(cur) && mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST)
-      return false;
-    i = slash + 1;
-  }
-  return IsDir(path);
 }
 
 static std::string BinaryDir() {
@@ -71,7 +54,11 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
   engine::SetAssetRoot(assets);
 
   std::string data = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-  if (!MakeDirs(data)) {
+  if (data.empty()) {
+    *error = "no home directory for the save files: set HOME or give --data-dir";
+    return 1;
+  }
+  if (!engine::MakeDirs(data)) {
     *error = "cannot create the data directory '" + data + "'";
     return options.dataDir.empty() ? 1 : 2;
   }

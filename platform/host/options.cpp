@@ -1,6 +1,9 @@
 // Command-line parsing for the desktop and headless host.
 #include "platform/host/options.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -63,10 +66,16 @@ static const char kUsage[] =
 const char* UsageText() { return kUsage; }
 
 std::string DefaultDataDir() {
+  // The XDG rules ignore a relative XDG_DATA_HOME; a relative or missing
+  // HOME falls back to the account's home, never to the current directory.
   const char* xdg = getenv("XDG_DATA_HOME");
-  if (xdg && *xdg) return std::string(xdg) + "/sixfold";
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/sixfold";
   const char* home = getenv("HOME");
-  return std::string(home && *home ? home : ".") + "/.local/share/sixfold";
+  if (!home || home[0] != '/') {
+    const struct passwd* pw = getpwuid(getuid());
+    home = pw && pw->pw_dir && pw->pw_dir[0] == '/' ? pw->pw_dir : nullptr;
+  }
+  return home ? std::string(home) + "/.local/share/sixfold" : std::string();
 }
 
 // A whole decimal number in [lo, hi].

@@ -44,5 +44,5 @@ struct HostOptions {
 int ParseCommandLine(int argc, const char* const* argv, HostOptions* out, std::string* error);
 const char* UsageText();
 // The data directory when --data-dir is not given: $XDG_DATA_HOME/sixfold,
-// else ~/.local/share/sixfold.
+// else ~/.local/share/sixfold; empty when there is no absolute home.
 std::string DefaultDataDir();

@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
+
+#include "media/engine/engine.h"
 
 static bool ToLong(const std::string& s, long lo, long hi, long* out) {
   if (s.empty()) return false;
@@ -100,14 +101,21 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* out, std::st
 }
 
 bool LoadScript(const std::string& path, std::vector<ScriptEvent>* out, std::string* error) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    *error = "cannot read the script '" + path + "'";
+  // A directory opens like a file and reads as empty: a script with no
+  // events, silently. Only a regular file of sane size is taken.
+  constexpr size_t kMaxScript = size_t(16) << 20;
+  std::string text(kMaxScript, '\0');
+  size_t size = 0;
+  bool longer = false;
+  std::string why = "no such file";
+  const engine::ReadStatus rs = engine::ReadFileUpTo(path, reinterpret_cast<uint8_t*>(&text[0]), text.size(),
+                                                     &size, &longer, &why);
+  if (rs != engine::ReadStatus::kRead || longer) {
+    *error = "cannot read the script '" + path + "': " + (longer ? std::string("larger than 16 MiB") : why);
     return false;
   }
-  std::stringstream ss;
-  ss << f.rdbuf();
-  if (!ParseScript(ss.str(), out, error)) {
+  text.resize(size);
+  if (!ParseScript(text, out, error)) {
     *error = path + ": " + *error;
     return false;
   }

@@ -3,9 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/desktop/desktop_host.h"
 #include "platform/host/host_main.h"
@@ -224,6 +230,75 @@ TEST(Letterbox, ScreenshotsPadTheGameWithBars) {
   std::vector<uint8_t> bars = PadToSurface({1, 2, 3}, b, 8, 4);
   EXPECT_EQ(bars[0], 0);
   EXPECT_EQ(bars[3], 255);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs the game binary with `args`, stderr into *err; returns the exit code.
+int RunGame(const std::string& args, std::string* err) {
+  char tmpl[] = "/tmp/sixfold_host_err_XXXXXX";
+  const int fd = mkstemp(tmpl);
+  if (fd < 0) return -1;
+  close(fd);
+  const std::string cmd = "timeout 60 '" + std::string(SIXFOLD_BINARY) + "' " + args + " > /dev/null 2> " + tmpl;
+  const int rc = std::system(cmd.c_str());
+  std::ifstream in(tmpl);
+  err->assign(std::istreambuf_iterator<char>(in), {});
+  unlink(tmpl);
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(HostRun, FailuresOfTheRunsOwnFilesAreSaid) {
+  const std::string data = "--data-dir /tmp/sixfold_host_data_" + std::to_string(getpid());
+  struct Case {
+    const char* what;
+    std::string args;
+    int rc;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a directory as the script", "--headless --frames 2 --script /tmp", 2, "cannot read the script '/tmp': not a regular file"},
+      {"a trace that cannot be written", "--headless --frames 5 --trace /dev/full", 1, "the trace cannot be written"},
+      {"screenshots past the offscreen target", "--headless --frames 2 --size 9000x9000 --screenshot 1:/tmp/x.png", 2,
+       "larger than the offscreen target"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string err;
+    EXPECT_EQ(RunGame(data + " " + c.args, &err), c.rc);
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+  }
+  std::filesystem::remove_all(data.substr(11));
+}
+
+TEST(HostRun, DefaultDataDirectoryIsNeverRelative) {
+  const struct passwd* pw = getpwuid(getuid());
+  ASSERT_NE(pw, nullptr);
+  const std::string account = std::string(pw->pw_dir) + "/.local/share/sixfold";
+  struct Case {
+    const char* xdg;   // null: unset
+    const char* home;  // null: unset
+    std::string dir;
+  };
+  const Case cases[] = {
+      {"/x/data", "/h", "/x/data/sixfold"},
+      {"relative/data", "/h", "/h/.local/share/sixfold"},
+      {"", "/h", "/h/.local/share/sixfold"},
+      {nullptr, nullptr, account},
+      {nullptr, "relative", account},
+  };
+  const char* savedXdg = getenv("XDG_DATA_HOME");
+  const char* savedHome = getenv("HOME");
+  const std::string xdg0 = savedXdg ? savedXdg : "", home0 = savedHome ? savedHome : "";
+  for (const Case& c : cases) {
+    c.xdg ? setenv("XDG_DATA_HOME", c.xdg, 1) : unsetenv("XDG_DATA_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    EXPECT_EQ(DefaultDataDir(), c.dir) << (c.xdg ? c.xdg : "(unset)") << " " << (c.home ? c.home : "(unset)");
+  }
+  savedXdg ? setenv("XDG_DATA_HOME", xdg0.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+  savedHome ? setenv("HOME", home0.c_str(), 1) : unsetenv("HOME");
 }
 
 }  // namespace

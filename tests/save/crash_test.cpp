@@ -28,9 +28,11 @@ void FillGeneration(int64_t gen) {
   for (int i = 0; i < kSelectSkins; ++i) g_SelectSkin[i] = static_cast<uint8_t>((gen + i) % 6);
   g_UserExp = static_cast<int32_t>(gen * 2);
   for (int i = 0; i < kAchievements; ++i) g_AchieveState[i] = static_cast<uint8_t>((gen + i) % 100);
+  // The layout keeps to its bounds and names its generation modulo 1000.
+  const int64_t low = gen % 1000;
   for (int i = 0; i < kControlLayoutEntries; ++i) {
-    g_ControlMoveInfoX[i] = static_cast<int16_t>(gen + i);
-    g_ControlSizeInfoY[i] = static_cast<int16_t>(gen - i);
+    g_ControlMoveInfoX[i] = static_cast<int16_t>((low + i) % 1000);
+    g_ControlSizeInfoY[i] = static_cast<int16_t>((low + 1000 - i) % 301);
   }
 }
 
@@ -77,11 +79,13 @@ TEST_F(SaveTest, FilesStayWholeWhenTheSavingProcessIsKilled) {
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFSIGNALED(status));
+    // A temporary file left behind means the save was cut; the next start
+    // removes it (here, at once, so it is not counted again).
     bool cut = false;
-    for (const char* name : {kSaveDataFile, kSaveItemFile, kControlFile}) {
-      const std::string tmp = Path(name) + ".tmp";
-      if (std::filesystem::exists(tmp)) cut = true;
-      std::filesystem::remove(tmp);  // a stale one would be counted again
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+      if (e.path().filename().string().find(".tmp-") == std::string::npos) continue;
+      cut = true;
+      std::filesystem::remove(e.path());
     }
     midSave += cut;
 

@@ -1,11 +1,14 @@
 // The save files: byte layouts, round trips, first run, the earlier control
 // layout, the daily-reward date, damaged files and failed writes.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "tests/save/save_fixture.h"
+#include "ui/popup_ctrl.h"
 
 namespace {
 
@@ -57,10 +60,10 @@ void FillAll(int seed) {
     g_AchieveUpLoadCnt[i] = static_cast<uint8_t>((seed + i) % 100);
   }
   for (int i = 0; i < kControlLayoutEntries; ++i) {
-    g_ControlMoveInfoX[i] = static_cast<int16_t>(seed + i);
-    g_ControlMoveInfoY[i] = static_cast<int16_t>(-seed - i);
-    g_ControlSizeInfoX[i] = static_cast<int16_t>(seed * 3 + i);
-    g_ControlSizeInfoY[i] = static_cast<int16_t>(i * 100 - seed);
+    g_ControlMoveInfoX[i] = static_cast<int16_t>((seed + i * 7) % 2561 - 1280);
+    g_ControlMoveInfoY[i] = static_cast<int16_t>(-((seed + i) % 1281));
+    g_ControlSizeInfoX[i] = static_cast<int16_t>((seed * 3 + i) % 301);
+    g_ControlSizeInfoY[i] = static_cast<int16_t>((i * 100 + seed) % 301);
   }
   g_CurDay = seed % 7 + 1;
 }
@@ -175,13 +178,19 @@ TEST_F(SaveTest, FirstRunWithNoFilesKeepsDefaultsWritesTheMarkerAndWidensHardDro
   EXPECT_EQ(g_ControlSizeInfoX[2], 100);
 }
 
-// Old file: entry [o][p][b] of array k holds 1000 k + 100 o + 10 p + b.
+// Old file: entry [o][p][b] of array k holds a value of v = 100 o + 10 p + b
+// that tells the four arrays apart and stays in the layout's bounds.
+static int OldLayoutValue(int k, int o, int p, int b) {
+  const int v = 100 * o + 10 * p + b;
+  const int values[] = {v, -v - 1, v + 1, 299 - v};
+  return values[k];
+}
+
 static std::vector<uint8_t> OldLayoutFile() {
   std::vector<uint8_t> bytes;
   for (int k = 0; k < 4; ++k)
     for (int i = 0; i < 100; ++i) {
-      int o = i / 50, p = i % 50 / 10, b = i % 10;
-      int16_t v = static_cast<int16_t>(1000 * k + 100 * o + 10 * p + b);
+      int16_t v = static_cast<int16_t>(OldLayoutValue(k, i / 50, i % 50 / 10, i % 10));
       bytes.push_back(static_cast<uint8_t>(v));
       bytes.push_back(static_cast<uint8_t>(v >> 8));
     }
@@ -194,7 +203,7 @@ static void ExpectConvertedLayout() {
     for (int o = 0; o < 2; ++o)
       for (int p = 0; p < 6; ++p)
         for (int b = 0; b < 10; ++b) {
-          int expected = p < 5 ? 1000 * k + 100 * o + 10 * p + b : 0;
+          int expected = p < 5 ? OldLayoutValue(k, o, p, b) : 0;
           ASSERT_EQ(arrays[k][o * 60 + p * 10 + b], expected) << k << " " << o << " " << p << " " << b;
         }
 }
@@ -431,11 +440,14 @@ TEST_F(SaveTest, FailedWriteKeepsTheOldFileAndIsTraced) {
   const auto oldItem = Bytes(kSaveItemFile);
   const auto oldData = Bytes(kSaveDataFile);
 
-  // The temporary file cannot be created: a directory stands in its way.
-  ASSERT_EQ(mkdir(Path("pvitemt_f.tmp").c_str(), 0755), 0);
+  // A file size limit below the save's size makes the write itself fail,
+  // for root too.
   g_Gem = 99;
   StartTrace();
-  fm.SaveItem();
+  {
+    FileSizeLimit limit(100);
+    fm.SaveItem();
+  }
   EXPECT_FALSE(fm.LastSaveOk());
   EXPECT_EQ(Bytes(kSaveItemFile), oldItem);
   EXPECT_NE(TraceText().find("\"event\": \"error\""), std::string::npos);
@@ -507,5 +519,291 @@ TEST_F(SaveTest, LastPlayStage) {
     ResetSavedGlobals();
     c.set();
     EXPECT_EQ(fm.GetLastPlayStage(c.kind, c.puzzleType), c.expected) << c.what;
+  }
+}
+
+// Runs `body` in a child process, as an unprivileged user when the tests run
+// as root (root reads every file); the child's exit code comes back.
+static int InChildWithoutPrivileges(const std::string& dir, const std::function<int()>& body) {
+  const bool root = geteuid() == 0;
+  if (root) chmod(dir.c_str(), 0777);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (root && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+    _exit(body());
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (root) chmod(dir.c_str(), 0700);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+TEST_F(SaveTest, FileThatCannotBeReadIsNeverSavedOver) {
+  g_Gem = 500;
+  g_UserLv = 9;
+  fm.SaveItem();
+  const auto progress = Bytes(kSaveItemFile);
+
+  // Permission denied: the load finds nothing, the saves that follow must
+  // not replace the 500 gems with the defaults.
+  ASSERT_EQ(chmod(Path(kSaveItemFile).c_str(), 0), 0);
+  const int rc = InChildWithoutPrivileges(dir, [this] {
+    CFileManager run;
+    run.SetDirectory(dir);
+    ResetSavedGlobals();
+    run.LoadItem();
+    if (g_Gem != 0 || !run.Kept(kSaveItemFile)) return 1;
+    g_Gem = 7;
+    run.SaveItem();
+    return run.LastSaveOk() ? 2 : 0;
+  });
+  EXPECT_EQ(rc, 0);
+  chmod(Path(kSaveItemFile).c_str(), 0644);
+  EXPECT_EQ(Bytes(kSaveItemFile), progress);
+
+  // Something else in the file's place (a FIFO here) is kept too, and the
+  // player hears of it on stderr.
+  ASSERT_EQ(mkfifo(Path(kSaveDataFile).c_str(), 0644), 0);
+  CFileManager run;
+  run.SetDirectory(dir);
+  StartTrace();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(run.LoadData());
+  run.SaveData();
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot read pvspt_f: not a regular file"), std::string::npos) << err;
+  EXPECT_NE(TraceText().find("pvspt_f is kept: not saved"), std::string::npos);
+  struct stat st;
+  ASSERT_EQ(lstat(Path(kSaveDataFile).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  // Other files save as usual.
+  run.SaveItem();
+  EXPECT_TRUE(run.LastSaveOk());
+}
+
+TEST_F(SaveTest, LinkPlantedAtTheTemporaryNameIsNeitherFollowedNorKept) {
+  const std::string victim = dir + "/victim";
+  WriteBytes("victim", {'k', 'e', 'e', 'p'});
+  ASSERT_EQ(symlink(victim.c_str(), Path("pvitemt_f.tmp").c_str()), 0);
+  g_Gem = 12;
+  fm.SaveItem();
+  EXPECT_TRUE(fm.LastSaveOk());
+  EXPECT_EQ(Bytes("victim"), (std::vector<uint8_t>{'k', 'e', 'e', 'p'}));
+  struct stat st;
+  ASSERT_EQ(lstat(Path(kSaveItemFile).c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_size, kSaveItemSize);
+  EXPECT_FALSE(std::filesystem::is_symlink(Path("pvitemt_f.tmp")));  // removed at the start
+}
+
+TEST_F(SaveTest, StaleTemporaryFilesGoAtTheStartAndLiveOnesStay) {
+  pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string dead = "pvspt_f.tmp-" + std::to_string(gone) + "-0000abcd";
+  const std::string live = "pvspt_f.tmp-1-0000abcd";  // pid 1 always runs
+  const std::string foreign = "notes.tmp-" + std::to_string(gone) + "-0000abcd";
+  for (const std::string& n : {dead, live, foreign}) WriteBytes(n.c_str(), {1});
+  EXPECT_FALSE(fm.LoadData());
+  EXPECT_FALSE(Exists(dead.c_str()));
+  EXPECT_TRUE(Exists(live.c_str()));
+  EXPECT_TRUE(Exists(foreign.c_str()));
+}
+
+TEST_F(SaveTest, TwoGamesOnOneDirectoryDoNotSpoilEachOthersSaves) {
+  constexpr int kSaves = 300;
+  pid_t pids[2];
+  for (int c = 0; c < 2; ++c) {
+    pids[c] = fork();
+    ASSERT_GE(pids[c], 0);
+    if (pids[c] == 0) {
+      CFileManager run;
+      run.SetDirectory(dir);
+      int failed = 0;
+      for (int i = 0; i < kSaves; ++i) {
+        g_Gem = (c + 1) * 100000 + i;
+        run.SaveItem();
+        failed += !run.LastSaveOk();
+      }
+      _exit(failed ? 1 : 0);
+    }
+  }
+  for (pid_t pid : pids) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a save failed";
+  }
+  ASSERT_EQ(Bytes(kSaveItemFile).size(), static_cast<size_t>(kSaveItemSize));
+  fm.LoadItem();
+  EXPECT_EQ(g_Gem % 100000, kSaves - 1);
+  for (const auto& e : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
+TEST_F(SaveTest, ControlLayoutIsBoundedOnLoad) {
+  struct Case {
+    const char* what;
+    int array, index, value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"move at the limit", 0, 5, kControlMoveLimit, true},
+      {"move past the limit", 0, 5, kControlMoveLimit + 1, false},
+      {"move below the limit", 1, 119, -kControlMoveLimit - 1, false},
+      {"largest size", 2, 2, kControlSizeLimit, true},
+      {"size past the limit", 2, 62, kControlSizeLimit + 1, false},
+      {"negative size", 3, 0, -1, false},
+  };
+  int16_t* const arrays[] = {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX, g_ControlSizeInfoY};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetSavedGlobals();
+    arrays[c.array][c.index] = static_cast<int16_t>(c.value);
+    fm.SaveControlData();
+    ResetSavedGlobals();
+    StartTrace();
+    EXPECT_TRUE(fm.LoadControlData());
+    EXPECT_EQ(arrays[c.array][c.index], c.taken ? c.value : 0);
+    EXPECT_EQ(TraceText().find("out of range") != std::string::npos, !c.taken);
+    StopTrace();
+  }
+
+  // Random layouts of both sizes load only values inside the bounds.
+  srand(11);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<uint8_t> bytes(round % 2 ? kControlSize : kControlOldSize);
+    for (auto& b : bytes) b = static_cast<uint8_t>(rand());
+    WriteBytes(kControlFile, bytes);
+    ResetSavedGlobals();
+    ASSERT_TRUE(fm.LoadControlData());
+    for (int i = 0; i < kControlLayoutEntries; ++i) {
+      ASSERT_LE(std::abs(g_ControlMoveInfoX[i]), kControlMoveLimit);
+      ASSERT_LE(std::abs(g_ControlMoveInfoY[i]), kControlMoveLimit);
+      ASSERT_GE(g_ControlSizeInfoX[i], 0);
+      ASSERT_LE(g_ControlSizeInfoX[i], kControlSizeLimit);
+      ASSERT_GE(g_ControlSizeInfoY[i], 0);
+      ASSERT_LE(g_ControlSizeInfoY[i], kControlSizeLimit);
+    }
+  }
+}
+
+TEST_F(SaveTest, VersionMarkerIsWrittenOnceAtTheFirstStart) {
+  StartTrace();
+  StartUp(fm);
+  const std::string trace = TraceText();
+  size_t writes = 0;
+  for (size_t at = trace.find("\"file\": \"newver\""); at != std::string::npos;
+       at = trace.find("\"file\": \"newver\"", at + 1))
+    ++writes;
+  EXPECT_EQ(writes, 1u);
+  EXPECT_EQ(Bytes(kNewVersionFile), (std::vector<uint8_t>{1, 0, 0, 0}));
+}
+
+TEST_F(SaveTest, TroubleGoesToStderrAndOnePopupPerRun) {
+  CPopupCtrl popups;
+  CPopupCtrl* const saved = g_PopupCtrl;
+  g_PopupCtrl = &popups;
+  struct Case {
+    const char* what;
+    std::function<void()> cause;
+    const char* printed;
+  };
+  const Case cases[] = {
+      {"a failed write", [this] { FileSizeLimit limit(100); fm.SaveItem(); }, "cannot write pvitemt_f"},
+      {"an empty clear-record file",
+       [this] {
+         WriteBytes(kSaveDataFile, {});
+         EXPECT_FALSE(fm.LoadData());
+       },
+       "pvspt_f is empty"},
+      {"a damaged reward file",
+       [this] {
+         WriteBytes(kRewardFile, {1, 2, 3});
+         EXPECT_FALSE(fm.LoadReward());
+       },
+       "rewards: not 6 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::internal::CaptureStderr();
+    c.cause();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.printed), std::string::npos) << err;
+    ASSERT_EQ(popups.GetPopupCount(), 1);  // the first trouble's popup, and only it
+    EXPECT_EQ(popups.GetPopup(0)->id, kSaveTroublePopup);
+    EXPECT_NE(std::string(popups.GetPopup(0)->message).find("could not<R>be saved"), std::string::npos);
+  }
+  g_PopupCtrl = saved;
+}
+
+TEST_F(SaveTest, GroupOfSavesIsCompletedFromTheJournalAfterAFailure) {
+  // The item file's write fails after the journal is down (a directory
+  // appears in its place): the group stands in the journal.
+  g_Gem = 40;
+  g_ClearAdventureScore[0] = 9;
+  ASSERT_EQ(mkdir(Path(kSaveItemFile).c_str(), 0755), 0);
+  fm.BeginGroup();
+  fm.SaveData();
+  fm.SaveItem();
+  EXPECT_TRUE(fm.EndGroup());
+  EXPECT_TRUE(Exists(kJournalFile));
+  EXPECT_EQ(Bytes(kSaveDataFile).size(), static_cast<size_t>(kSaveDataSize));
+  // This run and the next read the journal's items.
+  for (int start = 0; start < 2; ++start) {
+    CFileManager run;
+    run.SetDirectory(dir);
+    ResetSavedGlobals();
+    EXPECT_TRUE(run.LoadData());
+    run.LoadItem();
+    EXPECT_EQ(g_Gem, 40);
+    EXPECT_EQ(g_ClearAdventureScore[0], 9);
+  }
+  // A start that can write the file completes the group and drops the journal.
+  ASSERT_EQ(rmdir(Path(kSaveItemFile).c_str()), 0);
+  CFileManager fixed;
+  fixed.SetDirectory(dir);
+  ResetSavedGlobals();
+  fixed.LoadItem();
+  EXPECT_EQ(g_Gem, 40);
+  EXPECT_FALSE(Exists(kJournalFile));
+  EXPECT_EQ(Bytes(kSaveItemFile).size(), static_cast<size_t>(kSaveItemSize));
+}
+
+TEST_F(SaveTest, DamagedJournalIsReportedAndChangesNothing) {
+  g_Gem = 5;
+  fm.SaveItem();
+  const auto items = Bytes(kSaveItemFile);
+  // A journal holding 999 gems with one byte changed, and plain garbage.
+  std::vector<uint8_t> journal;
+  {
+    const std::string other = dir + "/other";
+    CFileManager source;
+    source.SetDirectory(other);
+    ASSERT_EQ(mkdir(other.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((other + "/" + kSaveItemFile).c_str(), 0755), 0);
+    g_Gem = 999;
+    source.BeginGroup();
+    source.SaveData();
+    source.SaveItem();
+    source.EndGroup();
+    std::ifstream in(other + "/" + kJournalFile, std::ios::binary);
+    journal.assign(std::istreambuf_iterator<char>(in), {});
+    // The clear records reached their file; the items wait in the journal.
+    ASSERT_EQ(journal.size(), static_cast<size_t>(4 + 1 + 3 + kSaveItemSize + 4));
+  }
+  std::vector<uint8_t> flipped = journal;
+  flipped[20] ^= 1;
+  for (const auto& bytes : {flipped, std::vector<uint8_t>(100, 0x53)}) {
+    WriteBytes(kJournalFile, bytes);
+    CFileManager run;
+    run.SetDirectory(dir);
+    ResetSavedGlobals();
+    StartTrace();
+    run.LoadItem();
+    EXPECT_EQ(g_Gem, 5);
+    EXPECT_NE(TraceText().find("journal: damaged"), std::string::npos);
+    StopTrace();
+    EXPECT_FALSE(Exists(kJournalFile));
+    EXPECT_EQ(Bytes(kSaveItemFile), items);
   }
 }

@@ -3,6 +3,8 @@
 // and the trace.
 #pragma once
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,23 @@
 #include "tests/support/saved_globals.h"
 #include "title/title_globals.h"
 #include "ui/ui_globals.h"
+
+// Lowers the file size limit for its scope, so that writes past it fail
+// with EFBIG (root included) instead of raising SIGXFSZ.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    struct rlimit lower = old_;
+    lower.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lower);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &old_); }
+
+ private:
+  struct rlimit old_;
+};
 
 class SaveTest : public ::testing::Test {
  protected:

@@ -1,11 +1,14 @@
 // Asset paths and whole-file reads, the writable directory, and textures
 // from PNG files that are good, missing, corrupt or cut short.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "media/engine/engine_internal.h"
 #include "tests/media/engine/engine_fixture.h"
@@ -97,6 +100,79 @@ TEST_F(FilesTest, WritablePathIsCreatedWithItsParents) {
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   engine::SetWritablePath(dir + "/");  // already there, trailing slash kept single
   EXPECT_EQ(engine::WritablePath(), dir + "/");
+}
+
+TEST_F(FilesTest, FifoInPlaceOfAnAssetIsRefusedWithoutBlocking) {
+  const std::string fifo = Scratch("pipe.png");
+  std::remove(fifo.c_str());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  // Opening a FIFO for reading waits for a writer: the child is stopped
+  // if the read blocks.
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(10);
+    engine::SetLogEnabled(false);
+    std::vector<uint8_t> bytes;
+    uint8_t buf[8];
+    size_t size;
+    bool longer;
+    const bool refused = !engine::ReadAsset(fifo.c_str(), &bytes) &&
+                         engine::ReadFileUpTo(fifo, buf, sizeof buf, &size, &longer) ==
+                             engine::ReadStatus::kUnreadable;
+    _exit(refused ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  std::remove(fifo.c_str());
+}
+
+std::vector<std::pair<engine::FlushStep, std::string>> g_steps;
+void RecordStep(engine::FlushStep step, const char* path) { g_steps.emplace_back(step, path); }
+
+TEST_F(FilesTest, AtomicWriteFlushesEachStepAndLeavesNothingBehind) {
+  const std::string dir = Scratch("atomic") + "/new/dir";
+  const std::string path = dir + "/save";
+  const uint8_t data[] = {1, 2, 3, 4, 5};
+  g_steps.clear();
+  engine::SetFlushHook(RecordStep);
+  std::string why;
+  ASSERT_TRUE(engine::WriteFileAtomic(path, data, sizeof data, &why)) << why;  // the directory is made
+  engine::SetFlushHook(nullptr);
+  ASSERT_EQ(g_steps.size(), 4u);
+  EXPECT_EQ(g_steps[0].first, engine::FlushStep::kSyncFile);
+  EXPECT_EQ(g_steps[0].second.rfind(path + ".tmp-", 0), 0u) << g_steps[0].second;
+  EXPECT_EQ(g_steps[1], std::make_pair(engine::FlushStep::kRename, path));
+  EXPECT_EQ(g_steps[2], std::make_pair(engine::FlushStep::kSyncDirectory, dir));
+  EXPECT_EQ(g_steps[3], std::make_pair(engine::FlushStep::kDone, path));
+
+  uint8_t buf[4];
+  size_t size = 0;
+  bool longer = false;
+  EXPECT_EQ(engine::ReadFileUpTo(path, buf, sizeof buf, &size, &longer), engine::ReadStatus::kRead);
+  EXPECT_EQ(size, 4u);
+  EXPECT_TRUE(longer);
+  EXPECT_EQ(engine::ReadFileUpTo(dir + "/absent", buf, sizeof buf, &size, &longer),
+            engine::ReadStatus::kMissing);
+  EXPECT_EQ(engine::ReadFileUpTo(path + "/below", buf, sizeof buf, &size, &longer),
+            engine::ReadStatus::kMissing);
+  EXPECT_EQ(engine::ReadFileUpTo(dir, buf, sizeof buf, &size, &longer, &why), engine::ReadStatus::kUnreadable);
+  EXPECT_EQ(why, "not a regular file");
+
+  // A directory in the file's place: the write fails, says why, and leaves
+  // no temporary file.
+  const std::string blocked = dir + "/blocked";
+  ASSERT_EQ(mkdir(blocked.c_str(), 0755), 0);
+  EXPECT_FALSE(engine::WriteFileAtomic(blocked, data, sizeof data, &why));
+  EXPECT_NE(why.find("Is a directory"), std::string::npos) << why;
+  int entries = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) entries += e.is_regular_file() || e.is_directory();
+  EXPECT_EQ(entries, 2);  // "save" and "blocked"
+
+  EXPECT_TRUE(engine::RemoveFile(path));
+  EXPECT_TRUE(engine::RemoveFile(path));  // already gone is fine
+  EXPECT_EQ(engine::ReadFileUpTo(path, buf, sizeof buf, &size, &longer), engine::ReadStatus::kMissing);
+  std::filesystem::remove_all(Scratch("atomic"));
 }
 
 using TextureFileTest = enginetest::NullRendererTest;
