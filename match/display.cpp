@@ -109,13 +109,10 @@ bool CGameMainUI::WellRect(int puzzleType, int board, float* x, float* y, float*
   float wx, wy;
   switch (puzzleType) {
     case kPuzzleTetris:
+    case kPuzzlePuyo:
     case kPuzzleHexa:
       wx = ox + (board == 0 ? 142 : 152);
       wy = oy + (board == 0 ? (land ? 120 : 110) : (land ? 140 : 144));
-      break;
-    case kPuzzlePuyo:
-      wx = ox + 140;
-      wy = oy + (board == 0 ? 110 : 80);
       break;
     case kPuzzleMagicDrop:
       wx = ox + 138;

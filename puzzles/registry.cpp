@@ -2,6 +2,7 @@
 // headers; everything else reaches a rule set through its row.
 #include "puzzles/registry.h"
 
+#include "puzzles/puyo/puyo.h"
 #include "puzzles/tetris/tetris.h"
 
 namespace {
@@ -17,6 +18,12 @@ bool TetrisPlacesCell(const _STAGECELL& c) {
   return c.column >= 0 && c.column < kTetrisCols && row >= 0 && row < kTetrisRows;
 }
 
+// The chain-pair well: stage rows start two rows down, in the hidden rows.
+bool PuyoPlacesCell(const _STAGECELL& c) {
+  const int row = c.row + kPuyoHiddenRows;
+  return c.column >= 0 && c.column < kPuyoCols && row >= 0 && row < kPuyoRows;
+}
+
 constexpr int kHudSheet = 42;  // the common well frame
 constexpr int kDropBackSheet = 38, kEightBackSheet = 37, kDoctorBackSheet = 57;
 
@@ -25,8 +32,8 @@ const PuzzleRuleSet kRuleSets[] = {
     // own sheets, stage file, special kind, its mission, placed cells
     {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
      "map/tetris_1.stg", 8, 7, &TetrisPlacesCell},
-    {kPuzzlePuyo, "puyo", nullptr, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg", 8,
-     4, nullptr},
+    {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
+     kPuyoTarget, 4, &PuyoPlacesCell},
     {kPuzzleHexa, "hexa", nullptr, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg", 10,
      4, nullptr},
     {kPuzzleMagicDrop, "magicdrop", nullptr, true, 57, 57, "b_magic", kDropBackSheet, -1,
