@@ -248,8 +248,6 @@ void CPuyo::Init() {
   SetScreenInfo();
   shakeCnt = 0;
   RulesStartValue();
-  // The match is still being built: the first pair's piece count (which can
-  // fire a stage event at the match process) waits for the first frame.
   dropPending = true;
   StartPair();
 }
@@ -267,7 +265,10 @@ void CPuyo::StartPair() {
 void CPuyo::MakeMoveBlock() {
   // A pair made over blocks would be written over them when it lands.
   if (SpawnBlocked()) {
-    SetGameOver();
+    memset(moveBlock, 0, sizeof(moveBlock));
+    // During Init the match is still being built; the game over waits for
+    // the first frame.
+    if (!dropPending) SetGameOver();
     return;
   }
   pivotColor = nextPair[0][0];
@@ -291,8 +292,10 @@ void CPuyo::MakeMoveBlock() {
   moveY = kSpawnY;
   fallTimer = 0;
   GetBottomPos(moveX);
-  if (moveState != kPairBig) MakeAIInfo();
-  if (!dropPending) RulesAddDrop();
+  if (!dropPending) {
+    if (moveState != kPairBig) MakeAIInfo();
+    RulesAddDrop();
+  }
   bigPending = false;
   for (int r = 0; r < kPuyoRows; r++)
     for (int c = 0; c < kPuyoCols; c++)
@@ -475,8 +478,16 @@ void CPuyo::AutoRepeat() {
 
 void CPuyo::Process() {
   if (dropPending && engineState == kPuyoPlay) {
+    // The first pair's plan and piece count, held back from Init: the match
+    // sets the computer's final level after every board's Init, and a stage
+    // event must reach the match process, not the one it replaces.
     dropPending = false;
-    RulesAddDrop();
+    if (SpawnBlocked()) {
+      SetGameOver();
+    } else {
+      if (moveState != kPairBig) MakeAIInfo();
+      RulesAddDrop();
+    }
   }
   if (quickTurn > 0) quickTurn--;
   StepShake();

@@ -195,7 +195,7 @@ class CPuyo : public CPuzzleProcess {
   int previewRow[4] = {}, previewCol[4] = {}, previewCode[4] = {};
   int clearTally[10] = {};
   bool effectActive = false;  // a fall or clear effect ran in the last ProcessEffect
-  bool dropPending = false;   // the first pair's AddDrop waits for the first frame of play
+  bool dropPending = false;   // the first pair's plan and AddDrop wait for the first frame
 
   // Computer player's plan: the layout and column to reach.
   int aiTargetState = 0, aiTargetX = 1;
