@@ -253,6 +253,9 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
       const float s = 52.0f / cell;
       if (type == kPuzzleDoctor) {
         g_Grp->SpriteBlt3(kVirusSheet, (a - 1 + 3) % 3, ix, iy, 1, 1, 255, 0, 0, 0);
+      } else if (type == kPuzzlePuyo && (a == 7 || a == 8)) {
+        // Chain pairs' transparent block and target cell are HUD frames.
+        FrameAt(kHudSheet, a == 7 ? 52 : 114, ix - 26, iy - 26, 1.3f);
       } else if (type >= kPuzzleTetris && type <= kPuzzleEightEight && a >= 1) {
         FrameAt(11 + 2 * type, a - 1, ix - 26, iy - 26, s);
       }

@@ -94,18 +94,22 @@ namespace {
 // upper ones stack on them; writes up to four rest cells in landing order.
 int DropBlocks(const int32_t pair[3][3], int x, int y, const PuyoGrid grid, int* rows, int* cols,
                int* codes, int* fromRows) {
-  int32_t scratch[kPuyoRows][kPuyoCols];
-  memcpy(scratch, grid, sizeof(scratch));
   int n = 0;
+  // A cell is taken by the grid or by a block of this pair already dropped.
+  auto taken = [&](int r, int c) {
+    if (grid[r][c] != 0) return true;
+    for (int k = 0; k < n; k++)
+      if (rows[k] == r && cols[k] == c) return true;
+    return false;
+  };
   for (int j = 0; j < 3; j++) {
     const int c = x + j;
     for (int i = 2; i >= 0; i--) {
       if (!pair[i][j]) continue;
       const int r = y + i;
-      if (!Inside(r, c) || scratch[r][c] != 0) continue;
+      if (!Inside(r, c) || taken(r, c)) continue;
       int m = r;
-      while (m + 1 < kPuyoRows && scratch[m + 1][c] == 0) m++;
-      scratch[m][c] = pair[i][j];
+      while (m + 1 < kPuyoRows && !taken(m + 1, c)) m++;
       rows[n] = m;
       cols[n] = c;
       codes[n] = pair[i][j];

@@ -47,8 +47,9 @@ int ClearPass(PuyoGrid g, int* groups, int* joins) {
         }
       }
       if (tail < 4) {
-        // Each cell of a small group starts a fill of its own later on.
-        for (int i = 0; i < tail; i++) mark[queue[i] / kPuyoCols][queue[i] % kPuyoCols] = 0;
+        // Each cell of a small group would start a fill of its own and find
+        // the same group: k - 1 joins from each of its k cells.
+        *joins += (tail - 1) * (tail - 1);
         continue;
       }
       for (int i = 0; i < tail; i++) {

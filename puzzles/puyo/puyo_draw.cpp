@@ -222,8 +222,10 @@ void CPuyo::DrawMoveBlock() {
   const float px = CellX(moveX + 1), py = CellY(moveY + 1) + dy;
   if (pivotColor >= 1 && pivotColor <= kPuyoColors) {
     g_Grp->SpriteBltSize(slot, pivotColor - 1, px, py, s, s);
-    const int glow = 50 + 5 * Delay(10, 1, true);
-    g_Grp->SpriteBltSize(slot, kFramePivot, px, py, s, s, 255, kTint, glow);
+    // The highlight pulses in strength and, faintly, in alpha, so the
+    // pivot keeps its colour readable.
+    const int pulse = Delay(10, 1, true);
+    g_Grp->SpriteBltSize(slot, kFramePivot, px, py, s, s, 60 + 10 * pulse, kTint, 50 + 5 * pulse);
     g_Grp->SpriteBltSize(slot, kFrameUnlinked, px, py, s, s);
   }
   if (childColor < 1 || childColor > kPuyoColors) return;

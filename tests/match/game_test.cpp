@@ -671,7 +671,6 @@ TEST_F(GameTest, CommandLineStartSetsTheMatchGlobals) {
       {"story unchosen chapter", {kModeStory, 1, 1, 1, 25}, 0, kModeStory, 1, 5, 25},
       {"story map", {kModeStory, 1, 1, 1, 60}, 0, kModeStory, 1, 60, 60},
       {"stage past the file", {kModeStage, 1, 1, 1, 150}, 2, 0, 0, 0, 0},
-      {"stage file missing", {kModeStage, 2, 1, 1, 1}, 2, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -687,6 +686,17 @@ TEST_F(GameTest, CommandLineStartSetsTheMatchGlobals) {
     EXPECT_EQ(g_SelectGameType, c.type);
     EXPECT_EQ(g_SelectStage, c.stage);
     EXPECT_EQ(g_ShowStoryStage, c.shown);
+  }
+  // A rule set whose stage file is not built yet, while one is left.
+  for (int t = 1; t <= kPuzzleTypes; ++t) {
+    const MatchStartRequest r = {kModeStage, t, 1, 1, 1};
+    std::string error;
+    if (CheckMatchStart(r, &error) == 0 || error.find("missing") == std::string::npos) continue;
+    SCOPED_TRACE("stage file missing");
+    g_SelectGameMode = 0;
+    EXPECT_EQ(ApplyMatchStart(r, &error), 2);
+    EXPECT_EQ(g_SelectGameMode, 0);
+    break;
   }
   EXPECT_EQ(g_UserSelectPuzzleIdx, 0);
   EXPECT_EQ(g_OppSelectPuzzleIdx, 3);

@@ -255,16 +255,24 @@ TEST_F(TitleTest, RuleSetsWithoutAnEngineCannotBeStarted) {
   while (title->state != kTitleStageMenu) title->Process();
   for (int type = 1; type <= 6; ++type)
     EXPECT_EQ(title->controls.GetEnable(33 + type), IsPuzzleAvailable(type)) << type;
-  Click(35);  // disabled: nothing happens
-  EXPECT_EQ(title->state, kTitleStageMenu);
+  // The first rule set still without an engine, if one is left.
+  int locked = 0;
+  for (int type = 2; type <= 5 && !locked; ++type)
+    if (!IsPuzzleAvailable(type)) locked = type;
+  if (locked) {
+    Click(33 + locked);  // disabled: nothing happens
+    EXPECT_EQ(title->state, kTitleStageMenu);
+  }
   Click(40);
   while (title->state != kTitleMenu) title->Process();
   Click(26);
   while (title->state != kTitleClassic) title->Process();
   for (int type = 1; type <= 5; ++type)
     EXPECT_EQ(title->controls.GetEnable(40 + type), IsPuzzleAvailable(type)) << type;
-  Click(42);
-  EXPECT_EQ(NextState, -1);
+  if (locked) {
+    Click(40 + locked);
+    EXPECT_EQ(NextState, -1);
+  }
   Click(41);
   EXPECT_EQ(NextState, kProcGame);
   EXPECT_EQ(g_SelectGameMode, kModeClassic);
