@@ -870,9 +870,9 @@ int CPuyo::SendMess(int msg, int kind, int a, int b) {
       return 0;
     case 9: {
       int& damage = values.damagePending();
-      const int old = damage;
-      if (b == boardIndex) damage = std::max(0, damage - a);
-      else damage += std::max(0, a);
+      const int old = damage, amount = std::max(0, a);
+      if (b == boardIndex) damage = std::max(0, damage - amount);
+      else damage += amount;
       Report(10, boardIndex, old, damage);
       return 0;
     }
