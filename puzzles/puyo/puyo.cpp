@@ -14,14 +14,16 @@
 #include "util/frame_values.h"
 #include "util/util.h"
 
+const int32_t g_PuyoTurnKick[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+
+namespace {
+
+// Chain power by chain step (index = steps before this one, capped at 23).
+// Kept to this file: the hexa rules read a table of the same name.
 const int32_t g_ComboScoreTable[kPuyoChainTable] = {
     0,   8,   16,  32,  64,  96,  128, 160, 192, 224, 256, 288,
     320, 352, 384, 416, 448, 480, 512, 544, 576, 608, 640, 672,
 };
-
-const int32_t g_PuyoTurnKick[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
-
-namespace {
 
 constexpr int kSpawnX = 1, kSpawnY = 0;
 constexpr int kShakeFrames = 20;
@@ -71,9 +73,9 @@ void CPuyo::Layout(int state, int pivot, int child, int32_t out[3][3]) {
   memset(out, 0, sizeof(int32_t) * 9);
   out[1][1] = pivot;
   switch (state) {
-    case kPairUp: out[0][1] = child; break;
-    case kPairRight: out[1][2] = child; break;
-    case kPairDown: out[2][1] = child; break;
+    case kPuyoPairUp: out[0][1] = child; break;
+    case kPuyoPairRight: out[1][2] = child; break;
+    case kPuyoPairDown: out[2][1] = child; break;
     default: out[1][0] = child; break;
   }
 }
@@ -281,8 +283,8 @@ void CPuyo::MakeMoveBlock() {
   nextPair[0][1] = nextPair[1][1];
   nextPair[1][0] = rand() % kPuyoColors + 1;
   nextPair[1][1] = rand() % kPuyoColors + 1;
-  moveState = kPairUp;
-  Layout(kPairUp, pivotColor, childColor, moveBlock);
+  moveState = kPuyoPairUp;
+  Layout(kPuyoPairUp, pivotColor, childColor, moveBlock);
   turnDir = 0;
   turnAngle = turnTarget = 0;
   quickTurn = 0;
@@ -290,20 +292,20 @@ void CPuyo::MakeMoveBlock() {
     // The pair taken from the queue is given up for the big block.
     memset(moveBlock, 0, sizeof(moveBlock));
     moveBlock[0][0] = moveBlock[0][1] = moveBlock[1][0] = moveBlock[1][1] = 1;
-    moveState = kPairBig;
+    moveState = kPuyoPairBig;
   }
   moveX = kSpawnX;
   moveY = kSpawnY;
   fallTimer = 0;
   GetBottomPos(moveX);
   if (!dropPending) {
-    if (moveState != kPairBig) MakeAIInfo();
+    if (moveState != kPuyoPairBig) MakeAIInfo();
     RulesAddDrop();
   }
   bigPending = false;
   for (int r = 0; r < kPuyoRows; r++)
     for (int c = 0; c < kPuyoCols; c++)
-      if (clearMark[r][c] == kMarkCleared) clearMark[r][c] = kMarkNone;
+      if (clearMark[r][c] == kPuyoMarkCleared) clearMark[r][c] = kPuyoMarkNone;
 }
 
 void CPuyo::StepTurnAngle() {
@@ -330,12 +332,12 @@ void CPuyo::Land() {
     durability[r][c] = 0;
     squashTimer[r][c] = 0;
     if (r != from[k]) {
-      clearMark[r][c] = kMarkFalling;
+      clearMark[r][c] = kPuyoMarkFalling;
       CreateEffect(kPuyoFxFall, c, r, codes[k], from[k] * kPuyoCellH, r * kPuyoCellH, 0);
     } else {
       for (int m = r; m < kPuyoRows; m++) {
         if (board[m][c] < 1) continue;
-        clearMark[m][c] = kMarkSquash;
+        clearMark[m][c] = kPuyoMarkSquash;
         squashTimer[m][c] = 0;
       }
     }
@@ -348,7 +350,7 @@ void CPuyo::Land() {
 
 int CPuyo::SetRotateBlock(int state, int direction) {
   (void)direction;  // only the clockwise turn is ever asked for
-  if (state < kPairUp || state > kPairLeft) return state;
+  if (state < kPuyoPairUp || state > kPuyoPairLeft) return state;
   const bool quick = quickTurn > 0;
   const int next = (state + (quick ? 2 : 1)) % 4;
   int32_t lay[3][3];
@@ -371,7 +373,7 @@ int CPuyo::SetRotateBlock(int state, int direction) {
     quickTurn = 0;
     return next;
   }
-  quickTurn = state == kPairUp || state == kPairDown ? kPuyoQuickTurnFrames : 0;
+  quickTurn = state == kPuyoPairUp || state == kPuyoPairDown ? kPuyoQuickTurnFrames : 0;
   return state;
 }
 
@@ -402,7 +404,7 @@ int CPuyo::SetMoveBlock(int command, int direction) {
       return 1;
     }
     case kPuyoCmdTurn:
-      if (moveState == kPairBig) {
+      if (moveState == kPuyoPairBig) {
         const int color = moveBlock[0][0] % kPuyoColors + 1;
         moveBlock[0][0] = moveBlock[0][1] = moveBlock[1][0] = moveBlock[1][1] = color;
       } else {
@@ -446,10 +448,10 @@ bool CPuyo::ProcessBoard() {
   bool done = true;
   for (int r = 0; r < kPuyoRows; r++)
     for (int c = 0; c < kPuyoCols; c++) {
-      if (clearMark[r][c] != kMarkSquash) continue;
+      if (clearMark[r][c] != kPuyoMarkSquash) continue;
       done = false;
       if (squashTimer[r][c] >= kSquashFrames) {
-        clearMark[r][c] = kMarkNone;
+        clearMark[r][c] = kPuyoMarkNone;
         squashTimer[r][c] = 0;
       } else {
         squashTimer[r][c]++;
@@ -489,7 +491,7 @@ void CPuyo::Process() {
     if (SpawnBlocked()) {
       SetGameOver();
     } else {
-      if (moveState != kPairBig) MakeAIInfo();
+      if (moveState != kPuyoPairBig) MakeAIInfo();
       RulesAddDrop();
     }
   }
@@ -569,8 +571,8 @@ int CPuyo::CheckDestroy() {
   memset(clearTally, 0, sizeof(clearTally));
   for (int r = 0; r < kPuyoRows; r++)
     for (int c = 0; c < kPuyoCols; c++)
-      if (clearMark[r][c] == kMarkCleared || clearMark[r][c] == kMarkScanned)
-        clearMark[r][c] = kMarkNone;
+      if (clearMark[r][c] == kPuyoMarkCleared || clearMark[r][c] == kPuyoMarkScanned)
+        clearMark[r][c] = kPuyoMarkNone;
 
   // Breadth-first scan; a cell is marked when it is queued, so the queue
   // never holds a cell twice and fits the grid.
@@ -578,26 +580,26 @@ int CPuyo::CheckDestroy() {
   for (int r0 = 0; r0 < kPuyoRows; r0++)
     for (int c0 = 0; c0 < kPuyoCols; c0++) {
       const int code = board[r0][c0];
-      if (!IsColor(code) || clearMark[r0][c0] == kMarkCleared || clearMark[r0][c0] == kMarkScanned)
+      if (!IsColor(code) || clearMark[r0][c0] == kPuyoMarkCleared || clearMark[r0][c0] == kPuyoMarkScanned)
         continue;
       int head = 0, tail = 0;
       queue[tail++] = r0 * kPuyoCols + c0;
-      clearMark[r0][c0] = kMarkScanned;
+      clearMark[r0][c0] = kPuyoMarkScanned;
       while (head < tail) {
         const int r = queue[head] / kPuyoCols, c = queue[head] % kPuyoCols;
         head++;
         for (int e = 0; e < 4; e++) {
           const int nr = r + EDGE_CHECKY[e], nc = c + EDGE_CHECKX[e];
           if (!Inside(nr, nc) || board[nr][nc] != code) continue;
-          if (clearMark[nr][nc] == kMarkScanned || clearMark[nr][nc] == kMarkCleared) continue;
-          clearMark[nr][nc] = kMarkScanned;
+          if (clearMark[nr][nc] == kPuyoMarkScanned || clearMark[nr][nc] == kPuyoMarkCleared) continue;
+          clearMark[nr][nc] = kPuyoMarkScanned;
           queue[tail++] = nr * kPuyoCols + nc;
         }
       }
       const int k = tail;
       if (k < 4) {
         for (int i = 0; i < k; i++) {
-          clearMark[queue[i] / kPuyoCols][queue[i] % kPuyoCols] = kMarkNone;
+          clearMark[queue[i] / kPuyoCols][queue[i] % kPuyoCols] = kPuyoMarkNone;
           squashTimer[queue[i] / kPuyoCols][queue[i] % kPuyoCols] = 0;
         }
         continue;
@@ -609,7 +611,7 @@ int CPuyo::CheckDestroy() {
           HitBlock(r, c);  // stays, keeping its scan mark until the next check
           continue;
         }
-        clearMark[r][c] = kMarkCleared;
+        clearMark[r][c] = kPuyoMarkCleared;
         squashTimer[r][c] = 0;
         values.Add(kGvColorCount + code, 1);
         clearTally[code]++;
@@ -625,13 +627,13 @@ int CPuyo::CheckDestroy() {
   int n = 0;
   for (int r = 0; r < kPuyoRows; r++)
     for (int c = 0; c < kPuyoCols; c++) {
-      if (clearMark[r][c] != kMarkCleared) continue;
+      if (clearMark[r][c] != kPuyoMarkCleared) continue;
       n++;
       for (int e = 0; e < 4; e++) {
         const int nr = r + EDGE_CHECKY[e], nc = c + EDGE_CHECKX[e];
         // A transparent block touching several cleared cells is hit once.
-        if (!Inside(nr, nc) || board[nr][nc] != kPuyoClear || clearMark[nr][nc] == kMarkHit) continue;
-        clearMark[nr][nc] = kMarkHit;
+        if (!Inside(nr, nc) || board[nr][nc] != kPuyoClear || clearMark[nr][nc] == kPuyoMarkHit) continue;
+        clearMark[nr][nc] = kPuyoMarkHit;
         squashTimer[nr][nc] = 0;
         if (durability[nr][nc] > 0) {
           HitBlock(nr, nc);
@@ -651,7 +653,7 @@ int CPuyo::CheckDestroy() {
     }
   for (int r = 0; r < kPuyoRows; r++)
     for (int c = 0; c < kPuyoCols; c++)
-      if (clearMark[r][c] == kMarkHit) clearMark[r][c] = board[r][c] ? kMarkNone : kMarkCleared;
+      if (clearMark[r][c] == kPuyoMarkHit) clearMark[r][c] = board[r][c] ? kPuyoMarkNone : kPuyoMarkCleared;
   if (n == 0) return 0;
 
   const int k = values.combo();
@@ -692,13 +694,13 @@ bool CPuyo::CheckRefill(bool animate) {
         crackTimer[r][c] = crackTimer[s][c];
         reinforceTimer[r][c] = reinforceTimer[s][c];
         ClearCell(s, c);
-        clearMark[s][c] = kMarkNone;
+        clearMark[s][c] = kPuyoMarkNone;
         squashTimer[r][c] = 0;
         if (animate) {
-          clearMark[r][c] = kMarkFalling;
+          clearMark[r][c] = kPuyoMarkFalling;
           CreateEffect(kPuyoFxFall, c, r, board[r][c], s * kPuyoCellH, r * kPuyoCellH, 0);
         } else {
-          clearMark[r][c] = kMarkNone;
+          clearMark[r][c] = kPuyoMarkNone;
         }
         moved = true;
         break;
@@ -754,7 +756,7 @@ void CPuyo::DemageCtrl() {
     if (r < 0) return;  // a column full to the top takes nothing
     ClearCell(r, c);
     board[r][c] = kPuyoClear;
-    clearMark[r][c] = kMarkFalling;
+    clearMark[r][c] = kPuyoMarkFalling;
     squashTimer[r][c] = 0;
     CreateEffect(kPuyoFxFall, c, r, kPuyoClear, (kPuyoHiddenRows - 1 - i) * kPuyoCellH,
                  r * kPuyoCellH, 0);
@@ -928,7 +930,7 @@ void CPuyo::ProcessEffect() {
         if (c >= 0 && c < kPuyoCols)
           for (int r = std::max(0, e[4]); r < kPuyoRows; r++) {
             if (board[r][c] < 1) continue;
-            clearMark[r][c] = kMarkSquash;
+            clearMark[r][c] = kPuyoMarkSquash;
             squashTimer[r][c] = 0;
           }
         e[0] = 0;

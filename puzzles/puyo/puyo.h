@@ -39,21 +39,21 @@ enum {
 
 // Pair states: where the child sits around the pivot; 5 = the big block.
 enum {
-  kPairUp = 0,
-  kPairRight = 1,
-  kPairDown = 2,
-  kPairLeft = 3,
-  kPairBig = 5,
+  kPuyoPairUp = 0,
+  kPuyoPairRight = 1,
+  kPuyoPairDown = 2,
+  kPuyoPairLeft = 3,
+  kPuyoPairBig = 5,
 };
 
 // Clear-mark grid values.
 enum {
-  kMarkNone = 0,
-  kMarkFalling = 1,  // arrived by a fall whose effect still moves
-  kMarkCleared = 2,
-  kMarkSquash = 4,
-  kMarkScanned = 5,
-  kMarkHit = 10,     // transparent block hit by the current check
+  kPuyoMarkNone = 0,
+  kPuyoMarkFalling = 1,  // arrived by a fall whose effect still moves
+  kPuyoMarkCleared = 2,
+  kPuyoMarkSquash = 4,
+  kPuyoMarkScanned = 5,
+  kPuyoMarkHit = 10,     // transparent block hit by the current check
 };
 
 // Pair commands (SetMoveBlock) and the control actions of message 0.
@@ -74,8 +74,6 @@ enum {
 constexpr int kPuyoFxTargetValue = 9;
 constexpr int kPuyoFxCoverBroken = 100;
 
-// Chain power by chain step (index = steps before this one, capped at 23).
-extern const int32_t g_ComboScoreTable[kPuyoChainTable];
 // Turn kicks by the state before a clockwise turn: (columns, rows) added.
 extern const int32_t g_PuyoTurnKick[4][2];
 

@@ -87,7 +87,7 @@ int MaxOf(const _PUYOAICAND* c, const int* list, int n, F field) {
 // Helpers on a grid
 
 int CPuyo::CheckRotate(int x, int y, const PuyoGrid grid, int fromState, int* outX, int* outY) const {
-  if (fromState < kPairUp || fromState > kPairLeft) return 0;
+  if (fromState < kPuyoPairUp || fromState > kPuyoPairLeft) return 0;
   int32_t lay[3][3];
   Layout((fromState + 1) % 4, pivotColor, childColor, lay);
   const int tries[2][2] = {{x, y}, {x + g_PuyoTurnKick[fromState][0], y + g_PuyoTurnKick[fromState][1]}};
@@ -149,7 +149,7 @@ int CPuyo::CheckLineClearInfo(PuyoGrid grid, int* groups, int* peakRow, int* joi
 // Planning
 
 int CPuyo::EnumerateAI(_PUYOAICAND* out) const {
-  if (moveState < kPairUp || moveState > kPairLeft) return 0;
+  if (moveState < kPuyoPairUp || moveState > kPuyoPairLeft) return 0;
   int n = 0;
   PuyoGrid scratch;
   auto add = [&](int state, int x, int y) {
@@ -257,7 +257,7 @@ int CPuyo::ProcessAI() {
   int think = RulesAiInterval();
   if (think <= 0) think = kDefaultThink;
   if (g_ProcTimer % think != 0) return 1;
-  if (moveState == kPairBig) {
+  if (moveState == kPuyoPairBig) {
     keyDown = true;
     return 1;
   }

@@ -153,10 +153,10 @@ void CPuyo::DrawBoard() {
       const int code = board[r][c];
       if (targetFlag[r][c] && code < 1) HudMark(kSheetMain, kFrameTargetEmpty, cx, cy, s, pulse, 255, flags);
       // A block still falling is drawn by its effect.
-      if (code < 1 || clearMark[r][c] == kMarkFalling) continue;
+      if (code < 1 || clearMark[r][c] == kPuyoMarkFalling) continue;
       // A landed block squashes towards its bottom edge and springs back.
       float sy = s, y = cy;
-      const bool squash = clearMark[r][c] == kMarkSquash;
+      const bool squash = clearMark[r][c] == kPuyoMarkSquash;
       if (squash) {
         const int t = squashTimer[r][c];
         const float f = t <= 4 ? 1 - 0.02f * t : 0.9f + 0.02f * (t - 5);
@@ -175,7 +175,7 @@ void CPuyo::DrawBoard() {
           static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
           const int nr = r + dy[e], nc = c + dx[e];
           if (nr < 1 || nr >= kPuyoRows || nc < 0 || nc >= kPuyoCols) continue;
-          if (board[nr][nc] != code || clearMark[nr][nc] == kMarkFalling) continue;
+          if (board[nr][nc] != code || clearMark[nr][nc] == kPuyoMarkFalling) continue;
           g_Grp->SpriteBltSize(slot, kFrameLink + e, cx, y, s, sy, 255, flags, 0);
           links++;
         }
@@ -212,7 +212,7 @@ void CPuyo::DrawMoveBlock() {
   // Past half its fall step a pair that can still fall shows half a row lower.
   float dy = 0;
   if (fallTimer * 2 > RulesSpeed() && DropRow() > moveY) dy = kH * s / 2;
-  if (moveState == kPairBig) {
+  if (moveState == kPuyoPairBig) {
     const int color = moveBlock[0][0];
     const float x = CellX(moveX), y = CellY(moveY) + dy;
     if (color >= 1 && color <= kPuyoColors) g_Grp->SpriteBltSize(slot, color - 1, x, y, 2 * s, 2 * s);

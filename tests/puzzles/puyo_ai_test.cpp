@@ -41,8 +41,8 @@ TEST_F(PuyoAiTest, ActsOnlyOnThinkTicks) {
     CPuyo p;
     Start(p, 1, true);
     ui->fallFrames[1] = 100000;
-    Pair(p, kPairUp, 1, 2, 1, 2);
-    p.aiTargetState = kPairUp;
+    Pair(p, kPuyoPairUp, 1, 2, 1, 2);
+    p.aiTargetState = kPuyoPairUp;
     p.aiTargetX = 4;
     const int think = interval ? interval : 50;
     std::vector<int> acted;
@@ -104,7 +104,7 @@ TEST_F(PuyoAiTest, SlidesOnlyAsFarAsTheWalls) {
   CPuyo p;
   Start(p);
   for (int r = 0; r < kPuyoRows; r++) p.board[r][4] = r % 2 ? 3 : 4;
-  Pair(p, kPairUp, 1, 0, 1, 2);
+  Pair(p, kPuyoPairUp, 1, 0, 1, 2);
   _PUYOAICAND cand[kPuyoAiCandidates];
   const int n = p.EnumerateAI(cand);
   ASSERT_GT(n, 0);
@@ -122,7 +122,7 @@ TEST_F(PuyoAiTest, TakesAClearAndPrefersFlatPairsWhenBuilding) {
     CPuyo p;
     Start(p, 1, true);
     Rows(p, {"1.....", "1.....", "1....."});
-    Pair(p, kPairUp, 1, 0, 1, 2);
+    Pair(p, kPuyoPairUp, 1, 0, 1, 2);
     _PUYOAICAND cand[kPuyoAiCandidates];
     const int n = p.EnumerateAI(cand);
     p.MakeAIInfo();
@@ -133,9 +133,9 @@ TEST_F(PuyoAiTest, TakesAClearAndPrefersFlatPairsWhenBuilding) {
     // Nothing clears on an empty well: the blocks go side by side.
     CPuyo q;
     Start(q, 1, true);
-    Pair(q, kPairUp, 1, 0, 1, 2);
+    Pair(q, kPuyoPairUp, 1, 0, 1, 2);
     q.MakeAIInfo();
-    EXPECT_TRUE(q.aiTargetState == kPairRight || q.aiTargetState == kPairLeft) << seed;
+    EXPECT_TRUE(q.aiTargetState == kPuyoPairRight || q.aiTargetState == kPuyoPairLeft) << seed;
   }
 }
 
@@ -152,7 +152,7 @@ TEST_F(PuyoAiTest, MissBranchByLevelAndCombo) {
       CPuyo p;
       Start(p, 1, true);
       Rows(p, {"1.....", "1.....", "1....."});
-      Pair(p, kPairUp, 1, 0, 1, 2);
+      Pair(p, kPuyoPairUp, 1, 0, 1, 2);
       p.values.combo() = 2;
       srand(seed);
       p.MakeAIInfo();
@@ -180,7 +180,7 @@ TEST_F(PuyoAiTest, WrongTurnsGrowWithMatchTime) {
       Level(3);
       Start(p, 1, true);
       Rows(p, {"3....4", "12..56"});
-      Pair(p, kPairUp, 1, 0, 1, 2);
+      Pair(p, kPuyoPairUp, 1, 0, 1, 2);
       g_GameTimer = c.seconds * FIXFRAME;  // Init restarted the clock
       srand(seed);
       p.MakeAIInfo();

@@ -77,7 +77,7 @@ TEST_F(PuyoTest, TwoStepChainThroughProcess) {
   CPuyo p;
   Start(p);
   Rows(p, {"2.....", "111...", "2221.."});
-  Pair(p, kPairUp, 2, 0, 1, 1);
+  Pair(p, kPuyoPairUp, 2, 0, 1, 1);
   const int frames = DropAndSettle(p);
   ASSERT_GT(frames, 0);
   EXPECT_EQ(Clears(p, 6), 1);
@@ -95,14 +95,14 @@ TEST_F(PuyoTest, HorizontalPairSplitsOverAHole) {
   CPuyo p;
   Start(p);
   Rows(p, {"..3...", "..4...", "..5..."});
-  Pair(p, kPairRight, 1, 0, 1, 2);
+  Pair(p, kPuyoPairRight, 1, 0, 1, 2);
   p.SendMess(0, kPuyoCmdHardDrop, 0, 0);
   p.Process();
   ASSERT_EQ(p.engineState, kPuyoSettle);
   EXPECT_EQ(p.board[12][2], 1) << "the pivot rests on the stack";
   EXPECT_EQ(p.board[15][3], 2) << "the child falls on by itself";
-  EXPECT_EQ(p.clearMark[15][3], kMarkFalling);
-  EXPECT_EQ(p.clearMark[12][2], kMarkSquash);
+  EXPECT_EQ(p.clearMark[15][3], kPuyoMarkFalling);
+  EXPECT_EQ(p.clearMark[12][2], kPuyoMarkSquash);
   // The check waits for the falling block and both squashes.
   const int frames = RunUntilPlay(p);
   EXPECT_GE(frames, 10);
@@ -119,14 +119,14 @@ TEST_F(PuyoTest, TurnKicksByOldState) {
     int wantState, wantX, wantY;
   };
   const Case cases[] = {
-      {"up at the right wall steps left", kPairUp, 4, 5, {}, kPairRight, 3, 5},
-      {"down at the left wall steps right", kPairDown, -1, 5, {}, kPairLeft, 0, 5},
-      {"right on the floor steps up", kPairRight, 1, 14, {}, kPairDown, 1, 13},
-      {"right over a block near the top climbs to row -1", kPairRight, 1, 0,
+      {"up at the right wall steps left", kPuyoPairUp, 4, 5, {}, kPuyoPairRight, 3, 5},
+      {"down at the left wall steps right", kPuyoPairDown, -1, 5, {}, kPuyoPairLeft, 0, 5},
+      {"right on the floor steps up", kPuyoPairRight, 1, 14, {}, kPuyoPairDown, 1, 13},
+      {"right over a block near the top climbs to row -1", kPuyoPairRight, 1, 0,
        {"..1...", "..2...", "..3...", "..4...", "..5...", "..6...", "..1...", "..2...", "..3...",
         "..4...", "..5...", "..6...", "..1...", "..2..."},
-       kPairDown, 1, -1},
-      {"free turns stay in place", kPairUp, 1, 5, {}, kPairRight, 1, 5},
+       kPuyoPairDown, 1, -1},
+      {"free turns stay in place", kPuyoPairUp, 1, 5, {}, kPuyoPairRight, 1, 5},
   };
   for (const Case& c : cases) {
     CPuyo p;
@@ -142,7 +142,7 @@ TEST_F(PuyoTest, TurnKicksByOldState) {
   CPuyo p;
   Start(p);
   Rows(p, cases[3].rows);
-  Pair(p, kPairRight, 1, 0, 5, 6);
+  Pair(p, kPuyoPairRight, 1, 0, 5, 6);
   p.SendMess(0, kPuyoCmdTurn, 0, 0);
   ASSERT_EQ(p.moveY, -1);
   p.SendMess(0, kPuyoCmdHardDrop, 0, 0);
@@ -163,24 +163,24 @@ TEST_F(PuyoTest, DoubleTurnFlipsAWedgedPair) {
     int wantState, wantY;
   };
   const Case cases[] = {
-      {"in mid-air", 4, 0, kPairDown, 4},
-      {"resting on the floor it moves up a row", 14, 0, kPairDown, 13},
-      {"after the window closed nothing turns", 4, kPuyoQuickTurnFrames, kPairUp, 4},
+      {"in mid-air", 4, 0, kPuyoPairDown, 4},
+      {"resting on the floor it moves up a row", 14, 0, kPuyoPairDown, 13},
+      {"after the window closed nothing turns", 4, kPuyoQuickTurnFrames, kPuyoPairUp, 4},
   };
   for (const Case& c : cases) {
     CPuyo p;
     Start(p);
     ui->fallFrames[0] = 10000;  // the pair hangs where it is put
     Rows(p, gap);
-    Pair(p, kPairUp, 1, c.y, 3, 4);
+    Pair(p, kPuyoPairUp, 1, c.y, 3, 4);
     p.SendMess(0, kPuyoCmdTurn, 0, 0);
-    EXPECT_EQ(p.moveState, kPairUp) << c.name;
+    EXPECT_EQ(p.moveState, kPuyoPairUp) << c.name;
     EXPECT_EQ(p.quickTurn, kPuyoQuickTurnFrames) << c.name;
     for (int f = 0; f < c.waitFrames; f++) p.Process();
     p.SendMess(0, kPuyoCmdTurn, 0, 0);
     EXPECT_EQ(p.moveState, c.wantState) << c.name;
     EXPECT_EQ(p.moveY, c.wantY) << c.name;
-    if (c.wantState == kPairDown) {
+    if (c.wantState == kPuyoPairDown) {
       EXPECT_EQ(p.quickTurn, 0) << c.name;
       EXPECT_EQ(p.turnTarget, 180) << c.name;
       EXPECT_EQ(p.board[c.wantY + 2][2], 0);
@@ -196,7 +196,7 @@ TEST_F(PuyoTest, TurnAnglesStayInRangeAndCatchUp) {
   CPuyo p;
   Start(p);
   ui->fallFrames[0] = 10000;
-  Pair(p, kPairUp, 1, 5, 1, 2);
+  Pair(p, kPuyoPairUp, 1, 5, 1, 2);
   for (int i = 0; i < 7; i++) p.SendMess(0, kPuyoCmdTurn, 0, 0);
   EXPECT_EQ(p.moveState, 3);
   EXPECT_EQ(p.turnTarget, 270);
@@ -219,7 +219,7 @@ TEST_F(PuyoTest, BigBlockItem) {
   EXPECT_EQ(g_PuyoItemCnt, 1) << "one big block at a time";
   const int second[2] = {p.nextPair[1][0], p.nextPair[1][1]};
   p.MakeMoveBlock();
-  EXPECT_EQ(p.moveState, kPairBig);
+  EXPECT_EQ(p.moveState, kPuyoPairBig);
   EXPECT_FALSE(p.bigPending);
   for (int i = 0; i < 2; i++)
     for (int j = 0; j < 2; j++) EXPECT_EQ(p.moveBlock[i][j], 1);
@@ -309,7 +309,7 @@ TEST_F(PuyoTest, FixedBlocksHoldUpWhatIsAbove) {
   EXPECT_EQ(p.board[15][1], 5);
   EXPECT_EQ(p.durability[15][1], 2) << "durability travels with the block";
   EXPECT_EQ(p.durability[8][1], 0);
-  EXPECT_EQ(p.clearMark[15][1], kMarkFalling);
+  EXPECT_EQ(p.clearMark[15][1], kPuyoMarkFalling);
 }
 
 TEST_F(PuyoTest, StageCellsAreBoundedAndTargetsCount) {
@@ -358,7 +358,7 @@ TEST_F(PuyoTest, DamageDropsTransparentBlocksSpreadOverTheColumns) {
   EXPECT_EQ(recorder.sent.back().a, 9);
   EXPECT_EQ(recorder.sent.back().b, 8);
 
-  Pair(p, kPairRight, 0, 0, 1, 2);
+  Pair(p, kPuyoPairRight, 0, 0, 1, 2);
   p.SendMess(0, kPuyoCmdHardDrop, 0, 0);
   int frames = 0;
   while (p.engineState != kPuyoDrop && frames++ < 200) p.Process();
@@ -384,7 +384,7 @@ TEST_F(PuyoTest, GameOverSweepShowsTheButtons) {
   CPuyo p;
   Start(p);
   for (int r = 2; r < kPuyoRows; r++) p.board[r][2] = r % 2 ? 3 : 4;
-  Pair(p, kPairRight, 3, 5, 1, 2);
+  Pair(p, kPuyoPairRight, 3, 5, 1, 2);
   p.SendMess(0, kPuyoCmdHardDrop, 0, 0);
   RunUntilPlay(p);
   ASSERT_EQ(p.engineState, kPuyoGameOver);
@@ -429,7 +429,7 @@ TEST_F(PuyoTest, NoPairIsMadeOverBlocks) {
 TEST_F(PuyoTest, CommandsOnlyMoveAFallingPair) {
   CPuyo p;
   Start(p);
-  Pair(p, kPairUp, 1, 0, 1, 2);
+  Pair(p, kPuyoPairUp, 1, 0, 1, 2);
   p.SendMess(0, kPuyoCmdHardDrop, 0, 0);
   p.Process();
   ASSERT_EQ(p.engineState, kPuyoSettle);
@@ -446,7 +446,7 @@ TEST_F(PuyoTest, CommandsOnlyMoveAFallingPair) {
 TEST_F(PuyoTest, SoftDropOneRowPerTwoFrames) {
   CPuyo p;
   Start(p);
-  Pair(p, kPairUp, 1, 0, 1, 2);
+  Pair(p, kPuyoPairUp, 1, 0, 1, 2);
   p.keyDown = true;
   for (int f = 0; f < 20; f++) p.Process();
   EXPECT_EQ(p.moveY, 10);
