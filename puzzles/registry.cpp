@@ -25,6 +25,7 @@ bool PuyoPlacesCell(const _STAGECELL& c) {
 }
 
 constexpr int kHudSheet = 42;  // the common well frame
+constexpr int kMainSheet = 11;  // "main_2": its frame 0 frames the chain-pair well
 constexpr int kDropBackSheet = 38, kEightBackSheet = 37, kDoctorBackSheet = 57;
 
 const PuzzleRuleSet kRuleSets[] = {
@@ -32,7 +33,7 @@ const PuzzleRuleSet kRuleSets[] = {
     // own sheets, stage file, special kind, its mission, placed cells
     {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
      "map/tetris_1.stg", 8, 7, &TetrisPlacesCell},
-    {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
+    {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kMainSheet, -1, {}, "map/puyo_1.stg",
      kPuyoTarget, 4, &PuyoPlacesCell},
     {kPuzzleHexa, "hexa", nullptr, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg", 10,
      4, nullptr},
