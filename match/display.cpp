@@ -114,13 +114,10 @@ bool CGameMainUI::WellRect(int puzzleType, int board, float* x, float* y, float*
   float wx, wy;
   switch (puzzleType) {
     case kPuzzleTetris:
+    case kPuzzlePuyo:
     case kPuzzleHexa:
       wx = ox + (board == 0 ? 142 : 152);
       wy = oy + (board == 0 ? (land ? 120 : 110) : (land ? 140 : 144));
-      break;
-    case kPuzzlePuyo:
-      wx = ox + 140;
-      wy = oy + (board == 0 ? 110 : 80);
       break;
     case kPuzzleMagicDrop: {
       // The magic-drop wells have places of their own (the engine's layout):
@@ -272,6 +269,9 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
       const float s = 52.0f / cell;
       if (type == kPuzzleDoctor) {
         g_Grp->SpriteBlt3(kSheetDoctorBlocks, (a - 1 + 3) % 3, ix, iy, 1, 1, 255, 0, 0, 0);
+      } else if (type == kPuzzlePuyo && (a == 7 || a == 8)) {
+        // Chain pairs' transparent block and target cell are HUD frames.
+        FrameAt(kSheetMain, a == 7 ? 52 : 114, ix - 26, iy - 26, 1.3f);
       } else if (type >= kPuzzleTetris && type <= kPuzzleEightEight && a >= 1) {
         FrameAt(BlockSheetSlot(type, 0), a - 1, ix - 26, iy - 26, s);
       }

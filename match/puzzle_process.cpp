@@ -7,6 +7,7 @@
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "media/sound.h"
+#include "save/file_manager.h"
 
 namespace {
 constexpr int kNoRulesSpeed = 45;  // only without a match rules object
@@ -73,4 +74,7 @@ void CPuzzleProcess::RulesShowGameover() {
 }
 void CPuzzleProcess::PlayBoardSound(int slot) {
   if (boardIndex == 0 && g_Sound) g_Sound->Play(slot, false);
+}
+void CPuzzleProcess::RulesSaveItems() {
+  if (g_FileManager) g_FileManager->SaveItem();
 }

@@ -70,4 +70,6 @@ class CPuzzleProcess {
   void RulesShowGameover();
   // Plays effect sound `slot`; only the player's board sounds.
   void PlayBoardSound(int slot);
+  // Saves the item counts after the engine spent an item.
+  void RulesSaveItems();
 };

@@ -3,6 +3,7 @@
 #include "puzzles/registry.h"
 
 #include "puzzles/magicdrop/magicdrop.h"
+#include "puzzles/puyo/puyo.h"
 #include "puzzles/tetris/tetris.h"
 
 namespace {
@@ -18,7 +19,13 @@ bool TetrisPlacesCell(const _STAGECELL& c) {
   return c.column >= 0 && c.column < kTetrisCols && row >= 0 && row < kTetrisRows;
 }
 
-constexpr int kHudSheet = 11;  // the common well frame
+// The chain-pair well: stage rows start two rows down, in the hidden rows.
+bool PuyoPlacesCell(const _STAGECELL& c) {
+  const int row = c.row + kPuyoHiddenRows;
+  return c.column >= 0 && c.column < kPuyoCols && row >= 0 && row < kPuyoRows;
+}
+
+constexpr int kHudSheet = 11;  // "main_2": its frame 0 frames the common well
 constexpr int kDropBackSheet = 38, kEightBackSheet = 37, kDoctorBackSheet = 57;
 
 const PuzzleRuleSet kRuleSets[] = {
@@ -26,8 +33,8 @@ const PuzzleRuleSet kRuleSets[] = {
     // own sheets, stage file, special kind, its mission, placed cells, clear unit
     {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
      "map/tetris_1.stg", 8, 7, &TetrisPlacesCell, "line"},
-    {kPuzzlePuyo, "puyo", nullptr, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg", 8,
-     4, nullptr},
+    {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
+     kPuyoTarget, 4, &PuyoPlacesCell},
     {kPuzzleHexa, "hexa", nullptr, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg", 10,
      4, nullptr},
     {kPuzzleMagicDrop, "magicdrop", &Make<CMagicDrop>, true, 57, 57, "b_magic", kDropBackSheet, -1,

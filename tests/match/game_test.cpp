@@ -711,6 +711,17 @@ TEST_F(GameTest, CommandLineStartSetsTheMatchGlobals) {
     EXPECT_EQ(g_SelectStage, c.stage);
     EXPECT_EQ(g_ShowStoryStage, c.shown);
   }
+  // A rule set whose stage file is not built yet, while one is left.
+  for (int t = 1; t <= kPuzzleTypes; ++t) {
+    const MatchStartRequest r = {kModeStage, t, 1, 1, 1};
+    std::string error;
+    if (CheckMatchStart(r, &error) == 0 || error.find("missing") == std::string::npos) continue;
+    SCOPED_TRACE("stage file missing");
+    g_SelectGameMode = 0;
+    EXPECT_EQ(ApplyMatchStart(r, &error), 2);
+    EXPECT_EQ(g_SelectGameMode, 0);
+    break;
+  }
   EXPECT_EQ(g_UserSelectPuzzleIdx, 0);
   EXPECT_EQ(g_OppSelectPuzzleIdx, 3);
   EXPECT_EQ(g_PvpLevel, 2);

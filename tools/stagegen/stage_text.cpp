@@ -253,6 +253,39 @@ bool MissionAllowed(int type, int kind) {
   }
 }
 
+// Chain pairs: four joined blocks of one colour would vanish at the first
+// landing, and a mission for more transparent blocks than the board holds
+// can only be met when attacks bring more.
+std::string CheckPairBoard(const StageRecord& r, const Grid& g) {
+  std::vector<int> code(g.columns * g.rows, 0);
+  for (const Cell& c : r.cells) code[c.row * g.columns + c.column] = c.kind;
+  std::vector<bool> seen(code.size(), false);
+  for (size_t start = 0; start < code.size(); ++start) {
+    if (code[start] < 1 || code[start] > 6 || seen[start]) continue;
+    std::vector<size_t> group = {start};
+    seen[start] = true;
+    for (size_t i = 0; i < group.size(); ++i) {
+      const int row = static_cast<int>(group[i]) / g.columns, col = static_cast<int>(group[i]) % g.columns;
+      const int next[4][2] = {{row - 1, col}, {row + 1, col}, {row, col - 1}, {row, col + 1}};
+      for (const auto& n : next) {
+        if (n[0] < 0 || n[0] >= g.rows || n[1] < 0 || n[1] >= g.columns) continue;
+        const size_t k = static_cast<size_t>(n[0] * g.columns + n[1]);
+        if (seen[k] || code[k] != code[start]) continue;
+        seen[k] = true;
+        group.push_back(k);
+      }
+    }
+    if (group.size() >= 4)
+      return "a pre-placed group of four at (" + std::to_string(start % g.columns) + "," +
+             std::to_string(start / g.columns) + ") would clear at the first landing";
+  }
+  const int clear = static_cast<int>(std::count(code.begin(), code.end(), 7));
+  for (int s = 0; s < 2; ++s)
+    if (r.missionKind[s] == 4 && r.missionA[s] == 7 && r.attackFirst == 0 && r.missionB[s] > clear)
+      return "more transparent blocks asked for than the board holds";
+  return "";
+}
+
 }  // namespace
 
 std::string CheckRecord(const StageRecord& r) {
@@ -336,6 +369,10 @@ std::string CheckRecord(const StageRecord& r) {
       if (r.eventFirst[i] > 0 && (r.eventPeriod[i] < 1 || r.eventMin[i] < 1))
         return "item event " + std::to_string(i) + " needs a period and a count";
     if (r.riseFirst > 0 && r.riseMin < 1 && r.riseMax < 1) return "armour event needs a count";
+  }
+  if (r.puzzleType == 2) {
+    std::string bad = CheckPairBoard(r, *g);
+    if (!bad.empty()) return bad;
   }
   if (r.attackFirst < 0 || r.attackPeriod < 0 || r.riseFirst < 0 || r.risePeriod < 0)
     return "negative event timing";
