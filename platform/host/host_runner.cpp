@@ -20,7 +20,10 @@ HostRunner::~HostRunner() {
     TraceOpen(nullptr);
     traceFile_ = nullptr;
   }
-  if (Host() == &host_) SetHostServices(nullptr);
+  if (Host() == &host_) {
+    SetHostServices(nullptr);
+    AppSetOverlay(nullptr);
+  }
 }
 
 static bool IsDir(const std::string& p) {
@@ -109,7 +112,11 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
 
   AppUseSimulatedClock(options.headless && !options.realTime ? options.fps : 0);
   shotTaken_.assign(options.screenshots.size(), false);
+  host_.SetDataDir(data);
+  // A headless run (tests, tools) records store pages instead of opening them.
+  host_.openSites = !options.headless;
   SetHostServices(&host_);
+  AppSetOverlay([this] { host_.DrawOverlays(); });
   return 0;
 }
 
@@ -204,7 +211,18 @@ void HostRunner::TakeScreenshot(const std::string& file) {
   Trace("screenshot", "\"file\": \"%s\", \"width\": %d, \"height\": %d", name, w, h);
 }
 
+void HostRunner::SetMinimised(bool minimised) {
+  // A window also "restores" from maximised: only a real return counts.
+  if (minimised == minimised_) return;
+  minimised_ = minimised;
+  host_.SetMinimised(minimised);
+  if (minimised) AppDidEnterBackground();
+  else AppWillEnterForeground();
+}
+
 void HostRunner::Frame() {
+  // The host's answers of the last frame (a video's start or end) go in first.
+  host_.Tick();
   long frame = FrameIndex();
   std::vector<std::string> shots;
   while (nextEvent_ < script_.size() && script_[nextEvent_].frame <= frame) {
