@@ -29,13 +29,24 @@ void Resume() {
   else g_bPause = false;
 }
 
+void TraceCallback(const char* name, int arg) {
+  Trace("host", "\"callback\": \"%s\", \"arg\": %d", name, arg);
+}
+
 }  // namespace
 
-void CJniCtrl::OnSetPause() { Pause(); }
+void CJniCtrl::OnSetPause() {
+  TraceCallback("setpause", 0);
+  Pause();
+}
 
-void CJniCtrl::OnStartAD() { Pause(); }
+void CJniCtrl::OnStartAD() {
+  TraceCallback("startAD", 0);
+  Pause();
+}
 
 void CJniCtrl::OnEndAD() {
+  TraceCallback("endAD", g_AdType);
   if (g_FileManager) g_FileManager->SaveData();
   // The game never stays paused behind a video, asked for or not.
   Resume();
@@ -59,11 +70,13 @@ void CJniCtrl::OnEndAD() {
 }
 
 void CJniCtrl::OnConnectError() {
+  TraceCallback("connectError", 0);
   ShowToast("Please Check Network...");
   ClearQueue();
 }
 
 void CJniCtrl::OnSetLoadBanner(int flag) {
+  TraceCallback("SetLoadBanner", flag);
   fullAdLoaded = flag != 0;
   if (fullAdLoaded) return;
   // A host that fails at once inside the reload would answer again at once:
@@ -76,6 +89,7 @@ void CJniCtrl::OnSetLoadBanner(int flag) {
 }
 
 void CJniCtrl::OnUploadAchieve(int index) {
+  TraceCallback("UploadAchieve", index);
   // The index comes from the host.
   if (index < 1 || index >= kAchievements) return;
   uint8_t& state = g_AchieveState[index];

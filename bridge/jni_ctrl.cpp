@@ -261,7 +261,6 @@ int CJniCtrl::Process() {
     if (requestCount > 0) ClearQueue();
     return 0;
   }
-  engine::Log("WAIT CONNECT");
   const int ready = s_host ? s_host->ReadyGoogle() : 0;
   Request& r = queue[requestIndex];
   switch (r.type) {
@@ -278,6 +277,7 @@ int CJniCtrl::Process() {
       } else if (r.state == kWaiting) {
         r.state = kRunning;
         signInFrames = 0;
+        engine::Log("WAIT CONNECT");
         TraceCall("googleConnect", 0);
         if (s_host) s_host->GoogleConnect();
       } else if (++signInFrames >= kSignInTimeout) {

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "app/application.h"
 #include "media/engine/engine.h"
@@ -113,6 +114,9 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
   AppUseSimulatedClock(options.headless && !options.realTime ? options.fps : 0);
   shotTaken_.assign(options.screenshots.size(), false);
   host_.SetDataDir(data);
+  // Plays a phone with no network: every sign-in fails with connectError.
+  const char* service = getenv("SIXFOLD_GAME_SERVICE");
+  if (service && strcmp(service, "offline") == 0) host_.SetServiceEnabled(false);
   // A headless run (tests, tools) records store pages instead of opening them.
   host_.openSites = !options.headless;
   SetHostServices(&host_);

@@ -18,25 +18,26 @@ void Text(const char* s, int x, int y, int size, int align, int r, int g, int b,
 }
 
 void DrawVideo(int left) {
-  g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 8, 10, 24, 240);
+  // A video has the whole screen: nothing of the paused game shows through.
+  g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 8, 10, 24, 255);
   const int seconds = (left + FIXFRAME - 1) / FIXFRAME;
   char n[16];
   std::snprintf(n, sizeof n, "%d", seconds);
-  Text("REWARD VIDEO", APP_WC, APP_HC - 170, 44, 1, 255, 214, 64);
-  // The seconds in a ring-like badge.
-  g_Grp->FillRectAlpha(APP_WC - 90, APP_HC - 120, 180, 180, 255, 255, 255, 40);
-  Text(n, APP_WC, APP_HC + 40, 140, 1, 255, 255, 255);
-  Text("Your reward comes when the countdown ends", APP_WC, APP_HC + 130, 24, 1, 200, 210, 230);
-  // Progress along the bottom of the badge row.
-  const int w = 480, x = APP_WC - w / 2, y = APP_HC + 170;
+  const int pw = 600, ph = 460, px = APP_WC - pw / 2, py = APP_HC - ph / 2;
+  g_Grp->FillRectAlpha(px, py, pw, ph, 30, 38, 78, 255);
+  g_Grp->FillRectAlpha(px, py, pw, 8, 255, 214, 64, 255);
+  Text("REWARD VIDEO", APP_WC, py + 80, 44, 1, 255, 214, 64);
+  Text(n, APP_WC, py + 270, 150, 1, 255, 255, 255);
+  Text("Your reward comes when the countdown ends", APP_WC, py + 340, 24, 1, 200, 210, 230);
+  const int w = 480, x = APP_WC - w / 2, y = py + 385;
   const int done = w - w * left / LocalHostServices::kVideoFrames;
-  g_Grp->FillRectAlpha(x, y, w, 14, 255, 255, 255, 60);
+  g_Grp->FillRectAlpha(x, y, w, 14, 70, 80, 130, 255);
   g_Grp->FillRectAlpha(x, y, done, 14, 255, 214, 64, 255);
 }
 
 void DrawToast(const std::string& toast) {
   const int w = APP_WIDTH - 120, h = 64, x = 60, y = APP_HEIGHT - 180;
-  g_Grp->FillRectAlpha(x, y, w, h, 20, 20, 28, 220);
+  g_Grp->FillRectAlpha(x, y, w, h, 20, 20, 28, 235);
   Text(toast.c_str(), APP_WC, y + 44, 26, 1, 255, 255, 255);
 }
 
@@ -47,7 +48,8 @@ void DrawAchievements(const LocalGameService& s) {
   const int line = 24, top = 90;
   const int h = top + rows * line + 20;
   const int y0 = (APP_HEIGHT - h) / 2, x0 = 30, w = APP_WIDTH - 60;
-  g_Grp->FillRectAlpha(x0, y0, w, h, 16, 22, 44, 225);
+  g_Grp->FillRectAlpha(x0, y0, w, h, 16, 22, 44, 245);
+  g_Grp->FillRectAlpha(x0, y0, w, 6, 255, 214, 64, 255);
   char head[64];
   std::snprintf(head, sizeof head, "ACHIEVEMENTS  %d / %d", s.UnlockedCount(), LocalGameService::Count());
   Text(head, APP_WC, y0 + 48, 30, 1, 255, 214, 64);
@@ -74,7 +76,8 @@ void DrawAchievements(const LocalGameService& s) {
 
 void DrawLeaderboard(const LocalGameService& s) {
   const int w = APP_WIDTH - 120, h = 220, x = 60, y = APP_HC - h / 2;
-  g_Grp->FillRectAlpha(x, y, w, h, 16, 22, 44, 225);
+  g_Grp->FillRectAlpha(x, y, w, h, 16, 22, 44, 245);
+  g_Grp->FillRectAlpha(x, y, w, 6, 255, 214, 64, 255);
   Text("LEADERBOARD", APP_WC, y + 52, 32, 1, 255, 214, 64);
   Text("experience, local game service", APP_WC, y + 80, 18, 1, 170, 180, 210);
   char best[48];
