@@ -233,8 +233,9 @@ int CJniCtrl::UpdateAchieve(int index, int value) {
 }
 
 void CJniCtrl::ShowAchieve() {
+  // An index the title reported already keeps its report (its steps).
   for (int i = 0; i < kAchievements; ++i)
-    if (g_AchieveState[i] == 100) UpdateAchieve(i, -1);
+    if (g_AchieveState[i] == 100 && !Queued(kUpdateAchieve, i)) UpdateAchieve(i, -1);
   // The wait gives queued updates time to land before the screen opens.
   bool updates = false;
   for (int i = requestIndex; i < requestCount; ++i) updates |= queue[i].type == kUpdateAchieve;

@@ -82,8 +82,8 @@ class CJniCtrl {
   // An achievement update (value -1 unlocks, n > 0 adds steps); a second
   // update of an index still waiting replaces the first.
   int UpdateAchieve(int index, int value);
-  // Updates for every unlocked achievement not uploaded yet, a wait when any
-  // update is queued, then the achievements screen.
+  // Updates for every unlocked achievement not uploaded (nor queued) yet, a
+  // wait when any update is queued, then the achievements screen.
   void ShowAchieve();
   void ShowLeaderBoard();
   // Submits g_UserExp.
