@@ -223,10 +223,6 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
           break;
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyLetterbox(window, runner);
-          // Minimised is the desktop's trip to the background: the match
-          // pauses with its menu, the title hears of the return.
-          else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) runner.SetMinimised(true);
-          else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) runner.SetMinimised(false);
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

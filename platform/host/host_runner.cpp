@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include "app/application.h"
 #include "media/engine/engine.h"
@@ -116,7 +115,7 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
   host_.SetDataDir(data);
   // Plays a phone with no network: every sign-in fails with connectError.
   const char* service = getenv("SIXFOLD_GAME_SERVICE");
-  if (service && strcmp(service, "offline") == 0) host_.SetServiceEnabled(false);
+  if (service && std::string(service) == "offline") host_.SetServiceEnabled(false);
   // A headless run (tests, tools) records store pages instead of opening them.
   host_.openSites = !options.headless;
   SetHostServices(&host_);
