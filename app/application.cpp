@@ -3,9 +3,13 @@
 // the process switch.
 #include "app/application.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/app_globals.h"
 #include "app/main_frame.h"
 #include "app/process.h"
+#include "bridge/jni_ctrl.h"
 #include "match/game.h"
 #include "match/match_globals.h"
 #include "title/title.h"
@@ -19,17 +23,97 @@ float g_FrameInterval = 1.0f / 30;
 
 namespace {
 
+std::function<void()> s_overlay;
+bool s_inputHeld = false;
+// Fingers that went down while input was held: the rest of their touch is
+// dropped too. Fingers already down finish normally, so no control stays pressed.
+std::vector<int> s_heldTouches;
+
 int s_clockFps = 0;  // 0: the wall clock
 int64_t s_clockStart = 0;
 long long s_clockFrame0 = 0;
 
+constexpr int kMaxSurfaceSide = CJniCtrl::kMaxScreenSide;
+
+bool SurfaceSizeOk(int w, int h) {
+  return w >= 1 && h >= 1 && w <= kMaxSurfaceSide && h <= kMaxSurfaceSide;
+}
+
 void Touch(void (MainFrame::*handler)(const FrameTouch*, int), int id, float x, float y) {
   if (!g_MainFrame) return;
+  auto held = std::find(s_heldTouches.begin(), s_heldTouches.end(), id);
+  if (handler == &MainFrame::TouchesBegan) {
+    if (held != s_heldTouches.end()) s_heldTouches.erase(held);
+    if (s_inputHeld) {
+      if (s_heldTouches.size() < 32) s_heldTouches.push_back(id);
+      return;
+    }
+  } else if (held != s_heldTouches.end()) {
+    if (handler == &MainFrame::TouchesEnded) s_heldTouches.erase(held);
+    return;
+  }
   FrameTouch t{id, x, y};
   (g_MainFrame->*handler)(&t, 1);
 }
 
+// Surface pixels (origin top left) to the engine's design coordinates
+// (origin bottom left), as the window host does for the mouse.
+void SurfaceToTouch(float px, float py, float* x, float* y) {
+  const engine::Vec2 frame = engine::Renderer::GetFrameSize();
+  const engine::Vec2 design = engine::Renderer::GetDesignSize();
+  *x = *y = 0;
+  if (frame.x <= 0 || frame.y <= 0) return;
+  *x = px * design.x / frame.x;
+  *y = (frame.y - py) * design.y / frame.y;
+}
+
+void RunHostEvent(const HostEvent& e) {
+  float x = 0, y = 0;
+  switch (e.kind) {
+    case kHostTouchBegan:
+    case kHostTouchMoved:
+    case kHostTouchEnded:
+      SurfaceToTouch(e.x, e.y, &x, &y);
+      if (e.kind == kHostTouchBegan) AppTouchBegan(e.a, x, y);
+      else if (e.kind == kHostTouchMoved) AppTouchMoved(e.a, x, y);
+      else AppTouchEnded(e.a, x, y);
+      break;
+    case kHostBackKey: AppBackKey(); break;
+    case kHostFinish: AppFinish(); break;
+    case kHostOrientation:
+      if (SurfaceSizeOk(e.a, e.b)) AppResize(e.a, e.b);
+      break;
+    case kHostBackground: AppDidEnterBackground(); break;
+    case kHostForeground: AppWillEnterForeground(); break;
+    case kHostDialogMess: break;  // the host's dialogs need no answer
+    default:
+      // The bridge's own callbacks; before start-up there is nothing to touch.
+      if (!g_JniCtrl) break;
+      if (e.kind == kHostSetPause) g_JniCtrl->OnSetPause();
+      else if (e.kind == kHostStartAD) g_JniCtrl->OnStartAD();
+      else if (e.kind == kHostEndAD) g_JniCtrl->OnEndAD();
+      else if (e.kind == kHostConnectError) g_JniCtrl->OnConnectError();
+      else if (e.kind == kHostSetLoadBanner) g_JniCtrl->OnSetLoadBanner(e.a);
+      else if (e.kind == kHostUploadAchieve) g_JniCtrl->OnUploadAchieve(e.a);
+      break;
+  }
+}
+
 }  // namespace
+
+void AppPostHostEvent(HostEventKind kind, int a, int b, float x, float y) {
+  HostEvent e;
+  e.kind = kind;
+  e.a = a;
+  e.b = b;
+  e.x = x;
+  e.y = y;
+  HostEvents().Post(e);
+}
+
+void AppSetOverlay(std::function<void()> draw) { s_overlay = std::move(draw); }
+
+void AppHoldInput(bool hold) { s_inputHeld = hold; }
 
 bool AppStart(int width, int height) {
   if (!engine::Renderer::Ready()) return false;
@@ -43,8 +127,11 @@ bool AppStart(int width, int height) {
 }
 
 void AppFrame(const std::function<void()>& drawn) {
+  // Step 0: what the host's threads asked for since the last frame.
+  for (const HostEvent& e : HostEvents().Take()) RunHostEvent(e);
   engine::Renderer::BeginFrame();
   if (g_MainFrame) g_MainFrame->draw();
+  if (g_MainFrame && s_overlay) s_overlay();
   engine::Renderer::EndFrame();
   if (drawn) {
     // The loop has already counted this frame; what `drawn` traces belongs
@@ -66,11 +153,12 @@ void AppTouchMoved(int id, float x, float y) { Touch(&MainFrame::TouchesMoved, i
 void AppTouchEnded(int id, float x, float y) { Touch(&MainFrame::TouchesEnded, id, x, y); }
 
 void AppBackKey() {
-  if (!g_ExitSet && g_Proc) g_Proc->BackKey();
+  if (!g_ExitSet && g_Proc && !s_inputHeld) g_Proc->BackKey();
 }
 
 void AppKey(const char* name, bool down) {
-  if (!name) return;
+  // Key releases still pass, so a key held into the hold is let go.
+  if (!name || (s_inputHeld && down)) return;
   if (g_ProcState == kProcTitle) TitleKeyEvent(name, down);
   else GameKeyEvent(name, down);
 }

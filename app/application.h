@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "bridge/host_events.h"
+
 // The engine's frame interval in seconds as start-up sets it. Hosts pace
 // their loop themselves (the desktop host runs at 60 frames a second).
 extern float g_FrameInterval;
@@ -74,3 +76,18 @@ struct AppMatchStart {
 int AppArmMatchStart(const AppMatchStart& start, std::string* error);
 // Board 0 is played by the computer and the start window is answered.
 void AppSetAutoPlay(bool on);
+
+// --- Callbacks from host threads (the JNI exports, a host's services) ---
+
+// Any thread: queues a host callback (bridge/host_events.h). The next
+// AppFrame runs every queued one on its own thread before it draws, so a
+// callback never meets a frame half done. Touches carry surface pixels,
+// origin top left; surface sizes outside 1..16384 are dropped.
+void AppPostHostEvent(HostEventKind kind, int a = 0, int b = 0, float x = 0, float y = 0);
+
+// What a host draws over the game each frame (toasts, a video stand-in),
+// in logical pixels after the game's own frame; null for nothing.
+void AppSetOverlay(std::function<void()> draw);
+// While held, touches, keys and the back key do not reach the game (a
+// full-screen video stand-in has the screen).
+void AppHoldInput(bool hold);

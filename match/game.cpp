@@ -49,12 +49,14 @@ void PlaySound(int slot, bool loop) {
 }
 
 void Banner(int value) {
-  if (Host()) Host()->SetAdMob(value);
+  if (g_JniCtrl) g_JniCtrl->SetAdmobBanner(value);
+  else if (Host()) Host()->SetAdMob(value);
 }
 
-// A full-screen ad between matches when one is due; the desktop only
-// records the request.
-void CheckFullBanner() { Banner(2); }
+// A full-screen ad between matches when one is loaded and due.
+void CheckFullBanner() {
+  if (g_JniCtrl) g_JniCtrl->CheckFullBanner();
+}
 
 bool OptionsOpen() { return g_OptionCtrl && g_OptionCtrl->isWindow(); }
 
@@ -450,9 +452,13 @@ void CGame::Continue() {
 }
 
 void CGame::RequestRewardVideo() {
-  // The host plays the video and reports its end as message 7. Hosts
-  // without videos (the desktop for now) report it on the next frame.
-  Trace("host", "\"call\": \"AdCtrl\", \"arg\": %d", 1);
+  // The host plays the video and its end (endAD) arrives as message 7.
+  // Without a host the end comes on the next frame.
+  if (g_JniCtrl && Host()) {
+    g_JniCtrl->AdCtrl(0);
+    return;
+  }
+  Trace("host", "\"call\": \"AdCtrl\", \"arg\": %d", 0);
   videoPending = 1;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bridge/jni_ctrl.h"
 #include "util/frame_values.h"
 #include "util/trace.h"
 #include "match/match_globals.h"
@@ -117,13 +118,13 @@ void CTitle::OnMainMenuControl(int id) {
       anim[5] = 0;
       break;
     case 27: CreateLevel(); break;
-    case 28:
-      ReportAchievements();
-      ShowNotice("Awards open with the game service");
-      break;
+    case 28: ReportAchievements(); break;
     case 29:
-      Trace("host", "\"call\": \"ShowLeaderBoard\", \"arg\": 0");
-      ShowNotice("Rankings open with the game service");
+      if (g_JniCtrl) {
+        g_JniCtrl->UpdateLeaderBoard();
+        g_JniCtrl->Insert(CJniCtrl::kWait, 0, 0);
+        g_JniCtrl->ShowLeaderBoard();
+      }
       break;
     case 30:
       menuMode = 5;
@@ -133,14 +134,14 @@ void CTitle::OnMainMenuControl(int id) {
       break;
     case 31: OpenOptions(); break;
     case 32:
-      Trace("host", "\"call\": \"OpenSite\", \"arg\": 0");
-      ShowNotice("More games are coming soon");
+      if (g_JniCtrl) g_JniCtrl->OpenSite(StoreUrl());
       break;
     default: break;
   }
 }
 
 void CTitle::ReportAchievements() {
+  if (!g_JniCtrl) return;
   // Incremental achievements report the steps made since the last upload.
   static const int kIncremental[] = {7, 8, 9, 10, 38, 39};
   for (int i = 0; i < kAchievements; ++i) {
@@ -150,13 +151,14 @@ void CTitle::ReportAchievements() {
     for (int k : kIncremental) incremental |= k == i;
     if (incremental) {
       const int steps = st - g_AchieveUpLoadCnt[i];
-      if (steps != 0)
-        Trace("host", "\"call\": \"UpdateAchieve\", \"arg\": %d, \"steps\": %d", i, steps);
-    } else {
-      Trace("host", "\"call\": \"UpdateAchieve\", \"arg\": %d, \"steps\": -1", i);
+      if (steps > 0) g_JniCtrl->UpdateAchieve(i, steps);
+    } else if (st == 100) {
+      // The others count steps too (a second puzzle of three): only a
+      // finished one is reported as unlocked.
+      g_JniCtrl->UpdateAchieve(i, -1);
     }
   }
-  Trace("host", "\"call\": \"ShowAchieve\", \"arg\": 0");
+  g_JniCtrl->ShowAchieve();
 }
 
 void CTitle::DrawUserInfo() {
@@ -214,7 +216,7 @@ void CTitle::DrawMainMenuScene(float dx, float dy) {
 
 void CTitle::SetExitGame() {
   exitShown = true;
-  Trace("host", "\"call\": \"banner\", \"arg\": 6");
+  if (g_JniCtrl) g_JniCtrl->SetAdmobBanner(6);
   // All three at one point: their frames lay the row out, centred 100 px
   // left of it. The same x in both orientations keeps the row on the
   // board's centre line (200 px right in landscape would push it off).
@@ -233,7 +235,7 @@ void CTitle::DestroyExitGame() {
   overlay.Destroy(72);
   overlay.Destroy(73);
   overlay.Destroy(33);
-  Trace("host", "\"call\": \"banner\", \"arg\": 1");
+  if (g_JniCtrl) g_JniCtrl->SetAdmobBanner(1);
 }
 
 void CTitle::DrawExitGame() {

@@ -6,6 +6,8 @@
 #include <strings.h>
 
 #include "app/process.h"
+#include "bridge/host_services.h"
+#include "bridge/jni_ctrl.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "media/graphics.h"
@@ -20,7 +22,7 @@
 
 namespace {
 
-constexpr int kVideoFrames = 1;  // the desktop has no videos: the end comes at once
+constexpr int kVideoFrames = 1;  // without a host the end comes at once
 
 void SaveItems() {
   if (g_FileManager) g_FileManager->SaveItem();
@@ -33,7 +35,9 @@ void Achieve(int index) {
 CTitle* Current() { return g_ProcState == kProcTitle ? dynamic_cast<CTitle*>(g_Proc) : nullptr; }
 
 void PlayShopVideo() {
-  if (CTitle* t = Current()) t->videoPending = kVideoFrames;
+  // The host's video ends with message 7 (a free gem).
+  if (g_JniCtrl && Host()) g_JniCtrl->AdCtrl(0);
+  else if (CTitle* t = Current()) t->videoPending = kVideoFrames;
 }
 
 void SaveForOptions(int what) {

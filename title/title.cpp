@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/process.h"
+#include "bridge/jni_ctrl.h"
 #include "util/frame_values.h"
 #include "util/trace.h"
 #include "match/game_main_ui.h"
@@ -46,7 +47,11 @@ void TitleRequestQuit() {
 }
 
 CTitle::CTitle() {
-  Trace("host", "\"call\": \"banner\", \"arg\": 1");
+  if (g_JniCtrl) {
+    g_JniCtrl->SetAdmobBanner(1);
+    // A host that is signed in already costs no frame here.
+    g_JniCtrl->SignIn();
+  }
   state = kTitleStart;
   if (g_Sound) g_Sound->Load(0, "0_title");
 }
@@ -298,7 +303,10 @@ void CTitle::Draw() {
 }
 
 int CTitle::BackKey() {
-  if (exitShown) {
+  if (g_JniCtrl && g_JniCtrl->SignInPending()) {
+    // The way out of a sign-in the host keeps waiting on.
+    g_JniCtrl->InitGooglePlayGameService();
+  } else if (exitShown) {
     DestroyExitGame();
   } else if (MissionWindowOpen()) {
     if (g_MainGameUICtrl->tipShown) g_MainGameUICtrl->DestroyTip();
@@ -506,13 +514,11 @@ int CTitle::SendMess(int code, int a, int b, int c) {
       } else if (id == 73) {
         DestroyExitGame();
       } else if (id == 33) {
-        Trace("host", "\"call\": \"OpenSite\", \"arg\": 0");
-        ShowNotice("The store page opens on your device");
+        if (g_JniCtrl) g_JniCtrl->OpenSite(StoreUrl());
       } else if (id == 79) {
         DestroyReward();
       } else if (id == 80) {
-        Trace("host", "\"call\": \"AdCtrl\", \"arg\": 100");
-        ShowNotice("Reward videos are coming soon");
+        if (g_JniCtrl) g_JniCtrl->AdCtrl(kAdTypeDaily);
       } else if (id == 54) {
         if (state == kTitleShop) CloseShop();
       } else {

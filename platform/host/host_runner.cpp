@@ -19,7 +19,10 @@ HostRunner::~HostRunner() {
     TraceOpen(nullptr);
     traceFile_ = nullptr;
   }
-  if (Host() == &host_) SetHostServices(nullptr);
+  if (Host() == &host_) {
+    SetHostServices(nullptr);
+    AppSetOverlay(nullptr);
+  }
 }
 
 static bool IsDir(const std::string& p) {
@@ -99,7 +102,14 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
 
   AppUseSimulatedClock(options.headless && !options.realTime ? options.fps : 0);
   shotTaken_.assign(options.screenshots.size(), false);
+  host_.SetDataDir(data);
+  // Plays a phone with no network: every sign-in fails with connectError.
+  const char* service = getenv("SIXFOLD_GAME_SERVICE");
+  if (service && std::string(service) == "offline") host_.SetServiceEnabled(false);
+  // A headless run (tests, tools) records store pages instead of opening them.
+  host_.openSites = !options.headless;
   SetHostServices(&host_);
+  AppSetOverlay([this] { host_.DrawOverlays(); });
   return 0;
 }
 
@@ -196,7 +206,18 @@ void HostRunner::TakeScreenshot(const std::string& file) {
   Trace("screenshot", "\"file\": \"%s\", \"width\": %d, \"height\": %d", name, w, h);
 }
 
+void HostRunner::SetMinimised(bool minimised) {
+  // A window also "restores" from maximised: only a real return counts.
+  if (minimised == minimised_) return;
+  minimised_ = minimised;
+  host_.SetMinimised(minimised);
+  if (minimised) AppDidEnterBackground();
+  else AppWillEnterForeground();
+}
+
 void HostRunner::Frame() {
+  // The host's answers of the last frame (a video's start or end) go in first.
+  host_.Tick();
   long frame = FrameIndex();
   std::vector<std::string> shots;
   while (nextEvent_ < script_.size() && script_[nextEvent_].frame <= frame) {

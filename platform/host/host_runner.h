@@ -26,6 +26,9 @@ class HostRunner {
   bool Start(int w, int h);
   // A new surface size: an orientation change.
   void Resize(int w, int h);
+  // The window was minimised or restored: the background and foreground
+  // transitions, and the host's video countdown waits meanwhile.
+  void SetMinimised(bool minimised);
   // One frame: scripted events of this frame, draw, screenshots, clock.
   // A window host swaps after it returns, so screenshots see the back buffer.
   void Frame();
@@ -45,6 +48,7 @@ class HostRunner {
   void SetPictureSize(int w, int h) { pictureW_ = w, pictureH_ = h; }
 
   int surfaceW() const { return host_.surfaceW; }
+  const LocalHostServices& services() const { return host_; }
   int surfaceH() const { return host_.surfaceH; }
 
  private:
@@ -58,4 +62,5 @@ class HostRunner {
   std::vector<bool> shotTaken_;
   FILE* traceFile_ = nullptr;
   int pictureW_ = 0, pictureH_ = 0;
+  bool minimised_ = false;
 };

@@ -1,0 +1,45 @@
+# The desktop host services in a whole headless run: the daily video's
+# countdown pays out, the achievements reach the local game service and are
+# confirmed once, the leaderboard gets the experience, nothing waits on a
+# sign-in. -DSIXFOLD=binary -DSCRIPT=file -DWORK=dir
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK}/data)
+execute_process(
+  COMMAND ${SIXFOLD} --headless --data-dir ${WORK}/data --script ${SCRIPT} --frames 1600
+          --trace ${WORK}/trace.jsonl
+  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "sixfold exited with ${rc}")
+endif()
+file(STRINGS ${WORK}/trace.jsonl host REGEX "\"event\": \"host\"")
+function(expect_count text want)
+  set(n 0)
+  foreach(line IN LISTS host)
+    string(FIND "${line}" "${text}" at)
+    if(NOT at EQUAL -1)
+      math(EXPR n "${n} + 1")
+    endif()
+  endforeach()
+  if(NOT n EQUAL want)
+    message(FATAL_ERROR "${want} host events with '${text}' expected, ${n} found")
+  endif()
+endfunction()
+expect_count("\"call\": \"AdCtrl\", \"arg\": 100" 1)
+expect_count("\"callback\": \"startAD\"" 1)
+expect_count("\"callback\": \"endAD\", \"arg\": 100" 1)
+# Signed in from the start: no sign-in is ever asked for.
+expect_count("\"call\": \"googleConnect\"" 0)
+foreach(index 7 8 9 10)
+  expect_count("\"call\": \"SendUpdateAchieve\", \"arg\": ${index}, \"value\": 1" 1)
+  expect_count("\"callback\": \"UploadAchieve\", \"arg\": ${index}" 1)
+endforeach()
+expect_count("\"call\": \"SendShowAchievement\"" 2)
+expect_count("\"call\": \"SendUpdateLeaderBoard\"" 1)
+expect_count("\"call\": \"SendShowLeaderBoard\"" 1)
+file(READ ${WORK}/data/game_service.txt service)
+foreach(need "a 7 1" "a 10 1" "best 0")
+  string(FIND "${service}" "${need}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the local game service file lacks '${need}'")
+  endif()
+endforeach()

@@ -1,0 +1,24 @@
+# The JVM test: the desktop JVM host classes and the flow test compiled with
+# javac, then run against the real libsixfold.so. -Xcheck:jni turns JNI
+# misuse (pending exceptions, bad references) into failures. Included from
+# tests/CMakeLists.txt when the library is built.
+set(SIXFOLD_JVM_SOURCES
+  ${CMAKE_SOURCE_DIR}/platform/android/jvm/org/sixfold/puzzles/HostActivity.java
+  ${CMAKE_SOURCE_DIR}/platform/android/jvm/org/sixfold/puzzles/HostRenderer.java
+  ${CMAKE_CURRENT_SOURCE_DIR}/bridge/jvm/JvmFlowTest.java)
+set(SIXFOLD_JVM_CLASSES ${CMAKE_CURRENT_BINARY_DIR}/jvm_classes)
+add_custom_command(OUTPUT ${SIXFOLD_JVM_CLASSES}/JvmFlowTest.class
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${SIXFOLD_JVM_CLASSES}
+  COMMAND ${Java_JAVAC_EXECUTABLE} -encoding UTF-8 -Xlint:all -d ${SIXFOLD_JVM_CLASSES}
+          ${SIXFOLD_JVM_SOURCES}
+  DEPENDS ${SIXFOLD_JVM_SOURCES}
+  COMMENT "Compiling the JVM host and its flow test")
+add_custom_target(sixfold_jvm_classes ALL DEPENDS ${SIXFOLD_JVM_CLASSES}/JvmFlowTest.class)
+add_dependencies(sixfold_jvm_classes sixfold_jni sixfold)
+
+add_test(NAME bridge_jvm_flow
+  COMMAND ${Java_JAVA_EXECUTABLE} -Xcheck:jni -Djava.awt.headless=true
+          -cp ${SIXFOLD_JVM_CLASSES} JvmFlowTest $<TARGET_FILE:sixfold_jni> ${SIXFOLD_ASSET_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/work_jvm_flow)
+set_tests_properties(bridge_jvm_flow PROPERTIES TIMEOUT 300
+  FAIL_REGULAR_EXPRESSION "WARNING in native method|FATAL ERROR in native method|FAILED:")
