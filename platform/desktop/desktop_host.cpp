@@ -285,8 +285,13 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
           // Switching away pauses a match; minimising is a trip to the
           // background (the music stops too).
           else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppFocusLost();
-          else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) AppDidEnterBackground();
-          else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) AppWillEnterForeground();
+          else if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            AppDidEnterBackground();
+            runner.SetMinimised(true);  // a reward countdown waits too
+          } else if (ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+            runner.SetMinimised(false);
+            AppWillEnterForeground();
+          }
           break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
