@@ -67,6 +67,10 @@ constexpr int kHexaFxArmour = 100;
 struct _HEXAAICAND {
   int cycles, column, row;
   int score, passes, freeHeight;
+  // Weighed by the careful level only: target cells and glass the clear
+  // takes with it (and jewels it clears off buried targets), and the
+  // same-colour neighbours the placed jewels get (more on target cells).
+  int mission, pairs;
 };
 
 class CHexa : public CPuzzleProcess {
@@ -114,7 +118,10 @@ class CHexa : public CPuzzleProcess {
   void MakeAIInfo();
   int ProcessAI();
   // Run score of a scratch grid; *passes and *freeHeight as measured.
-  static int CheckLineClearInfo(Grid grid, int* passes, int* freeHeight);
+  // `fixed` (may be null) marks the blocks that never fall.
+  // `firstMarks` (may be null) receives the cells the first pass matched.
+  static int CheckLineClearInfo(Grid grid, const uint8_t (*fixed)[kHexaCols], int* passes,
+                                int* freeHeight, bool (*firstMarks)[kHexaCols] = nullptr);
   int EnumerateAI(_HEXAAICAND* out) const;
 
   // Drawing (hexa_draw.cpp).

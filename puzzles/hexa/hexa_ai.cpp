@@ -32,7 +32,8 @@ void KeepMax(const _HEXAAICAND* c, int* list, int* n, F field) {
 
 }  // namespace
 
-int CHexa::CheckLineClearInfo(Grid grid, int* passes, int* freeHeight) {
+int CHexa::CheckLineClearInfo(Grid grid, const uint8_t (*fixed)[kHexaCols], int* passes,
+                              int* freeHeight, bool (*firstMarks)[kHexaCols]) {
   int score = 0;
   *passes = 0;
   for (;;) {
@@ -58,18 +59,30 @@ int CHexa::CheckLineClearInfo(Grid grid, int* passes, int* freeHeight) {
         }
       }
     if (!any) break;
+    if (firstMarks && *passes == 0) memcpy(firstMarks, marked, sizeof(marked));
     for (int r = 0; r < kHexaRows; r++)
       for (int c = 0; c < kHexaCols; c++)
         if (marked[r][c]) grid[r][c] = 0;
     (*passes)++;
   }
-  // The lowest empty cell of each column from the floor up; a full column
-  // counts 0. The smallest is the tallest stack's.
+  // Each column's free height is the row above its stack once the blocks
+  // that would fall have settled (a full column counts 0); the smallest is
+  // the tallest stack's. Read from the floor up instead, a hole under a
+  // fixed block would look like an empty column for ever, and the player
+  // would pile into it until it topped out.
   int height = kLastRow;
   for (int c = 0; c < kHexaCols; c++) {
-    int r = kLastRow;
-    while (r >= 0 && grid[r][c] >= 1) r--;
-    height = std::min(height, std::max(r, 0));
+    int top = kHexaRows, free = kLastRow;
+    for (int r = kLastRow; r >= 0; r--) {
+      if (grid[r][c] < 1) continue;
+      if (fixed && fixed[r][c]) {
+        top = r;
+        free = r - 1;
+      } else {
+        top = free--;
+      }
+    }
+    height = std::min(height, std::max(top - 1, 0));
   }
   *freeHeight = height;
   return score;
@@ -78,6 +91,7 @@ int CHexa::CheckLineClearInfo(Grid grid, int* passes, int* freeHeight) {
 int CHexa::EnumerateAI(_HEXAAICAND* out) const {
   int n = 0;
   Grid scratch;
+  bool marks[kHexaRows][kHexaCols];
   auto add = [&](int column) {
     int32_t piece[kHexaPiece];
     memcpy(piece, moveBlock, sizeof(piece));
@@ -90,7 +104,37 @@ int CHexa::EnumerateAI(_HEXAAICAND* out) const {
       // Written as the landing writes it: the dead row keeps nothing.
       for (int i = 0; i < kHexaPiece; i++)
         if (e.row + i >= 1 && e.row + i <= kLastRow) scratch[e.row + i][column] = piece[i];
-      e.score = CheckLineClearInfo(scratch, &e.passes, &e.freeHeight);
+      e.pairs = 0;
+      for (int i = 0; i < kHexaPiece; i++) {
+        const int r = e.row + i;
+        if (r < 1 || r > kLastRow) continue;
+        for (int dr = -1; dr <= 1; dr++)
+          for (int dc = -1; dc <= 1; dc++) {
+            const int nr = r + dr, nc = column + dc;
+            if ((dr || dc) && nr >= 0 && nr < kHexaRows && nc >= 0 && nc < kHexaCols &&
+                scratch[nr][nc] == piece[i])
+              e.pairs += 1 + targetFlag[nr][nc] + targetFlag[r][column];  // pairs on targets count more
+          }
+      }
+      memset(marks, 0, sizeof(marks));
+      e.score = CheckLineClearInfo(scratch, fixedFlag, &e.passes, &e.freeHeight, marks);
+      e.mission = 0;
+      if (e.passes > 0)
+        for (int r = 0; r < kHexaRows; r++)
+          for (int c = 0; c < kHexaCols; c++) {
+            if (!marks[r][c]) continue;
+            e.mission += targetFlag[r][c];
+            for (int below = r + 1; below <= kLastRow; below++)
+              if (targetFlag[below][c]) {
+                e.mission++;
+                break;
+              }
+            for (int k = 0; k < 4; k++) {
+              const int nr = r + (k == 0) - (k == 1), nc = c + (k == 2) - (k == 3);
+              if (nr >= 0 && nr < kHexaRows && nc >= 0 && nc < kHexaCols && board[nr][nc] == kHexaClear)
+                e.mission++;
+            }
+          }
       const int32_t top = piece[0];
       piece[0] = piece[1];
       piece[1] = piece[2];
@@ -116,6 +160,9 @@ void CHexa::MakeAIInfo() {
   if (scores && !(level <= 2 && combo >= 1 && rand() % 100 < 5 * combo + 20)) {
     for (int i = 0; i < n; i++) list[m++] = i;
     if (level >= 2) KeepMax(cand, list, &m, [](const _HEXAAICAND& e) { return e.passes; });
+    // The careful level also goes for what the stage asks: target cells
+    // and glass come before a longer run.
+    if (level >= 3) KeepMax(cand, list, &m, [](const _HEXAAICAND& e) { return e.mission; });
     if (level < 2) {
       int k = 0;
       for (int i = 0; i < m; i++)
@@ -125,6 +172,7 @@ void CHexa::MakeAIInfo() {
       KeepMax(cand, list, &m, [](const _HEXAAICAND& e) { return e.score; });
     }
     if (level >= 1) KeepMax(cand, list, &m, [](const _HEXAAICAND& e) { return e.freeHeight; });
+    if (level >= 3) KeepMax(cand, list, &m, [](const _HEXAAICAND& e) { return e.pairs; });
     if (m > 0) {
       pick = list[rand() % m];
       aiCycles = cand[pick].cycles;
@@ -133,7 +181,24 @@ void CHexa::MakeAIInfo() {
   } else {
     if (scores) engine::Log("MISS");
     for (int i = 0; i < n; i++) list[m++] = i;
-    if (level >= 2) KeepMax(cand, list, &m, [](const _HEXAAICAND& e) { return e.freeHeight; });
+    if (level >= 3) {
+      // The careful level allows a row of slack on the tallest stack to set
+      // up its next run: jewels beside their own colour, on target cells
+      // rather than over them.
+      int best = 0;
+      for (int i = 0; i < m; i++) best = std::max(best, cand[list[i]].freeHeight);
+      int k = 0;
+      for (int i = 0; i < m; i++)
+        if (cand[list[i]].freeHeight >= best - 1) list[k++] = list[i];
+      m = k;
+      KeepMax(cand, list, &m, [this](const _HEXAAICAND& e) {
+        int buried = 0;
+        for (int r = e.row + kHexaPiece; r <= kLastRow; r++) buried += targetFlag[r][e.column];
+        return e.pairs - buried;
+      });
+    } else if (level >= 2) {
+      KeepMax(cand, list, &m, [](const _HEXAAICAND& e) { return e.freeHeight; });
+    }
     if (m > 0) {
       pick = list[rand() % m];
       aiCycles = cand[pick].cycles;

@@ -331,10 +331,17 @@ std::string CheckRecord(const StageRecord& r) {
                  std::to_string(at.first) + ")";
       }
     }
-    for (int s = versus ? 1 : 0; s < 2; ++s)
-      if (r.missionKind[s] == 4 && (r.missionA[s] == 0 || r.missionA[s] == 7 || r.missionA[s] == 8 ||
-                                    r.missionA[s] > 10))
-        return "hexa colour mission on a code no piece deals";
+    // Glass comes from the board or from attacks; without attacks a glass
+    // mission cannot ask for more than the board holds.
+    const int glass = static_cast<int>(
+        std::count_if(r.cells.begin(), r.cells.end(), [](const Cell& c) { return c.kind == 9; }));
+    for (int s = versus ? 1 : 0; s < 2; ++s) {
+      if (r.missionKind[s] != 4) continue;
+      const int a = r.missionA[s];
+      if (a == 0 || a == 7 || a == 8 || a > 10) return "hexa colour mission on a code no piece deals";
+      if (a == 9 && r.attackFirst == 0 && r.missionB[s] > glass)
+        return "glass mission asks for more glass than the board holds";
+    }
   }
   if (r.attackFirst < 0 || r.attackPeriod < 0 || r.riseFirst < 0 || r.risePeriod < 0)
     return "negative event timing";
