@@ -15,6 +15,7 @@
 namespace {
 
 constexpr int kDefaultThink = 50;
+constexpr int kCarefulLevel = 3;
 constexpr int kLastRow = kHexaRows - 1;
 constexpr int kRunDir[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
@@ -150,7 +151,9 @@ int CHexa::EnumerateAI(_HEXAAICAND* out) const {
 void CHexa::MakeAIInfo() {
   _HEXAAICAND cand[kHexaAiCandidates];
   const int n = EnumerateAI(cand);
-  const int level = std::max(0, RulesAiLevel());
+  // The stage's strength is the opponent's; the player's own board, when
+  // the computer plays it, plays its best.
+  const int level = boardIndex == 0 ? kCarefulLevel : std::max(0, RulesAiLevel());
   const int combo = values.combo();
   int list[kHexaAiCandidates], m = 0;
   bool scores = false;
