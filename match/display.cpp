@@ -256,6 +256,9 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
       const float s = 52.0f / cell;
       if (type == kPuzzleDoctor) {
         g_Grp->SpriteBlt3(kVirusSheet, (a - 1 + 3) % 3, ix, iy, 1, 1, 255, 0, 0, 0);
+      } else if (type == kPuzzleHexa && (a == 9 || a == 10)) {
+        // Hexa glass and target cells are HUD frames, not jewels of the sheet.
+        FrameAt(kHudSheet, a == 9 ? 51 : 113, ix - 26, iy - 26, 52.0f / 40);
       } else if (type >= kPuzzleTetris && type <= kPuzzleEightEight && a >= 1) {
         FrameAt(11 + 2 * type, a - 1, ix - 26, iy - 26, s);
       }
