@@ -28,6 +28,7 @@ constexpr int kFallStep = 19;     // units a falling block moves per frame
 constexpr int kClearLife = 28;
 constexpr int kTrailLife = 19;
 constexpr int kMaxDurability = 999;
+constexpr int kMaxDamage = 999;
 
 // Bonus per cleared cell by the combo length before the clear.
 constexpr int32_t kComboScore[24] = {0,   8,   16,  32,  64,  96,  128, 160,
@@ -740,8 +741,9 @@ int CHexa::SendMess(int msg, int kind, int a, int b) {
     case 9: {
       int& damage = values.damagePending();
       const int old = damage;
+      // Bounded: the amount comes from stage files and other boards.
       if (b == kind) damage = std::max(0, damage - std::max(0, a));
-      else damage += std::max(0, a);
+      else damage = std::min(kMaxDamage, damage + std::clamp(a, 0, kMaxDamage));
       Report(10, kind, old, damage);
       return 0;
     }

@@ -480,6 +480,14 @@ TEST_F(HexaTest, PendingDamageDropsOnTheNextQuietLanding) {
   EXPECT_EQ(h.values.damagePending(), 3);
   h.SendMess(9, 0, -7, 1);
   EXPECT_EQ(h.values.damagePending(), 3) << "a negative amount adds nothing";
+  {
+    CHexa huge;
+    Start(huge);
+    huge.SendMess(9, 0, 2147483647, 1);
+    huge.SendMess(9, 0, 2147483647, 1);
+    EXPECT_GT(huge.values.damagePending(), 0) << "no overflow";
+    EXPECT_LE(huge.values.damagePending(), 999);
+  }
   Piece(h, 1, 2, 3, 0);
   DropAndLand(h);
   EXPECT_EQ(h.engineState, kHexaAttack);
