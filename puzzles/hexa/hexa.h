@@ -96,8 +96,8 @@ class CHexa : public CPuzzleProcess {
   int SetMoveBlock(int command);
   void GetBottomPos(int column);  // result in bottomX, bottomY
   int GetBottomPosY(int column) const;
-  // Marks and clears the runs (and, with magic >= 0, every block of that
-  // code); low 16 bits: marked cells, high 16 bits: matched lines.
+  // Marks and clears the runs (and, with a magic code of 1 or more, every
+  // block of that code); low 16 bits: marked cells, high 16 bits: lines.
   int CheckDestory(int magic);
   bool SetRefill();
   bool SetAttack(bool landed);
@@ -107,7 +107,6 @@ class CHexa : public CPuzzleProcess {
   void SetGameOver();
   int CreateEffect(int kind, int a, int b, int c, int d, int e, int f);
   void ProcessBoard();
-  bool EffectRunning() const { return effectActive; }
   int CheckMoveLeft(int column, int row) const;
   int CheckMoveRight(int column, int row) const;
   // The landing scan: the row where `piece` stops in `column` when it
