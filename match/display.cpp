@@ -272,6 +272,9 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
       } else if (type == kPuzzlePuyo && (a == 7 || a == 8)) {
         // Chain pairs' transparent block and target cell are HUD frames.
         FrameAt(kSheetMain, a == 7 ? 52 : 114, ix - 26, iy - 26, 1.3f);
+      } else if (type == kPuzzleHexa && (a == 9 || a == 10)) {
+        // Hexa glass and target cells are HUD frames, not jewels of the sheet.
+        FrameAt(kSheetMain, a == 9 ? 51 : 113, ix - 26, iy - 26, 52.0f / 40);
       } else if (type >= kPuzzleTetris && type <= kPuzzleEightEight && a >= 1) {
         FrameAt(BlockSheetSlot(type, 0), a - 1, ix - 26, iy - 26, s);
       }

@@ -68,8 +68,8 @@ class CPuzzleProcess {
   void RulesContinue();
   bool RulesEndState();
   void RulesShowGameover();
+  // Saves the item counts (an engine spent an item).
+  void RulesSaveItems();
   // Plays effect sound `slot`; only the player's board sounds.
   void PlayBoardSound(int slot);
-  // Saves the item counts after the engine spent an item.
-  void RulesSaveItems();
 };

@@ -2,6 +2,7 @@
 // headers; everything else reaches a rule set through its row.
 #include "puzzles/registry.h"
 
+#include "puzzles/hexa/hexa.h"
 #include "puzzles/magicdrop/magicdrop.h"
 #include "puzzles/puyo/puyo.h"
 #include "puzzles/tetris/tetris.h"
@@ -17,6 +18,13 @@ CPuzzleProcess* Make() {
 bool TetrisPlacesCell(const _STAGECELL& c) {
   const int row = c.row + kTetrisHiddenRows;
   return c.column >= 0 && c.column < kTetrisCols && row >= 0 && row < kTetrisRows;
+}
+
+// The hexa well: stage rows start below its hidden rows; row 0 of a stage
+// is the top visible row.
+bool HexaPlacesCell(const _STAGECELL& c) {
+  const int row = c.row + kHexaHiddenRows;
+  return c.column >= 0 && c.column < kHexaCols && row >= kHexaHiddenRows && row < kHexaRows;
 }
 
 // The chain-pair well: stage rows start two rows down, in the hidden rows.
@@ -35,8 +43,8 @@ const PuzzleRuleSet kRuleSets[] = {
      "map/tetris_1.stg", 8, 7, &TetrisPlacesCell, "line"},
     {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
      kPuyoTarget, 4, &PuyoPlacesCell},
-    {kPuzzleHexa, "hexa", nullptr, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg", 10,
-     4, nullptr},
+    {kPuzzleHexa, "hexa", &Make<CHexa>, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg",
+     kHexaTargetKind, 4, &HexaPlacesCell},
     {kPuzzleMagicDrop, "magicdrop", &Make<CMagicDrop>, true, 57, 57, "b_magic", kDropBackSheet, -1,
      {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr},
     {kPuzzleEightEight, "eighteight", nullptr, true, 40, 80, "b_8x8", kEightBackSheet, 2,

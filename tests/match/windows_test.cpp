@@ -139,7 +139,9 @@ TEST_F(WindowsTest, TipPagesAndTheirControls) {
       {"one mission", kPuzzleTetris, 1, 1, 0, 0, 1},
       {"two kinds", kPuzzleTetris, 1, 2, 2, 500, 2},
       {"same kind twice", kPuzzleTetris, 1, 2, 1, 3, 1},
-      {"special colour is kind 7", kPuzzleHexa, 7, 5, 4, 8, 1},
+      {"hexa target cells are kind 7", kPuzzleHexa, 7, 5, 4, 10, 1},
+      {"hexa colour 8 is a plain colour", kPuzzleHexa, 7, 5, 4, 8, 2},
+      {"chain-pair special colour", kPuzzlePuyo, 7, 5, 4, 8, 1},
       {"plain colour differs from 7", kPuzzleHexa, 7, 5, 4, 2, 2},
       {"magic special colour", kPuzzleMagicDrop, 4, 11, 7, 3, 1},
   };

@@ -1,6 +1,6 @@
 // stagegen: compiles the stage designs in assets/stages/*.stage into the
-// binary stage files the game loads (map/tetris_1.stg, map/puyo_1.stg, map/magic_1.stg,
-// map/story.stg, map/vsmode.stg). Usage: stagegen SOURCE_DIR OUTPUT_DIR. A
+// binary stage files the game loads (map/tetris_1.stg, map/puyo_1.stg,
+// map/hexa_1.stg, map/magic_1.stg, map/story.stg, map/vsmode.stg). Usage: stagegen SOURCE_DIR OUTPUT_DIR. A
 // design that breaks a rule stops the build with the file, line and reason.
 #include <cstdio>
 #include <filesystem>
@@ -76,6 +76,7 @@ const Job kJobs[] = {
     {"tetris.stage", "tetris_1.stg", CheckTetrisFile},
     {"magic.stage", "magic_1.stg", CheckRuleSetFile<4>},
     {"puyo.stage", "puyo_1.stg", CheckRuleSetFile<2>},
+    {"hexa.stage", "hexa_1.stg", CheckRuleSetFile<3>},
     {"story.stage", "story.stg", CheckStoryFile},
     {"vsmode.stage", "vsmode.stg", CheckVersusFile},
 };

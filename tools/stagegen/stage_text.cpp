@@ -374,6 +374,35 @@ std::string CheckRecord(const StageRecord& r) {
     std::string bad = CheckPairBoard(r, *g);
     if (!bad.empty()) return bad;
   }
+  if (r.puzzleType == 3) {
+    // Three equal jewels in a line would vanish at the first landing, and
+    // colours 7 and 8 are dealt only on versus boards.
+    std::map<std::pair<int, int>, int> code;
+    for (const Cell& c : r.cells)
+      if (c.kind != g->specialKind) code[{c.row, c.column}] = c.kind;
+    const int dirs[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    for (const auto& [at, k] : code) {
+      if (k == 9) continue;
+      for (const auto& d : dirs) {
+        auto a = code.find({at.first + d[0], at.second + d[1]});
+        auto b = code.find({at.first + 2 * d[0], at.second + 2 * d[1]});
+        if (a != code.end() && b != code.end() && a->second == k && b->second == k)
+          return "three equal cells in a line at (" + std::to_string(at.second) + "," +
+                 std::to_string(at.first) + ")";
+      }
+    }
+    // Glass comes from the board or from attacks; without attacks a glass
+    // mission cannot ask for more than the board holds.
+    const int glass = static_cast<int>(
+        std::count_if(r.cells.begin(), r.cells.end(), [](const Cell& c) { return c.kind == 9; }));
+    for (int s = versus ? 1 : 0; s < 2; ++s) {
+      if (r.missionKind[s] != 4) continue;
+      const int a = r.missionA[s];
+      if (a == 0 || a == 7 || a == 8 || a > 10) return "hexa colour mission on a code no piece deals";
+      if (a == 9 && r.attackFirst == 0 && r.missionB[s] > glass)
+        return "glass mission asks for more glass than the board holds";
+    }
+  }
   if (r.attackFirst < 0 || r.attackPeriod < 0 || r.riseFirst < 0 || r.risePeriod < 0)
     return "negative event timing";
   if (r.attackFirst > 0 && (r.attackPeriod < 1 || r.attackMin < 1 || r.attackMax < 0))
