@@ -1,5 +1,5 @@
-// Fuzzes the save-file loaders: the first input byte picks the file, the rest
-// is its contents. Whatever a load accepts must survive a save and a second
+// Fuzzes the save-file loaders and the journal: the first input byte picks
+// the file, the rest is its contents. Whatever a load accepts must survive a save and a second
 // load from first-run values unchanged, so a hostile file can never turn
 // into a save the game itself rejects (and with it lost progress).
 #include <cstring>
@@ -61,48 +61,64 @@ std::vector<uint8_t> Snapshot() {
 }
 
 void RemoveAll(const std::string& dir) {
-  for (const char* name : {kSaveDataFile, kSaveItemFile, kControlFile, kNewVersionFile, kRewardFile})
+  for (const char* name : {kSaveDataFile, kSaveItemFile, kControlFile, kNewVersionFile, kRewardFile, kJournalFile})
     unlink((dir + "/" + name).c_str());
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static CFileManager* fm = [] {
+  static const bool ready = [] {
     engine::SetLogEnabled(false);
-    CFileManager* m = new CFileManager();
-    m->SetDirectory(fuzz::ScratchDir());
-    m->SetToday(4, 17);
-    return m;
+    return true;
   }();
+  (void)ready;
   if (size == 0 || size > 16384) return 0;
   const std::string& dir = fuzz::ScratchDir();
   RemoveAll(dir);
   ResetSavedGlobals();
+  // A manager per input: a journal is read at a directory's first use.
+  CFileManager fm;
+  fm.SetDirectory(dir);
+  fm.SetToday(4, 17);
 
-  const int which = data[0] % 5;
-  const char* names[] = {kSaveDataFile, kSaveItemFile, kControlFile, kControlFile, kRewardFile};
-  fuzz::WriteFile(dir + "/" + names[which], data + 1, size - 1);
+  const int which = data[0] % 6;
+  const char* names[] = {kSaveDataFile, kSaveItemFile, kControlFile, kControlFile, kRewardFile, kJournalFile};
+  std::vector<uint8_t> bytes(data + 1, data + size);
+  if (which == 5 && bytes.size() >= 9) {
+    // The journal's closing FNV-1a sum made right, so its records get read.
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i + 4 < bytes.size(); ++i) h = (h ^ bytes[i]) * 16777619u;
+    for (int i = 0; i < 4; ++i) bytes[bytes.size() - 4 + i] = static_cast<uint8_t>(h >> (8 * i));
+  }
+  fuzz::WriteFile(dir + "/" + names[which], bytes.data(), bytes.size());
   switch (which) {
-    case 0: fm->LoadData(); break;
-    case 1: fm->LoadItem(); break;
-    case 2: fm->LoadControlData(); break;
-    case 3: fm->LoadControlDataOld(); break;
-    default: fm->LoadReward(); break;
+    case 0: fm.LoadData(); break;
+    case 1: fm.LoadItem(); break;
+    case 2: fm.LoadControlData(); break;
+    case 3: fm.LoadControlDataOld(); break;
+    case 4: fm.LoadReward(); break;
+    default:
+      // A journal left by a crash is completed (or refused) before the loads.
+      fm.LoadData();
+      fm.LoadItem();
+      fm.LoadControlData();
+      fm.LoadReward();
+      break;
   }
   for (int kind = 0; kind <= 3; ++kind)
-    for (int type = -1; type <= 7; ++type) fm->GetLastPlayStage(kind, type);
+    for (int type = -1; type <= 7; ++type) fm.GetLastPlayStage(kind, type);
 
   const std::vector<uint8_t> loaded = Snapshot();
-  fm->SaveData();
-  fm->SaveItem();
-  fm->SaveControlData();
-  if (g_CurDay >= 1) fm->SaveReward();
+  fm.SaveData();
+  fm.SaveItem();
+  fm.SaveControlData();
+  if (g_CurDay >= 1) fm.SaveReward();
   ResetSavedGlobals();
-  fm->LoadData();
-  fm->LoadItem();
-  fm->LoadControlData();
-  fm->LoadReward();
+  fm.LoadData();
+  fm.LoadItem();
+  fm.LoadControlData();
+  fm.LoadReward();
   if (Snapshot() != loaded) abort();  // accepted once, refused after its own save
   return 0;
 }
