@@ -122,10 +122,13 @@ bool CGameMainUI::WellRect(int puzzleType, int board, float* x, float* y, float*
       wy = land ? 46 : 129;
       break;
     case kPuzzleEightEight:
+      // The board's own layout (the engine's SetScreenInfo): right of the
+      // mission column in portrait, between the panels in landscape. An 8x8
+      // opponent frames itself.
       if (board != 0) return false;
-      s = land ? 0.9f : 1.0f;
-      wx = APP_WC - 324 * s;
-      wy = APP_HC - 324 * s + (land ? 0 : -60);
+      s = land ? 0.72f : 0.8f;
+      wx = land ? 448 : 166;
+      wy = land ? 26 : 330;
       break;
     case kPuzzleDoctor:
       wx = ox + 182;
@@ -257,7 +260,9 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
       if (type == kPuzzleDoctor) {
         g_Grp->SpriteBlt3(kVirusSheet, (a - 1 + 3) % 3, ix, iy, 1, 1, 255, 0, 0, 0);
       } else if (type >= kPuzzleTetris && type <= kPuzzleEightEight && a >= 1) {
-        FrameAt(11 + 2 * type, a - 1, ix - 26, iy - 26, s);
+        // 8x8 blocks show colour code mod 8, counted as colours 1 to 8 (10: stones).
+        const int frame = type != kPuzzleEightEight ? a - 1 : a == 10 ? 9 : a % 8;
+        FrameAt(11 + 2 * type, frame, ix - 26, iy - 26, s);
       }
       break;
     }
@@ -421,9 +426,11 @@ void CGameMainUI::DrawPortraits() {
   }
   if (versus) {
     if (engine::Sprite* opp = g_Image[kOpponentImage]) {
-      // Beside the opponent's board, clear of the control buttons.
-      const float x = g_bLandsCape ? 945.0f : 634.0f;
-      const float y = g_bLandsCape ? 400.0f : 955.0f;
+      // Beside the opponent's board, clear of the control buttons (and of
+      // the 8x8 board and its pieces, which take the middle of the screen).
+      const bool eight = g_PuzzleIdx[0] == kPuzzleEightEight;
+      const float x = g_bLandsCape ? (eight ? 968.0f : 945.0f) : (eight ? 510.0f : 634.0f);
+      const float y = g_bLandsCape ? (eight ? 470.0f : 400.0f) : (eight ? 230.0f : 955.0f);
       const float s = g_bLandsCape ? 0.4f : 0.3f;
       g_Grp->DrawImage3(opp, x, y, s, s, 255, 0, 0, 0, 4);
     }
@@ -457,6 +464,7 @@ void CGameMainUI::DrawAttackCount(_GAMEVALUE* player, _GAMEVALUE* opponent) {
     if (pending <= 0 && gaugeState[board] == 0) continue;
     float y;
     if (board == 0) y = g_bLandsCape ? 24.0f : 86.0f;
+    else if (g_PuzzleIdx[0] == kPuzzleEightEight && !g_bLandsCape) y = 82.0f;  // where its orbs land
     else y = g_bLandsCape ? static_cast<float>(APP_HC - 336) : static_cast<float>(APP_HC - 70);
     const float s = board == 0 ? 0.9f : 0.55f;
     // The gauge keeps its positions in portrait terms; in landscape the

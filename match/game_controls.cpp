@@ -262,6 +262,24 @@ const KeyBinding* FindKey(const char* name) {
   return nullptr;
 }
 
+// Rule sets that carry their pieces with a cursor: the arrows step it, Space
+// or Enter places it, C and Z pick another piece.
+struct CursorBinding {
+  const char* name;
+  int key;
+};
+const CursorBinding kCursorKeys[] = {
+    {"Left", kCursorLeft},   {"Right", kCursorRight}, {"Up", kCursorUp},   {"Down", kCursorDown},
+    {"Space", kCursorPlace}, {"Return", kCursorPlace}, {"C", kCursorNext}, {"Z", kCursorPrev},
+};
+
+int FindCursorKey(const char* name) {
+  if (!name) return -1;
+  for (const CursorBinding& k : kCursorKeys)
+    if (strcasecmp(k.name, name) == 0) return k.key;
+  return -1;
+}
+
 }  // namespace
 
 void CGame::KeyDown(const char* name) {
@@ -275,6 +293,13 @@ void CGame::KeyDown(const char* name) {
     SendMess(0, kCtrlStart, 0, 0);
     return;
   }
+  const int type = g_PuzzleIdx[0];
+  const PuzzleRuleSet* row = FindRuleSet(type);
+  const bool cursor = row && row->cursorKeys;
+  if (cursor && FindCursorKey(name) >= 0 && !unavailable) {
+    if (!paused && !window && puzzle[0]) puzzle[0]->SendMess(kMsgCursorKey, FindCursorKey(name), 0, 0);
+    return;
+  }
   const KeyBinding* k = FindKey(name);
   if (!k || unavailable) return;
   if (k->control == kCtrlPause) {
@@ -283,19 +308,21 @@ void CGame::KeyDown(const char* name) {
     return;
   }
   if (paused || window || !puzzle[0]) return;
-  const int type = g_PuzzleIdx[0];
+  int control = k->control;
+  // A and S are the rule set's own actions: for the cursor rule set its two items.
+  if (cursor && control == kCtrlAction6) control = kCtrl88Replace;
+  else if (cursor && control == kCtrlAction7) control = kCtrl88Hammer;
   int count = 0;
   const _GAMEBUTTON* list = GetGameButtons(type, &count);
   bool offered = false;
-  for (int i = 0; i < count; ++i) offered = offered || list[i].id == k->control;
+  for (int i = 0; i < count; ++i) offered = offered || list[i].id == control;
   if (!offered) return;  // a control this rule set has no button for
-  if (controls && !controls->GetEnable(k->control) && controls->GetSlotIndex(k->control) >= 0)
-    return;
+  if (controls && !controls->GetEnable(control) && controls->GetSlotIndex(control) >= 0) return;
   if (k->held >= 0) {
     if (keyHeld[k->held]) return;
     keyHeld[k->held] = true;
   }
-  SendMess(0, k->control, 0, 0);
+  SendMess(0, control, 0, 0);
 }
 
 void CGame::KeyUp(const char* name) {

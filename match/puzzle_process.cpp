@@ -7,6 +7,7 @@
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "media/sound.h"
+#include "save/file_manager.h"
 
 namespace {
 constexpr int kNoRulesSpeed = 45;  // only without a match rules object
@@ -70,6 +71,9 @@ void CPuzzleProcess::RulesContinue() {
 bool CPuzzleProcess::RulesEndState() { return Rules() && Rules()->GetEndState(boardIndex); }
 void CPuzzleProcess::RulesShowGameover() {
   if (Rules()) Rules()->SetGameover();
+}
+void CPuzzleProcess::RulesSaveItems() {
+  if (g_FileManager) g_FileManager->SaveItem();
 }
 void CPuzzleProcess::PlayBoardSound(int slot) {
   if (boardIndex == 0 && g_Sound) g_Sound->Play(slot, false);

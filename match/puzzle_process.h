@@ -9,6 +9,19 @@
 constexpr int kEngineEffectSlots = 240;
 constexpr int kEffectFields = 10;
 
+// Keys for rule sets whose pieces are carried over the board by a cursor
+// rather than by the move buttons: message kMsgCursorKey, kind = the key.
+constexpr int kMsgCursorKey = 20;
+enum {
+  kCursorLeft = 0,
+  kCursorRight = 1,
+  kCursorUp = 2,
+  kCursorDown = 3,
+  kCursorPlace = 4,
+  kCursorNext = 5,
+  kCursorPrev = 6,
+};
+
 class CPuzzleProcess {
  public:
   virtual ~CPuzzleProcess() = default;
@@ -68,6 +81,8 @@ class CPuzzleProcess {
   void RulesContinue();
   bool RulesEndState();
   void RulesShowGameover();
+  // Saves the item counts after the engine spent one.
+  void RulesSaveItems();
   // Plays effect sound `slot`; only the player's board sounds.
   void PlayBoardSound(int slot);
 };

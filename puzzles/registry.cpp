@@ -2,6 +2,7 @@
 // headers; everything else reaches a rule set through its row.
 #include "puzzles/registry.h"
 
+#include "puzzles/eighteight/eighteight.h"
 #include "puzzles/tetris/tetris.h"
 
 namespace {
@@ -17,12 +18,18 @@ bool TetrisPlacesCell(const _STAGECELL& c) {
   return c.column >= 0 && c.column < kTetrisCols && row >= 0 && row < kTetrisRows;
 }
 
+// The 8x8 board: pieces 1..20 and the stone kind, anywhere on the board.
+bool EightPlacesCell(const _STAGECELL& c) {
+  return c.column >= 0 && c.column < kEightCols && c.row >= 0 && c.row < kEightRows && c.kind >= 1 &&
+         c.kind <= kEightShapes;
+}
+
 constexpr int kHudSheet = 42;  // the common well frame
 constexpr int kDropBackSheet = 38, kEightBackSheet = 37, kDoctorBackSheet = 57;
 
 const PuzzleRuleSet kRuleSets[] = {
     // type, name, create, computer, column px, cell px, blocks, well sheet, grid,
-    // own sheets, stage file, special kind, its mission, placed cells
+    // own sheets, stage file, special kind, its mission, placed cells, cursor keys
     {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
      "map/tetris_1.stg", 8, 7, &TetrisPlacesCell},
     {kPuzzlePuyo, "puyo", nullptr, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg", 8,
@@ -31,8 +38,8 @@ const PuzzleRuleSet kRuleSets[] = {
      4, nullptr},
     {kPuzzleMagicDrop, "magicdrop", nullptr, true, 57, 57, "b_magic", kDropBackSheet, -1,
      {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr},
-    {kPuzzleEightEight, "eighteight", nullptr, true, 40, 80, "b_8x8", kEightBackSheet, 2,
-     {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, nullptr},
+    {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
+     {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell, true},
     {kPuzzleDoctor, "doctor", nullptr, true, 40, 45, nullptr, kDoctorBackSheet, -1, {}, nullptr, 0,
      0, nullptr},
 };
