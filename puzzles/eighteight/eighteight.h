@@ -133,6 +133,8 @@ class CEightEight : public CPuzzleProcess {
   void ProcessAI();
 
   // Drawing (eighteight_draw.cpp).
+  // The block image of a cell code: piece colours by code mod 8, stones their own.
+  static int BlockFrame(int code);
   float CellX(int col) const { return boardOffsetX + kEightCell * boardScale * col; }
   float CellY(int row) const { return boardOffsetY + kEightCell * boardScale * row; }
   float Pitch() const { return kEightCell * boardScale; }

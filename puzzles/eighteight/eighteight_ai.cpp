@@ -6,6 +6,7 @@
 // plan over, as a finger would, and plans again after the placement.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "match/match_globals.h"
@@ -20,20 +21,28 @@ constexpr Bits kColA = 0x0101010101010101ull;  // column 0 of every row
 constexpr Bits kColH = kColA << 7;              // column 7
 constexpr Bits kRow0 = 0xFFull, kRow7 = kRow0 << 56;
 constexpr int kDefaultThink = 6;
-constexpr int kBeamWide = 8;  // boards kept at each step of the search
+constexpr int kBeamWide = 32;  // boards kept at each step of the search
 constexpr int kMaxChildren = kBeamWide * kEightSlots * kEightRows * kEightCols;
 constexpr float kCarryCells = 0.55f;  // cells the carried piece moves a frame
 
 inline int Pop(Bits b) { return __builtin_popcountll(b); }
 
+// The colour a mission counts for a cell code (10 for stones).
+int ColourOf(int code) { return code == kEightStone ? 10 : code >= 1 ? (code - 1) % 8 + 1 : 0; }
+
+// Columns 0 .. 7 - i: where a cell i to the right still lies in the row.
+constexpr Bits ColumnsBelow(int i) {
+  Bits keep = 0;
+  for (int c = 0; c + i < kEightCols; ++c) keep |= kColA << c;
+  return keep;
+}
+constexpr Bits kKeep[kEightMask] = {ColumnsBelow(0), ColumnsBelow(1), ColumnsBelow(2), ColumnsBelow(3),
+                                    ColumnsBelow(4)};
+
 // Cells that start a run of `k` empty cells to the right (or downwards).
 Bits RunH(Bits e, int k) {
   Bits r = e;
-  for (int i = 1; i < k; ++i) {
-    Bits keep = 0;
-    for (int c = 0; c + i < kEightCols; ++c) keep |= kColA << c;
-    r &= (e >> i) & keep;
-  }
+  for (int i = 1; i < k; ++i) r &= (e >> i) & kKeep[i];
   return r;
 }
 Bits RunV(Bits e, int k) {
@@ -78,27 +87,25 @@ struct Goals {
 // Clears the full lines of `b`; the number of lines, and in `*colourCells`
 // the cleared cells of the mission's colour (crossings count twice).
 int ClearLines(Sim& b, int* colourCells) {
-  Bits rows = 0, cols = ~Bits{0};
-  int lines = 0;
-  for (int r = 0; r < kEightRows; ++r) {
-    const Bits row = (b.filled >> (8 * r)) & kRow0;
-    cols &= row;
-    if (row == kRow0) {
-      rows |= kRow0 << (8 * r);
-      ++lines;
-    }
-  }
-  cols &= kRow0;
-  Bits colCells = 0;
-  for (int c = 0; c < kEightCols; ++c)
-    if (cols >> c & 1) {
-      colCells |= kColA << c;
-      ++lines;
-    }
+  // A row is full when its eight bits are; folding the row onto its first
+  // bit finds every full row at once, and folding the rows onto the first
+  // row every full column.
+  Bits r = b.filled;
+  r &= r >> 1;
+  r &= r >> 2;
+  r &= r >> 4;
+  const Bits rowStarts = r & kColA;
+  Bits c = b.filled;
+  c &= c >> 8;
+  c &= c >> 16;
+  c &= c >> 32;
+  const Bits colStarts = c & kRow0;
+  const int lines = Pop(rowStarts) + Pop(colStarts);
   if (lines == 0) {
     *colourCells = 0;
     return 0;
   }
+  const Bits rows = rowStarts * kRow0, colCells = colStarts * kColA;
   const Bits line = rows | colCells, both = rows & colCells;
   // Armour survives a line, except a single armour at a crossing.
   const Bits stays = line & b.armour1 & ~(both & ~b.armour2);
@@ -113,6 +120,25 @@ int ClearLines(Sim& b, int* colourCells) {
 
 // How open a board stays for the pieces still to come: room, no lone holes,
 // few ragged edges, and space for the big shapes.
+float W(int i) {
+  static float w[32];
+  static bool init = false;
+  if (!init) {
+    const float d[] = {2, 9, 1.6f, 10, 1.5f, 40, 6, 14, 2, 6, 3, 14, 4, 8, 0, 0};
+    for (int k = 0; k < 16; ++k) w[k] = d[k];
+    if (const char* env = getenv("EIGHT_W")) {
+      int k = 0;
+      for (const char* p = env; *p && k < 16; ++k) {
+        w[k] = strtof(p, nullptr);
+        while (*p && *p != ',') ++p;
+        if (*p) ++p;
+      }
+    }
+    init = true;
+  }
+  return w[i];
+}
+
 float RateBoard(const Sim& b) {
   const Bits f = b.filled, e = ~f;
   const Bits near = ((e << 1) & ~kColA) | ((e >> 1) & ~kColH) | (e << 8) | (e >> 8);
@@ -122,29 +148,36 @@ float RateBoard(const Sim& b) {
   const int square = Pop(RunV(RunH(e, 3), 3));
   const bool barH = RunH(e, 5) != 0, barV = RunV(e, 5) != 0;
   const bool bar4H = RunH(e, 4) != 0, bar4V = RunV(e, 4) != 0;
-  float v = 2.0f * Pop(e) - 9.0f * lone - 1.6f * edges;
-  v += square > 0 ? 10.0f + 1.5f * std::min(square, 6) : -40.0f;
-  v += (barH ? 6.0f : -14.0f) + (barV ? 6.0f : -14.0f);
-  v += (bar4H ? 2.0f : -6.0f) + (bar4V ? 2.0f : -6.0f);
-  v -= 3.0f * Pop(b.armour1 & f);
+  // Empty cells with exactly one empty neighbour sit in dead ends.
+  const Bits l = (e << 1) & ~kColA, r = (e >> 1) & ~kColH, u = e << 8, dn = e >> 8;
+  const Bits two = (l & r) | (l & u) | (l & dn) | (r & u) | (r & dn) | (u & dn);
+  const int ends = Pop(e & near & ~two);
+  float v = W(0) * Pop(e) - W(1) * lone - W(2) * edges;
+  v += square > 0 ? W(3) + W(4) * std::min(square, 6) : -W(5);
+  v += (barH ? W(6) : -W(7)) + (barV ? W(6) : -W(7));
+  v += (bar4H ? W(8) : -W(9)) + (bar4V ? W(8) : -W(9));
+  v -= W(10) * Pop(b.armour1 & f);
+  v -= W(14) * ends;
   return v;
 }
 
 // Worth of one placement that cleared `lines` with `combo` clears before it.
 float RateClear(int lines, int combo, int colourCells, const Goals& g) {
   if (lines == 0) return combo >= 1 && g.comboLength >= 1 ? -6.0f : 0.0f;
-  float v = 14.0f * lines + 4.0f * lines * lines;
-  if (combo >= 1) v += 8.0f + (g.comboLength >= 1 ? 12.0f : 0.0f);
+  float v = W(11) * lines + W(12) * lines * lines;
+  if (combo >= 1) v += W(13) + (g.comboLength >= 1 ? 12.0f : 0.0f);
   if (g.atOnce >= 2 && lines >= g.atOnce) v += 45.0f;
   v += 6.0f * colourCells;
   return v;
 }
 
+// A plan under way: the board after its placements, kept small because the
+// search copies thousands of them.
 struct Node {
   Sim board;
   float gained = 0, rating = 0;
-  int combo = 0, used = 0, count = 0;
-  _EIGHTAIMOVE moves[kEightSlots] = {};
+  int8_t combo = 0, used = 0, count = 0, turns = 0;
+  int8_t slot[kEightSlots] = {}, row[kEightSlots] = {}, col[kEightSlots] = {};
 };
 
 Goals ReadGoals(const _STAGEDATA* st) {
@@ -168,85 +201,90 @@ bool CEightEight::MakeAIInfo() {
   // button, so the computer does not turn either.
   const int turnChoices = RulesGameMode() == kModeVersus ? 1 : kEightTurns;
   // A weak opponent plays one piece at a time; everyone else looks ahead.
-  const int beam = boardIndex == 1 && RulesAiLevel() < 2 ? 1 : kBeamWide;
+  const int beam = boardIndex == 1 && RulesAiLevel() < 2 ? 1 : (getenv("EIGHT_B") ? atoi(getenv("EIGHT_B")) : kBeamWide);
 
-  Sim start;
+  Node root;
   for (int r = 0; r < kEightRows; ++r)
     for (int c = 0; c < kEightCols; ++c) {
       const Bits bit = Bits{1} << (r * 8 + c);
-      if (board[r][c] != 0) start.filled |= bit;
-      if (armour[r][c] >= 1) start.armour1 |= bit;
-      if (armour[r][c] >= 2) start.armour2 |= bit;
       const int code = board[r][c];
-      const int colour = code == kEightStone ? 10 : code >= 1 ? (code - 1) % 8 + 1 : 0;
-      if (code != 0 && colour == goals.colour) start.colour |= bit;
+      if (code != 0) root.board.filled |= bit;
+      if (armour[r][c] >= 1) root.board.armour1 |= bit;
+      if (armour[r][c] >= 2) root.board.armour2 |= bit;
+      if (code != 0 && ColourOf(code) == goals.colour) root.board.colour |= bit;
     }
+  root.combo = static_cast<int8_t>(std::min(values.combo(), 100));
   int pieces = 0;
   for (int s = 0; s < kEightSlots; ++s) pieces += slotPiece[s] >= 1;
   if (pieces == 0) return false;
+  PieceBits shape[kEightTurns][kEightSlots];
+  for (int t = 0; t < turnChoices; ++t)
+    for (int s = 0; s < kEightSlots; ++s)
+      if (slotPiece[s] >= 1) shape[t][s] = ShapeBits(slotPiece[s], (slotTurn[s] + t) % kEightTurns);
 
+  // One beam over the turns, the order and the places: the first step tries
+  // every turn, the later ones keep the turn their plan started with.
   static Node frontier[kBeamWide], next[kMaxChildren];
-  Node best;
-  bool haveBest = false;
-  float bestValue = -1e30f;
-  for (int turns = 0; turns < turnChoices; ++turns) {
-    PieceBits shape[kEightSlots];
-    int colourOf[kEightSlots];
-    for (int s = 0; s < kEightSlots; ++s) {
-      if (slotPiece[s] >= 1) shape[s] = ShapeBits(slotPiece[s], (slotTurn[s] + turns) % kEightTurns);
-      colourOf[s] = slotPiece[s] >= 1 ? (slotPiece[s] - 1) % 8 + 1 : 0;
-    }
-    int width = 1;
-    frontier[0] = Node();
-    frontier[0].board = start;
-    frontier[0].combo = values.combo();
-    for (int depth = 0; depth < pieces; ++depth) {
-      int n = 0;
-      for (int i = 0; i < width; ++i) {
-        const Node& from = frontier[i];
+  frontier[0] = root;
+  int width = 1;
+  for (int depth = 0; depth < pieces; ++depth) {
+    int n = 0;
+    for (int i = 0; i < width; ++i) {
+      const Node& from = frontier[i];
+      const int firstTurn = depth == 0 ? 0 : from.turns, lastTurn = depth == 0 ? turnChoices - 1 : from.turns;
+      for (int t = firstTurn; t <= lastTurn; ++t)
         for (int s = 0; s < kEightSlots; ++s) {
           if (slotPiece[s] < 1 || (from.used >> s & 1)) continue;
-          const PieceBits& p = shape[s];
+          const PieceBits& p = shape[t][s];
+          const bool wanted = ColourOf(slotPiece[s]) == goals.colour;
           for (int r = 0; r + p.height <= kEightRows; ++r)
             for (int c = 0; c + p.width <= kEightCols; ++c) {
               const Bits at = p.cells << (r * 8 + c);
               if (at & from.board.filled) continue;
               Node& to = next[n++];
               to = from;
+              to.turns = static_cast<int8_t>(t);
               to.board.filled |= at;
-              if (colourOf[s] == goals.colour) to.board.colour |= at;
+              if (wanted) to.board.colour |= at;
               int colourCells = 0;
               const int lines = ClearLines(to.board, &colourCells);
               to.gained += RateClear(lines, to.combo, colourCells, goals) + 0.5f * p.count;
-              to.combo = lines >= 1 ? to.combo + 1 : 0;
-              to.used |= 1 << s;
-              to.moves[to.count++] = {s, turns, r, c};
-              to.rating = to.gained + RateBoard(to.board);
+              to.combo = static_cast<int8_t>(lines >= 1 ? to.combo + 1 : 0);
+              to.used = static_cast<int8_t>(to.used | 1 << s);
+              to.slot[to.count] = static_cast<int8_t>(s);
+              to.row[to.count] = static_cast<int8_t>(r);
+              to.col[to.count] = static_cast<int8_t>(c);
+              to.count++;
+              to.rating = to.gained + RateBoard(to.board) - 0.5f * t;
             }
         }
-      }
-      if (n == 0) break;  // none of the rest fits after these: keep the boards so far
-      const int keep = std::min(n, depth + 1 == pieces ? 1 : beam);
-      std::partial_sort(next, next + keep, next + n,
-                        [](const Node& a, const Node& b) { return a.rating > b.rating; });
-      for (int i = 0; i < keep; ++i) frontier[i] = next[i];
-      width = keep;
     }
-    for (int i = 0; i < width; ++i) {
-      const Node& cand = frontier[i];
-      if (cand.count == 0) continue;
-      // A plan that strands a piece ends the game: it goes last.
-      const float value = cand.rating - 1000.0f * (pieces - cand.count) - 0.5f * turns;
-      if (value > bestValue) {
-        bestValue = value;
-        best = cand;
-        haveBest = true;
-      }
+    if (n == 0) break;  // none of the rest fits after these: keep the plans so far
+    // Two orders of the same placements make the same board: the beam keeps
+    // one of them, so it holds different boards.
+    const int sorted = std::min(n, 4 * beam);
+    std::partial_sort(next, next + sorted, next + n,
+                      [](const Node& a, const Node& b) { return a.rating > b.rating; });
+    width = 0;
+    for (int i = 0; i < sorted && width < beam; ++i) {
+      bool same = false;
+      for (int j = 0; j < width && !same; ++j)
+        same = frontier[j].board.filled == next[i].board.filled && frontier[j].used == next[i].used;
+      if (!same || getenv("EIGHT_NODEDUP")) frontier[width++] = next[i];
     }
   }
-  if (!haveBest) return false;
-  aiPlanCount = best.count;
-  for (int i = 0; i < best.count; ++i) aiPlan[i] = best.moves[i];
+  // A plan that strands a piece ends the game: the most pieces placed wins,
+  // then the rating.
+  const Node* best = nullptr;
+  for (int i = 0; i < width; ++i) {
+    const Node& cand = frontier[i];
+    if (cand.count == 0) continue;
+    if (!best || cand.count > best->count || (cand.count == best->count && cand.rating > best->rating))
+      best = &cand;
+  }
+  if (!best) return false;
+  aiPlanCount = best->count;
+  for (int i = 0; i < best->count; ++i) aiPlan[i] = {best->slot[i], best->turns, best->row[i], best->col[i]};
   return true;
 }
 

@@ -31,11 +31,14 @@ constexpr int kTint = 0x111;
 
 int Delay(int count, int step) { return g_Util ? g_Util->GetDelay(count, step, false) : 0; }
 
-// The block image of a cell code: piece colours by code mod 8, stones their own.
-int BlockFrame(int code) { return code == kEightStone ? kFrameStone : code % 8; }
+// The board's block sheet; the next slot holds a copy for tinted and grey
+// draws, so their colour program never reaches the plain cells.
 int BlockSlot(int board) { return board * 10 + 21; }
+int TintSlot(int board) { return board * 10 + 22; }
 
 }  // namespace
+
+int CEightEight::BlockFrame(int code) { return code == kEightStone ? kFrameStone : code % 8; }
 
 void CEightEight::Draw() {
   if (!g_Grp) return;
@@ -73,7 +76,7 @@ void CEightEight::DrawBoard() {
         if (st != kCellClearing || fadeCode[r][c] == 0) continue;
         const float k = s * std::max(0.0f, 1.0f - t / 20.0f);
         const float off = kBlockArt * (s - k) / 2;
-        g_Grp->SpriteBltSize(BlockSlot(boardIndex), BlockFrame(fadeCode[r][c]), x + off, y + off, k, k,
+        g_Grp->SpriteBltSize(TintSlot(boardIndex), BlockFrame(fadeCode[r][c]), x + off, y + off, k, k,
                              255, kTint, std::min(255, 40 + 12 * t));
         continue;
       }
@@ -87,12 +90,11 @@ void CEightEight::DrawBoard() {
         tint = std::max(0, 220 - 18 * t);
       }
       const float off = kBlockArt * (s - k) / 2;
-      if (cflags) {
-        g_Grp->SpriteBltSize(BlockSlot(boardIndex), BlockFrame(code), x + off, y + off, k, k, 255, cflags, 0);
-      } else {
-        g_Grp->SpriteBltSize(BlockSlot(boardIndex), BlockFrame(code), x + off, y + off, k, k, 255,
-                             tint > 0 ? kTint : 0, tint);
-      }
+      if (cflags || tint > 0)
+        g_Grp->SpriteBltSize(TintSlot(boardIndex), BlockFrame(code), x + off, y + off, k, k, 255,
+                             cflags ? cflags : kTint, tint);
+      else
+        g_Grp->SpriteBltSize(BlockSlot(boardIndex), BlockFrame(code), x + off, y + off, k, k);
       const int a = armour[r][c];
       if (a <= 0 && reinforceTimer[r][c] == 0) continue;
       // Armour: cracks over the block, shaken while a clear chips it; the
@@ -133,8 +135,8 @@ void CEightEight::DrawSlots() {
     for (int i = 0; i < shape.height; ++i)
       for (int j = 0; j < shape.width; ++j)
         if (shape.mask[i * kEightMask + j])
-          g_Grp->SpriteBltSize(BlockSlot(boardIndex), BlockFrame(id), left + j * pitch, top + i * pitch, k, k,
-                               255, stuck ? kGrey : 0, 0);
+          g_Grp->SpriteBltSize(stuck ? TintSlot(boardIndex) : BlockSlot(boardIndex), BlockFrame(id),
+                               left + j * pitch, top + i * pitch, k, k, 255, stuck ? kGrey : 0, 0);
   }
 }
 
