@@ -6,7 +6,6 @@
 // plan over, as a finger would, and plans again after the placement.
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "match/match_globals.h"
@@ -21,7 +20,7 @@ constexpr Bits kColA = 0x0101010101010101ull;  // column 0 of every row
 constexpr Bits kColH = kColA << 7;              // column 7
 constexpr Bits kRow0 = 0xFFull, kRow7 = kRow0 << 56;
 constexpr int kDefaultThink = 6;
-constexpr int kBeamWide = 32;  // boards kept at each step of the search
+constexpr int kBeamWide = 12;  // boards kept at each step of the search
 constexpr int kMaxChildren = kBeamWide * kEightSlots * kEightRows * kEightCols;
 constexpr float kCarryCells = 0.55f;  // cells the carried piece moves a frame
 
@@ -120,52 +119,37 @@ int ClearLines(Sim& b, int* colourCells) {
 
 // How open a board stays for the pieces still to come: room, no lone holes,
 // few ragged edges, and space for the big shapes.
-float W(int i) {
-  static float w[32];
-  static bool init = false;
-  if (!init) {
-    const float d[] = {2, 9, 1.6f, 10, 1.5f, 40, 6, 14, 2, 6, 3, 14, 4, 8, 0, 0};
-    for (int k = 0; k < 16; ++k) w[k] = d[k];
-    if (const char* env = getenv("EIGHT_W")) {
-      int k = 0;
-      for (const char* p = env; *p && k < 16; ++k) {
-        w[k] = strtof(p, nullptr);
-        while (*p && *p != ',') ++p;
-        if (*p) ++p;
-      }
-    }
-    init = true;
-  }
-  return w[i];
-}
+// Weights of the board rating, tuned by letting the planner play thousands
+// of games with all twenty shapes and keeping what lasted longest.
+constexpr float kWeightEmpty = 1.3f, kWeightLone = 4.5f, kWeightEdge = 4.0f;
+constexpr float kWeightSquare = 10.0f, kWeightSquareEach = 1.5f, kWeightNoSquare = 40.0f;
+constexpr float kWeightBar5 = 9.0f, kWeightNoBar5 = 14.0f, kWeightBar4 = 4.0f, kWeightNoBar4 = 1.5f;
+constexpr float kWeightArmour = 3.0f;
+constexpr float kWeightLine = 14.0f, kWeightLineSquared = 4.0f, kWeightCombo = 8.0f;
 
 float RateBoard(const Sim& b) {
   const Bits f = b.filled, e = ~f;
   const Bits near = ((e << 1) & ~kColA) | ((e >> 1) & ~kColH) | (e << 8) | (e >> 8);
   const int lone = Pop(e & ~near);
-  const int edges = Pop((f ^ (f >> 1)) & ~kColH) + Pop((f ^ (f >> 8)) & ~kRow7) +
-                    Pop(e & kColA) + Pop(e & kColH) + Pop(e & kRow0) + Pop(e & kRow7);
+  // Edges between a block and an empty cell; the walls count as blocks.
+  const int edges = Pop((f ^ (f >> 1)) & ~kColH) + Pop((f ^ (f >> 8)) & ~kRow7) + Pop(e & kColA) +
+                    Pop(e & kColH) + Pop(e & kRow0) + Pop(e & kRow7);
   const int square = Pop(RunV(RunH(e, 3), 3));
   const bool barH = RunH(e, 5) != 0, barV = RunV(e, 5) != 0;
   const bool bar4H = RunH(e, 4) != 0, bar4V = RunV(e, 4) != 0;
-  // Empty cells with exactly one empty neighbour sit in dead ends.
-  const Bits l = (e << 1) & ~kColA, r = (e >> 1) & ~kColH, u = e << 8, dn = e >> 8;
-  const Bits two = (l & r) | (l & u) | (l & dn) | (r & u) | (r & dn) | (u & dn);
-  const int ends = Pop(e & near & ~two);
-  float v = W(0) * Pop(e) - W(1) * lone - W(2) * edges;
-  v += square > 0 ? W(3) + W(4) * std::min(square, 6) : -W(5);
-  v += (barH ? W(6) : -W(7)) + (barV ? W(6) : -W(7));
-  v += (bar4H ? W(8) : -W(9)) + (bar4V ? W(8) : -W(9));
-  v -= W(10) * Pop(b.armour1 & f);
-  v -= W(14) * ends;
+  float v = kWeightEmpty * Pop(e) - kWeightLone * lone - kWeightEdge * edges;
+  v += square > 0 ? kWeightSquare + kWeightSquareEach * std::min(square, 6) : -kWeightNoSquare;
+  v += (barH ? kWeightBar5 : -kWeightNoBar5) + (barV ? kWeightBar5 : -kWeightNoBar5);
+  v += (bar4H ? kWeightBar4 : -kWeightNoBar4) + (bar4V ? kWeightBar4 : -kWeightNoBar4);
+  v -= kWeightArmour * Pop(b.armour1 & f);
   return v;
 }
 
 // Worth of one placement that cleared `lines` with `combo` clears before it.
 float RateClear(int lines, int combo, int colourCells, const Goals& g) {
   if (lines == 0) return combo >= 1 && g.comboLength >= 1 ? -6.0f : 0.0f;
-  float v = W(11) * lines + W(12) * lines * lines;
-  if (combo >= 1) v += W(13) + (g.comboLength >= 1 ? 12.0f : 0.0f);
+  float v = kWeightLine * lines + kWeightLineSquared * lines * lines;
+  if (combo >= 1) v += kWeightCombo + (g.comboLength >= 1 ? 12.0f : 0.0f);
   if (g.atOnce >= 2 && lines >= g.atOnce) v += 45.0f;
   v += 6.0f * colourCells;
   return v;
@@ -201,7 +185,7 @@ bool CEightEight::MakeAIInfo() {
   // button, so the computer does not turn either.
   const int turnChoices = RulesGameMode() == kModeVersus ? 1 : kEightTurns;
   // A weak opponent plays one piece at a time; everyone else looks ahead.
-  const int beam = boardIndex == 1 && RulesAiLevel() < 2 ? 1 : (getenv("EIGHT_B") ? atoi(getenv("EIGHT_B")) : kBeamWide);
+  const int beam = boardIndex == 1 && RulesAiLevel() < 2 ? 1 : kBeamWide;
 
   Node root;
   for (int r = 0; r < kEightRows; ++r)
@@ -270,7 +254,7 @@ bool CEightEight::MakeAIInfo() {
       bool same = false;
       for (int j = 0; j < width && !same; ++j)
         same = frontier[j].board.filled == next[i].board.filled && frontier[j].used == next[i].used;
-      if (!same || getenv("EIGHT_NODEDUP")) frontier[width++] = next[i];
+      if (!same) frontier[width++] = next[i];
     }
   }
   // A plan that strands a piece ends the game: the most pieces placed wins,
