@@ -20,7 +20,7 @@ constexpr Bits kColA = 0x0101010101010101ull;  // column 0 of every row
 constexpr Bits kColH = kColA << 7;              // column 7
 constexpr Bits kRow0 = 0xFFull, kRow7 = kRow0 << 56;
 constexpr int kDefaultThink = 6;
-constexpr int kBeamWide = 12;  // boards kept at each step of the search
+constexpr int kBeamWide = 16;  // boards kept at each step of the search
 constexpr int kMaxChildren = kBeamWide * kEightSlots * kEightRows * kEightCols;
 constexpr float kCarryCells = 0.55f;  // cells the carried piece moves a frame
 
@@ -124,7 +124,7 @@ int ClearLines(Sim& b, int* colourCells) {
 constexpr float kWeightEmpty = 1.3f, kWeightLone = 4.5f, kWeightEdge = 4.0f;
 constexpr float kWeightSquare = 10.0f, kWeightSquareEach = 1.5f, kWeightNoSquare = 40.0f;
 constexpr float kWeightBar5 = 9.0f, kWeightNoBar5 = 14.0f, kWeightBar4 = 4.0f, kWeightNoBar4 = 1.5f;
-constexpr float kWeightArmour = 3.0f;
+constexpr float kWeightArmour = 8.0f;
 constexpr float kWeightLine = 14.0f, kWeightLineSquared = 4.0f, kWeightCombo = 8.0f;
 
 float RateBoard(const Sim& b) {
