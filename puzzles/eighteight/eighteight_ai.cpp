@@ -20,7 +20,10 @@ constexpr Bits kColA = 0x0101010101010101ull;  // column 0 of every row
 constexpr Bits kColH = kColA << 7;              // column 7
 constexpr Bits kRow0 = 0xFFull, kRow7 = kRow0 << 56;
 constexpr int kDefaultThink = 6;
-constexpr int kBeamWide = 16;  // boards kept at each step of the search
+constexpr int kBeamWide = 16;   // boards kept at each step of the search
+constexpr int kBeamNarrow = 8;  // the fewest kept on an open board
+constexpr int kEvalBudget = 4000;  // placements rated in one step, roughly
+// Children of one step: every turn of every piece on every cell.
 constexpr int kMaxChildren = kBeamWide * kEightSlots * kEightRows * kEightCols;
 constexpr float kCarryCells = 0.55f;  // cells the carried piece moves a frame
 
@@ -211,50 +214,78 @@ bool CEightEight::MakeAIInfo() {
   static Node frontier[kBeamWide], next[kMaxChildren];
   frontier[0] = root;
   int width = 1;
-  for (int depth = 0; depth < pieces; ++depth) {
+  // Every placement of a piece still on offer after `from`, handed to `take`.
+  auto expand = [&](const Node& from, bool firstStep, auto&& take) {
+    const int firstTurn = firstStep ? 0 : from.turns, lastTurn = firstStep ? turnChoices - 1 : from.turns;
+    for (int t = firstTurn; t <= lastTurn; ++t)
+      for (int s = 0; s < kEightSlots; ++s) {
+        if (slotPiece[s] < 1 || (from.used >> s & 1)) continue;
+        const PieceBits& p = shape[t][s];
+        const bool wanted = ColourOf(slotPiece[s]) == goals.colour;
+        for (int r = 0; r + p.height <= kEightRows; ++r)
+          for (int c = 0; c + p.width <= kEightCols; ++c) {
+            const Bits at = p.cells << (r * 8 + c);
+            if (at & from.board.filled) continue;
+            Sim b = from.board;
+            b.filled |= at;
+            if (wanted) b.colour |= at;
+            int colourCells = 0;
+            const int lines = ClearLines(b, &colourCells);
+            const float gained = from.gained + RateClear(lines, from.combo, colourCells, goals) + 0.5f * p.count;
+            const float rating = gained + RateBoard(b) - 0.5f * t;
+            take(from, b, gained, rating, lines, t, s, r, c);
+          }
+      }
+  };
+  auto make = [](Node& to, const Node& from, const Sim& b, float gained, float rating, int lines, int t,
+                 int s, int r, int c) {
+    to = from;
+    to.board = b;
+    to.gained = gained;
+    to.rating = rating;
+    to.turns = static_cast<int8_t>(t);
+    to.combo = static_cast<int8_t>(lines >= 1 ? from.combo + 1 : 0);
+    to.used = static_cast<int8_t>(from.used | 1 << s);
+    to.slot[to.count] = static_cast<int8_t>(s);
+    to.row[to.count] = static_cast<int8_t>(r);
+    to.col[to.count] = static_cast<int8_t>(c);
+    to.count++;
+  };
+  for (int depth = 0; depth + 1 < pieces; ++depth) {
     int n = 0;
-    for (int i = 0; i < width; ++i) {
-      const Node& from = frontier[i];
-      const int firstTurn = depth == 0 ? 0 : from.turns, lastTurn = depth == 0 ? turnChoices - 1 : from.turns;
-      for (int t = firstTurn; t <= lastTurn; ++t)
-        for (int s = 0; s < kEightSlots; ++s) {
-          if (slotPiece[s] < 1 || (from.used >> s & 1)) continue;
-          const PieceBits& p = shape[t][s];
-          const bool wanted = ColourOf(slotPiece[s]) == goals.colour;
-          for (int r = 0; r + p.height <= kEightRows; ++r)
-            for (int c = 0; c + p.width <= kEightCols; ++c) {
-              const Bits at = p.cells << (r * 8 + c);
-              if (at & from.board.filled) continue;
-              Node& to = next[n++];
-              to = from;
-              to.turns = static_cast<int8_t>(t);
-              to.board.filled |= at;
-              if (wanted) to.board.colour |= at;
-              int colourCells = 0;
-              const int lines = ClearLines(to.board, &colourCells);
-              to.gained += RateClear(lines, to.combo, colourCells, goals) + 0.5f * p.count;
-              to.combo = static_cast<int8_t>(lines >= 1 ? to.combo + 1 : 0);
-              to.used = static_cast<int8_t>(to.used | 1 << s);
-              to.slot[to.count] = static_cast<int8_t>(s);
-              to.row[to.count] = static_cast<int8_t>(r);
-              to.col[to.count] = static_cast<int8_t>(c);
-              to.count++;
-              to.rating = to.gained + RateBoard(to.board) - 0.5f * t;
-            }
-        }
-    }
+    for (int i = 0; i < width; ++i)
+      expand(frontier[i], depth == 0,
+             [&](const Node& from, const Sim& b, float gained, float rating, int lines, int t, int s, int r,
+                 int c) { make(next[n++], from, b, gained, rating, lines, t, s, r, c); });
     if (n == 0) break;  // none of the rest fits after these: keep the plans so far
-    // Two orders of the same placements make the same board: the beam keeps
-    // one of them, so it holds different boards.
-    const int sorted = std::min(n, 4 * beam);
+    // An open board has many places and little danger: the beam narrows so
+    // that the next step stays within the budget. Two orders of the same
+    // placements make the same board: the beam keeps one of them.
+    const int keep = std::clamp(kEvalBudget * width / n, std::min(beam, kBeamNarrow), beam);
+    const int sorted = std::min(n, 4 * keep);
     std::partial_sort(next, next + sorted, next + n,
                       [](const Node& a, const Node& b) { return a.rating > b.rating; });
     width = 0;
-    for (int i = 0; i < sorted && width < beam; ++i) {
+    for (int i = 0; i < sorted && width < keep; ++i) {
       bool same = false;
       for (int j = 0; j < width && !same; ++j)
         same = frontier[j].board.filled == next[i].board.filled && frontier[j].used == next[i].used;
       if (!same) frontier[width++] = next[i];
+    }
+  }
+  // The last piece of each plan only needs its best place.
+  if (frontier[0].count + 1 == pieces) {
+    for (int i = 0; i < width; ++i) {
+      Node done;
+      bool found = false;
+      expand(frontier[i], pieces == 1,
+             [&](const Node& from, const Sim& b, float gained, float rating, int lines, int t, int s, int r,
+                 int c) {
+               if (found && rating <= done.rating) return;
+               make(done, from, b, gained, rating, lines, t, s, r, c);
+               found = true;
+             });
+      if (found) frontier[i] = done;
     }
   }
   // A plan that strands a piece ends the game: the most pieces placed wins,
