@@ -450,7 +450,8 @@ void CGameMainUI::DrawItems() {
     if (counts[i] < 0) continue;
     const float x = g_bLandsCape ? 60.0f + 80 * i : 40.0f + 64 * i;
     const float y = g_bLandsCape ? 290.0f : 720.0f;
-    g_Grp->SpriteBlt3(kHudSheet, g_PuzzleIdx[0] == kPuzzleEightEight ? (i == 0 ? 117 : 116) : 17, x,
+    // 8x8: new pieces (g_EightItemCnt[1]) first, then the hammer ([2]).
+    g_Grp->SpriteBlt3(kHudSheet, g_PuzzleIdx[0] == kPuzzleEightEight ? (i == 0 ? 116 : 117) : 17, x,
                       y, 0.4f, 0.4f, 255, 0, 0, 0);
     g_Grp->DrawImageNumber(1, counts[i], x + 20, y + 22, 255, 0, 0, 0.5f, 0.5f, 1);
   }
