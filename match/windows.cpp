@@ -555,8 +555,8 @@ void CGameMainUI::DrawGameOver() {
   } else if (g_SelectGameMode == kModeVersus) {
     Text(windowType == kWindowLose ? "Your opponent held out longer." : "", wc, hc - 50, 28, 90, 60, 80);
   } else {
-    Text(windowType == kWindowLose ? "Your opponent was faster." : "The well is full.", wc, hc - 70,
-         28, 90, 60, 80);
+    const char* over = g_PuzzleIdx[0] == kPuzzleEightEight ? "No piece fits any more." : "The well is full.";
+    Text(windowType == kWindowLose ? "Your opponent was faster." : over, wc, hc - 70, 28, 90, 60, 80);
     if (HasButton(20))
       Text(g_bVideoContinue ? "Watch a video to continue" : "Continue for 10 gems", wc, hc - 20, 24,
            120, 90, 110);
