@@ -34,7 +34,7 @@ struct PuzzleRuleSet {
   bool (*placesCell)(const _STAGECELL& cell);
   // The pieces are carried over the board by a cursor: the arrow keys, place
   // and pick go to the engine as kMsgCursorKey instead of the move controls.
-  bool cursorKeys;
+  bool cursorKeys = false;
 };
 
 // The row of `type`, or null for a type outside the table.

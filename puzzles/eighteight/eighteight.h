@@ -124,6 +124,8 @@ class CEightEight : public CPuzzleProcess {
 
   // Touches and keys (eighteight_input.cpp).
   void CheckMoveBlockInfo();
+  // The board cell under a screen point; false off the board.
+  bool CellAt(int x, int y, int* row, int* col) const;
   void KeyPress(int key);
   void CancelDrag();
 

@@ -26,6 +26,16 @@ void CEightEight::CancelDrag() {
   fitResult = kFitOutside;
 }
 
+bool CEightEight::CellAt(int x, int y, int* row, int* col) const {
+  const float pitch = Pitch();
+  const float c = std::floor((static_cast<float>(x) - shakeBaseX) / pitch);
+  const float r = std::floor((static_cast<float>(y) - boardOffsetY) / pitch);
+  if (r < 0 || r >= kEightRows || c < 0 || c >= kEightCols) return false;
+  *row = static_cast<int>(r);
+  *col = static_cast<int>(c);
+  return true;
+}
+
 void CEightEight::CheckMoveBlockInfo() {
   if (dragSlot < 0) return;
   const _EIGHTSHAPE& s = EightShape(slotPiece[dragSlot], slotTurn[dragSlot]);
@@ -33,18 +43,20 @@ void CEightEight::CheckMoveBlockInfo() {
   const float cornerX = pieceX - half * s.width, cornerY = pieceY - half * s.height;
   // The nearest cell, rounded down: a piece half a cell off the left or top
   // edge is off the board, not snapped onto it.
-  targetCol = static_cast<int>(std::floor((cornerX - shakeBaseX + half) / pitch));
-  targetRow = static_cast<int>(std::floor((cornerY - boardOffsetY + half) / pitch));
+  // Far outside the board any cell is as good as another: clamped before
+  // the conversion, so no float leaves the int range.
+  const float col = std::floor((cornerX - shakeBaseX + half) / pitch);
+  const float row = std::floor((cornerY - boardOffsetY + half) / pitch);
+  targetCol = static_cast<int>(std::clamp(col, -100.0f, 100.0f));
+  targetRow = static_cast<int>(std::clamp(row, -100.0f, 100.0f));
   fitResult = CheckFit(slotPiece[dragSlot], slotTurn[dragSlot], targetRow, targetCol);
 }
 
 void CEightEight::TouchIn(int x, int y, int id) {
   if (isComputer || boardIndex != 0 || RulesWindowOpen() || engineState != kEightWait) return;
-  const float pitch = Pitch();
   if (hammerMode) {
-    const int c = static_cast<int>(std::floor((x - shakeBaseX) / pitch));
-    const int r = static_cast<int>(std::floor((y - boardOffsetY) / pitch));
-    if (r >= 0 && r < kEightRows && c >= 0 && c < kEightCols) hammerRow = r, hammerCol = c;
+    int r, c;
+    if (CellAt(x, y, &r, &c)) hammerRow = r, hammerCol = c;
     return;
   }
   // A second finger does not take the piece from the first.
@@ -71,8 +83,9 @@ void CEightEight::TouchMove(int x, int y, int id) {
     return;
   }
   if (dragSlot < 0 || keyDrag || id != dragId) return;
-  pieceX += x - lastTouchX;
-  pieceY += y - lastTouchY;
+  // In floats: a hostile pair of points cannot overflow the difference.
+  pieceX += static_cast<float>(x) - static_cast<float>(lastTouchX);
+  pieceY += static_cast<float>(y) - static_cast<float>(lastTouchY);
   lastTouchX = x;
   lastTouchY = y;
   CheckMoveBlockInfo();
@@ -82,11 +95,9 @@ void CEightEight::TouchOut(int x, int y, int id) {
   if (isComputer || boardIndex != 0) return;
   if (hammerMode) {
     if (engineState != kEightWait || RulesWindowOpen()) return;
-    const float pitch = Pitch();
-    const int c = static_cast<int>(std::floor((x - shakeBaseX) / pitch));
-    const int r = static_cast<int>(std::floor((y - boardOffsetY) / pitch));
     // Released off the board, the hammer stays raised.
-    if (r >= 0 && r < kEightRows && c >= 0 && c < kEightCols) HammerStrike(r, c);
+    int r, c;
+    if (CellAt(x, y, &r, &c)) HammerStrike(r, c);
     return;
   }
   if (dragSlot < 0 || keyDrag || id != dragId) return;

@@ -234,7 +234,9 @@ TEST_F(EightTest, LineScoresAttacksAndTalliesByCount) {
     ASSERT_EQ(e.DestroyCheck(), c.lines);
     EXPECT_EQ(e.values.score(), c.points + 8 * cells) << c.lines;
     EXPECT_EQ(e.values.attackPending(), c.attack) << c.lines;
-    if (c.lines >= 4) EXPECT_EQ(e.values.v[kGvClearCount + c.lines], 1) << c.lines;
+    if (c.lines >= 4) {
+      EXPECT_EQ(e.values.v[kGvClearCount + c.lines], 1) << c.lines;
+    }
     EXPECT_EQ(e.values.v[kGvClearCount + 1], c.tally1) << c.lines;
     EXPECT_EQ(e.values.v[kGvClearCount + 2], c.tally2) << c.lines;
     EXPECT_EQ(e.values.v[kGvClearCount + 3], c.tally3) << c.lines;
