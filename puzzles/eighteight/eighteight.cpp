@@ -468,6 +468,10 @@ void CEightEight::EndOfPlacement() {
 }
 
 void CEightEight::Process() {
+  // A finger drag that missed frames (the pause menu, a window) lost its
+  // release to them: the piece goes back rather than waiting for that finger.
+  if (dragSlot >= 0 && !keyDrag && ((g_ProcTimer - lastProcessFrame) & 0xffff) > 1) CancelDrag();
+  lastProcessFrame = g_ProcTimer;
   StepShake();
   ProcessEffect();
   ProcessBoard();

@@ -171,6 +171,7 @@ class CEightEight : public CPuzzleProcess {
   bool keyDrag = false;  // moved by the keys rather than a finger
   float pieceX = 0, pieceY = 0;
   int lastTouchX = 0, lastTouchY = 0;
+  int lastProcessFrame = 0;  // g_ProcTimer at the last Process
   int targetRow = 0, targetCol = 0;
   int fitResult = kFitOutside;
 

@@ -165,6 +165,26 @@ TEST_F(EightTest, SecondFingerDoesNotTakeThePiece) {
   EXPECT_EQ(e.dragSlot, 0) << "the other finger's release leaves the drag alone";
 }
 
+TEST_F(EightTest, DragCutOffByThePauseGoesBackToItsSlot) {
+  CEightEight e;
+  Start(e);
+  Offer(e, 1, 2, 3);
+  int x, y;
+  SlotCentre(e, 1, &x, &y);
+  g_ProcTimer = 100;
+  e.Process();
+  e.TouchIn(x, y, 7);
+  g_ProcTimer = 101;
+  e.Process();
+  EXPECT_EQ(e.dragSlot, 1) << "a frame later the finger still holds it";
+  g_ProcTimer = 400;  // frames went by without the board (paused); the release went elsewhere
+  e.Process();
+  EXPECT_EQ(e.dragSlot, -1);
+  EXPECT_EQ(e.slotPiece[1], 2);
+  e.TouchIn(x, y, 8);
+  EXPECT_EQ(e.dragSlot, 1) << "another finger may take it now";
+}
+
 TEST_F(EightTest, KeysLiftStepWrapAndPlace) {
   CEightEight e;
   Start(e);
