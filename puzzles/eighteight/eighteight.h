@@ -119,7 +119,8 @@ class CEightEight : public CPuzzleProcess {
   int CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4);
   void ProcessBoard();
   bool AllUsed() const;
-  // The slots' pieces and the allowed ids for the current mode and stage.
+  // The ids a bag holds in game mode `mode` at stage `stage`, written to
+  // `ids` (room for 20); returns how many.
   static int AllowedIds(int mode, int stage, int* ids);
 
   // Touches and keys (eighteight_input.cpp).
@@ -185,9 +186,10 @@ class CEightEight : public CPuzzleProcess {
   int endTimer = 0;
   bool endSweepDone = false;
 
-  // Computer player: the plan for the offered pieces, the step under way.
+  // Computer player: its plan for the offered pieces (the first move is
+  // carried out, then it plans again) and the step of carrying it.
   _EIGHTAIMOVE aiPlan[kEightSlots] = {};
-  int aiPlanCount = 0, aiPlanStep = 0;
+  int aiPlanCount = 0;
   int aiPhase = 0;  // 0 plan, 1 turn, 2 lift, 3 carry
   float aiTargetX = 0, aiTargetY = 0;
 

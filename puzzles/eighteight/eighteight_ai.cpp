@@ -182,7 +182,7 @@ Goals ReadGoals(const _STAGEDATA* st) {
 }  // namespace
 
 bool CEightEight::MakeAIInfo() {
-  aiPlanCount = aiPlanStep = 0;
+  aiPlanCount = 0;
   const Goals goals = ReadGoals(RulesStage());
   // Turning is free outside versus play; in versus the player has no turn
   // button, so the computer does not turn either.
