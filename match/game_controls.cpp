@@ -262,8 +262,9 @@ const KeyBinding* FindKey(const char* name) {
   return nullptr;
 }
 
-// Rule sets that carry their pieces with a cursor: the arrows step it, Space
-// or Enter places it, C and Z pick another piece.
+// Keys a rule set that carries its pieces with a cursor takes first (as
+// kMsgCursorKey): the arrows step the piece, Space or Enter places it, C and
+// Z pick another. Other rule sets decline them and get the bindings above.
 struct CursorBinding {
   const char* name;
   int key;
@@ -280,6 +281,12 @@ int FindCursorKey(const char* name) {
   return -1;
 }
 
+bool Offers(const _GAMEBUTTON* list, int count, int control) {
+  for (int i = 0; i < count; ++i)
+    if (list[i].id == control) return true;
+  return false;
+}
+
 }  // namespace
 
 void CGame::KeyDown(const char* name) {
@@ -294,12 +301,10 @@ void CGame::KeyDown(const char* name) {
     return;
   }
   const int type = g_PuzzleIdx[0];
-  const PuzzleRuleSet* row = FindRuleSet(type);
-  const bool cursor = row && row->cursorKeys;
-  if (cursor && FindCursorKey(name) >= 0 && !unavailable) {
-    if (!paused && !window && puzzle[0]) puzzle[0]->SendMess(kMsgCursorKey, FindCursorKey(name), 0, 0);
+  const int cursorKey = FindCursorKey(name);
+  if (cursorKey >= 0 && !unavailable && !paused && !window && puzzle[0] &&
+      puzzle[0]->SendMess(kMsgCursorKey, cursorKey, 0, 0))
     return;
-  }
   const KeyBinding* k = FindKey(name);
   if (!k || unavailable) return;
   if (k->control == kCtrlPause) {
@@ -308,15 +313,13 @@ void CGame::KeyDown(const char* name) {
     return;
   }
   if (paused || window || !puzzle[0]) return;
-  int control = k->control;
-  // A and S are the rule set's own actions: for the cursor rule set its two items.
-  if (cursor && control == kCtrlAction6) control = kCtrl88Replace;
-  else if (cursor && control == kCtrlAction7) control = kCtrl88Hammer;
   int count = 0;
   const _GAMEBUTTON* list = GetGameButtons(type, &count);
-  bool offered = false;
-  for (int i = 0; i < count; ++i) offered = offered || list[i].id == control;
-  if (!offered) return;  // a control this rule set has no button for
+  int control = k->control;
+  // A and S are the rule set's own actions: the 8x8 set has its two items there.
+  if (control == kCtrlAction6 && !Offers(list, count, control)) control = kCtrl88Replace;
+  else if (control == kCtrlAction7 && !Offers(list, count, control)) control = kCtrl88Hammer;
+  if (!Offers(list, count, control)) return;  // a control this rule set has no button for
   if (controls && !controls->GetEnable(control) && controls->GetSlotIndex(control) >= 0) return;
   if (k->held >= 0) {
     if (keyHeld[k->held]) return;

@@ -72,9 +72,9 @@ bool CPuzzleProcess::RulesEndState() { return Rules() && Rules()->GetEndState(bo
 void CPuzzleProcess::RulesShowGameover() {
   if (Rules()) Rules()->SetGameover();
 }
-void CPuzzleProcess::RulesSaveItems() {
-  if (g_FileManager) g_FileManager->SaveItem();
-}
 void CPuzzleProcess::PlayBoardSound(int slot) {
   if (boardIndex == 0 && g_Sound) g_Sound->Play(slot, false);
+}
+void CPuzzleProcess::RulesSaveItems() {
+  if (g_FileManager) g_FileManager->SaveItem();
 }

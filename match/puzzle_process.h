@@ -11,6 +11,7 @@ constexpr int kEffectFields = 10;
 
 // Keys for rule sets whose pieces are carried over the board by a cursor
 // rather than by the move buttons: message kMsgCursorKey, kind = the key.
+// An engine that takes them answers 1; the others ignore the message (0).
 constexpr int kMsgCursorKey = 20;
 enum {
   kCursorLeft = 0,
@@ -81,8 +82,8 @@ class CPuzzleProcess {
   void RulesContinue();
   bool RulesEndState();
   void RulesShowGameover();
-  // Saves the item counts after the engine spent one.
-  void RulesSaveItems();
   // Plays effect sound `slot`; only the player's board sounds.
   void PlayBoardSound(int slot);
+  // Saves the item counts after the engine spent an item.
+  void RulesSaveItems();
 };

@@ -29,7 +29,7 @@ constexpr int kDropBackSheet = 38, kEightBackSheet = 37, kDoctorBackSheet = 57;
 
 const PuzzleRuleSet kRuleSets[] = {
     // type, name, create, computer, column px, cell px, blocks, well sheet, grid,
-    // own sheets, stage file, special kind, its mission, placed cells, cursor keys
+    // own sheets, stage file, special kind, its mission, placed cells
     {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
      "map/tetris_1.stg", 8, 7, &TetrisPlacesCell},
     {kPuzzlePuyo, "puyo", nullptr, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg", 8,
@@ -39,7 +39,7 @@ const PuzzleRuleSet kRuleSets[] = {
     {kPuzzleMagicDrop, "magicdrop", nullptr, true, 57, 57, "b_magic", kDropBackSheet, -1,
      {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr},
     {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
-     {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell, true},
+     {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell},
     {kPuzzleDoctor, "doctor", nullptr, true, 40, 45, nullptr, kDoctorBackSheet, -1, {}, nullptr, 0,
      0, nullptr},
 };

@@ -32,9 +32,6 @@ struct PuzzleRuleSet {
   int specialKind;
   int specialMission;
   bool (*placesCell)(const _STAGECELL& cell);
-  // The pieces are carried over the board by a cursor: the arrow keys, place
-  // and pick go to the engine as kMsgCursorKey instead of the move controls.
-  bool cursorKeys = false;
 };
 
 // The row of `type`, or null for a type outside the table.

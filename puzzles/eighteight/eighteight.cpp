@@ -730,8 +730,10 @@ int CEightEight::SendMess(int msg, int kind, int a, int b) {
       SetScreenInfo();
       return 0;
     case kMsgCursorKey:
+      // Taken whatever the state, so the keys never fall through to the
+      // falling-piece controls.
       KeyPress(kind);
-      return 0;
+      return 1;
     default:
       return 0;
   }

@@ -194,7 +194,8 @@ TEST_F(EightTest, KeysLiftStepWrapAndPlace) {
   ASSERT_EQ(e.dragSlot, 0);
   EXPECT_EQ(e.targetRow, 3);
   EXPECT_EQ(e.targetCol, 3);
-  e.KeyPress(kCursorNext);
+  // The match sends the keys as a message; the engine says it took them.
+  EXPECT_EQ(e.SendMess(kMsgCursorKey, kCursorNext, 0, 0), 1);
   EXPECT_EQ(e.dragSlot, 2) << "slot 1 is empty";
   for (int i = 0; i < 3; ++i) e.KeyPress(kCursorRight);
   EXPECT_EQ(e.targetCol, 0) << "columns 0..5 for a bar of three: 6 wraps to 0";

@@ -1,7 +1,7 @@
 // stagegen: compiles the stage designs in assets/stages/*.stage into the
-// binary stage files the game loads (map/tetris_1.stg, map/88_1.stg,
-// map/story.stg, map/vsmode.stg). Usage: stagegen SOURCE_DIR OUTPUT_DIR. A
-// design that breaks a rule stops the build with the file, line and reason.
+// binary stage files the game loads (map/tetris_1.stg, map/story.stg,
+// map/vsmode.stg). Usage: stagegen SOURCE_DIR OUTPUT_DIR. A design that breaks
+// a rule stops the build with the file, line and reason.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,10 +24,13 @@ std::string CheckTetrisFile(const std::vector<StageRecord>& rs) {
   return "";
 }
 
-std::string CheckEightFile(const std::vector<StageRecord>& rs) {
+// A stage-mode file of rule set `Type`: one hundred stages, all of it.
+template <int Type>
+std::string CheckRuleSetFile(const std::vector<StageRecord>& rs) {
   if (rs.size() != 100) return "needs 100 stages";
   for (const StageRecord& r : rs)
-    if (r.puzzleType != 5) return "stage " + std::to_string(r.stageNo) + " is not rule set 5";
+    if (r.puzzleType != Type)
+      return "stage " + std::to_string(r.stageNo) + " is not rule set " + std::to_string(Type);
   return "";
 }
 
@@ -71,7 +74,7 @@ struct Job {
 
 const Job kJobs[] = {
     {"tetris.stage", "tetris_1.stg", CheckTetrisFile},
-    {"eighteight.stage", "88_1.stg", CheckEightFile},
+    {"eighteight.stage", "88_1.stg", CheckRuleSetFile<5>},
     {"story.stage", "story.stg", CheckStoryFile},
     {"vsmode.stage", "vsmode.stg", CheckVersusFile},
 };
