@@ -130,7 +130,7 @@ constexpr float kWeightBar5 = 9.0f, kWeightNoBar5 = 14.0f, kWeightBar4 = 4.0f, k
 constexpr float kWeightArmour = 8.0f;
 constexpr float kWeightLine = 14.0f, kWeightLineSquared = 4.0f, kWeightCombo = 8.0f;
 
-float RateBoard(const Sim& b) {
+inline __attribute__((always_inline)) float RateBoardBody(const Sim& b) {
   const Bits f = b.filled, e = ~f;
   const Bits near = ((e << 1) & ~kColA) | ((e >> 1) & ~kColH) | (e << 8) | (e >> 8);
   const int lone = Pop(e & ~near);
@@ -146,6 +146,24 @@ float RateBoard(const Sim& b) {
   v += (bar4H ? kWeightBar4 : -kWeightNoBar4) + (bar4V ? kWeightBar4 : -kWeightNoBar4);
   v -= kWeightArmour * Pop(b.armour1 & f);
   return v;
+}
+
+// The rating counts bits a dozen times; on x86 processors that have the
+// popcount instruction (the usual case) it runs twice as fast with it, but
+// the baseline build may not assume it, so the processor is asked once.
+float RateBoardPlain(const Sim& b) { return RateBoardBody(b); }
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__ANDROID__)
+__attribute__((target("popcnt"))) float RateBoardPopcnt(const Sim& b) { return RateBoardBody(b); }
+float (*PickRateBoard())(const Sim&) {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("popcnt") ? RateBoardPopcnt : RateBoardPlain;
+}
+#else
+float (*PickRateBoard())(const Sim&) { return RateBoardPlain; }
+#endif
+float RateBoard(const Sim& b) {
+  static float (*const rate)(const Sim&) = PickRateBoard();
+  return rate(b);
 }
 
 // Worth of one placement that cleared `lines` with `combo` clears before it.
