@@ -129,10 +129,13 @@ bool CGameMainUI::WellRect(int puzzleType, int board, float* x, float* y, float*
       break;
     }
     case kPuzzleEightEight:
+      // The board's own layout (the engine's SetScreenInfo): right of the
+      // mission column in portrait, between the panels in landscape. An 8x8
+      // opponent frames itself.
       if (board != 0) return false;
-      s = land ? 0.9f : 1.0f;
-      wx = APP_WC - 324 * s;
-      wy = APP_HC - 324 * s + (land ? 0 : -60);
+      s = land ? 0.72f : 0.8f;
+      wx = land ? 448 : 166;
+      wy = land ? 26 : 330;
       break;
     case kPuzzleDoctor:
       wx = ox + 182;
@@ -276,7 +279,9 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
         // Hexa glass and target cells are HUD frames, not jewels of the sheet.
         FrameAt(kSheetMain, a == 9 ? 51 : 113, ix - 26, iy - 26, 52.0f / 40);
       } else if (type >= kPuzzleTetris && type <= kPuzzleEightEight && a >= 1) {
-        FrameAt(BlockSheetSlot(type, 0), a - 1, ix - 26, iy - 26, s);
+        // 8x8 blocks show colour code mod 8, counted as colours 1 to 8 (10: stones).
+        const int frame = type != kPuzzleEightEight ? a - 1 : a == 10 ? 9 : a % 8;
+        FrameAt(BlockSheetSlot(type, 0), frame, ix - 26, iy - 26, s);
       }
       break;
     }
@@ -456,9 +461,11 @@ void CGameMainUI::DrawPortraits() {
   }
   if (versus) {
     if (engine::Sprite* opp = g_Image[kImageOpponent]) {
-      // Beside the opponent's board, clear of the control buttons.
-      const float x = g_bLandsCape ? 945.0f : 634.0f;
-      const float y = g_bLandsCape ? 400.0f : 955.0f;
+      // Beside the opponent's board, clear of the control buttons (and of
+      // the 8x8 board and its pieces, which take the middle of the screen).
+      const bool eight = g_PuzzleIdx[0] == kPuzzleEightEight;
+      const float x = g_bLandsCape ? (eight ? 968.0f : 945.0f) : (eight ? 510.0f : 634.0f);
+      const float y = g_bLandsCape ? (eight ? 470.0f : 400.0f) : (eight ? 230.0f : 955.0f);
       const float s = g_bLandsCape ? 0.4f : 0.3f;
       g_Grp->DrawImage3(opp, x, y, s, s, 255, 0, 0, 0, 4);
     }
@@ -478,7 +485,8 @@ void CGameMainUI::DrawItems() {
     if (counts[i] < 0) continue;
     const float x = g_bLandsCape ? 60.0f + 80 * i : 40.0f + 64 * i;
     const float y = g_bLandsCape ? 290.0f : 720.0f;
-    g_Grp->SpriteBlt3(kSheetMain, g_PuzzleIdx[0] == kPuzzleEightEight ? (i == 0 ? 117 : 116) : 17, x,
+    // 8x8: new pieces (g_EightItemCnt[1]) first, then the hammer ([2]).
+    g_Grp->SpriteBlt3(kSheetMain, g_PuzzleIdx[0] == kPuzzleEightEight ? (i == 0 ? 116 : 117) : 17, x,
                       y, 0.4f, 0.4f, 255, 0, 0, 0);
     g_Grp->DrawImageNumber(1, counts[i], x + 20, y + 22, 255, 0, 0, 0.5f, 0.5f, 1);
   }
@@ -492,6 +500,7 @@ void CGameMainUI::DrawAttackCount(_GAMEVALUE* player, _GAMEVALUE* opponent) {
     if (pending <= 0 && gaugeState[board] == 0) continue;
     float y;
     if (board == 0) y = g_bLandsCape ? 24.0f : 86.0f;
+    else if (g_PuzzleIdx[0] == kPuzzleEightEight && !g_bLandsCape) y = 82.0f;  // where its orbs land
     else y = g_bLandsCape ? static_cast<float>(APP_HC - 336) : static_cast<float>(APP_HC - 70);
     const float s = board == 0 ? 0.9f : 0.55f;
     // The gauge keeps its positions in portrait terms; in landscape the

@@ -338,11 +338,10 @@ void CGame::Draw() {
     return;
   }
   const bool p5 = g_PuzzleIdx[0] == kPuzzleEightEight;
-  CPuzzleProcess* order[2] = {p5 ? puzzle[1] : puzzle[0], p5 ? puzzle[0] : puzzle[1]};
-  // The player's board goes over the opponent's (except for the 8x8 set,
-  // whose small opponent board sits inside the player's area).
-  if (order[1]) order[1]->Draw();
-  if (order[0]) order[0]->Draw();
+  // The player's board goes over the opponent's: so does the 8x8 piece the
+  // player carries across the screen.
+  if (puzzle[1]) puzzle[1]->Draw();
+  if (puzzle[0]) puzzle[0]->Draw();
   if (controls) {
     int n = 0;
     const int* ids = GetShownButtons(g_PuzzleIdx[0], &n);

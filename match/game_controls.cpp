@@ -275,6 +275,31 @@ const KeyBinding* FindKey(const char* name) {
   return nullptr;
 }
 
+// Keys a rule set that carries its pieces with a cursor takes first (as
+// kMsgCursorKey): the arrows step the piece, Space or Enter places it, C and
+// Z pick another. Other rule sets decline them and get the bindings above.
+struct CursorBinding {
+  const char* name;
+  int key;
+};
+const CursorBinding kCursorKeys[] = {
+    {"Left", kCursorLeft},   {"Right", kCursorRight}, {"Up", kCursorUp},   {"Down", kCursorDown},
+    {"Space", kCursorPlace}, {"Return", kCursorPlace}, {"C", kCursorNext}, {"Z", kCursorPrev},
+};
+
+int FindCursorKey(const char* name) {
+  if (!name) return -1;
+  for (const CursorBinding& k : kCursorKeys)
+    if (strcasecmp(k.name, name) == 0) return k.key;
+  return -1;
+}
+
+bool Offers(const _GAMEBUTTON* list, int count, int control) {
+  for (int i = 0; i < count; ++i)
+    if (list[i].id == control) return true;
+  return false;
+}
+
 }  // namespace
 
 void CGame::KeyDown(const char* name) {
@@ -292,6 +317,11 @@ void CGame::KeyDown(const char* name) {
     SendMess(0, kCtrlStart, 0, 0);
     return;
   }
+  const int type = g_PuzzleIdx[0];
+  const int cursorKey = FindCursorKey(name);
+  if (cursorKey >= 0 && !unavailable && !paused && !window && puzzle[0] &&
+      puzzle[0]->SendMess(kMsgCursorKey, cursorKey, 0, 0))
+    return;
   const KeyBinding* k = FindKey(name);
   if (!k || unavailable) return;
   if (k->control == kCtrlPause) {
@@ -304,19 +334,19 @@ void CGame::KeyDown(const char* name) {
     return;
   }
   if (paused || window || !puzzle[0]) return;
-  const int type = g_PuzzleIdx[0];
   int count = 0;
   const _GAMEBUTTON* list = GetGameButtons(type, &count);
-  bool offered = false;
-  for (int i = 0; i < count; ++i) offered = offered || list[i].id == k->control;
-  if (!offered) return;  // a control this rule set has no button for
-  if (controls && !controls->GetEnable(k->control) && controls->GetSlotIndex(k->control) >= 0)
-    return;
+  int control = k->control;
+  // A and S are the rule set's own actions: the 8x8 set has its two items there.
+  if (control == kCtrlAction6 && !Offers(list, count, control)) control = kCtrl88Replace;
+  else if (control == kCtrlAction7 && !Offers(list, count, control)) control = kCtrl88Hammer;
+  if (!Offers(list, count, control)) return;  // a control this rule set has no button for
+  if (controls && !controls->GetEnable(control) && controls->GetSlotIndex(control) >= 0) return;
   if (k->held >= 0) {
     if (keyHeld[k->held]) return;
     keyHeld[k->held] = true;
   }
-  SendMess(0, k->control, 0, 0);
+  SendMess(0, control, 0, 0);
 }
 
 void CGame::KeyUp(const char* name) {

@@ -9,6 +9,20 @@
 constexpr int kEngineEffectSlots = 240;
 constexpr int kEffectFields = 10;
 
+// Keys for rule sets whose pieces are carried over the board by a cursor
+// rather than by the move buttons: message kMsgCursorKey, kind = the key.
+// An engine that takes them answers 1; the others ignore the message (0).
+constexpr int kMsgCursorKey = 20;
+enum {
+  kCursorLeft = 0,
+  kCursorRight = 1,
+  kCursorUp = 2,
+  kCursorDown = 3,
+  kCursorPlace = 4,
+  kCursorNext = 5,
+  kCursorPrev = 6,
+};
+
 class CPuzzleProcess {
  public:
   virtual ~CPuzzleProcess() = default;

@@ -565,8 +565,8 @@ void CGameMainUI::DrawGameOver() {
   } else if (g_SelectGameMode == kModeVersus) {
     Text(windowType == kWindowLose ? "Your opponent held out longer." : "", wc, hc - 50, 28, 90, 60, 80);
   } else {
-    Text(windowType == kWindowLose ? "Your opponent was faster." : "The well is full.", wc, hc - 70,
-         28, 90, 60, 80);
+    const char* over = g_PuzzleIdx[0] == kPuzzleEightEight ? "No piece fits any more." : "The well is full.";
+    Text(windowType == kWindowLose ? "Your opponent was faster." : over, wc, hc - 70, 28, 90, 60, 80);
     if (HasButton(20))
       Text(g_bVideoContinue ? "Watch a video to continue" : "Continue for 10 gems", wc, hc - 20, 24,
            120, 90, 110);
@@ -606,14 +606,16 @@ namespace {
 
 // A small animated board of `cols` x `rows` cells of block sheet `slot`:
 // `cells` holds frame + 1 per cell (0 empty); rows listed in `clearing` blink
-// and vanish on the second half of a 120-frame loop.
-void DrawTipBoard(int slot, int cellSize, int cols, int rows, const int* cells, int clearMask) {
+// and vanish on the second half of a 120-frame loop. `art` is the width of
+// the sheet's frames.
+void DrawTipBoard(int slot, int cellSize, int cols, int rows, const int* cells, int clearMask,
+                  float art = 40.0f) {
   const int t = g_ProcTimer % 120;
   const float left = APP_WC - cols * cellSize / 2.0f;
   const float top = APP_HC - 60 - rows * cellSize / 2.0f;
   g_Grp->FillRectAlpha(static_cast<int>(left) - 6, static_cast<int>(top) - 6, cols * cellSize + 12,
                        rows * cellSize + 12, 40, 40, 80, 200);
-  const float s = cellSize / 40.0f;
+  const float s = cellSize / art;
   for (int r = 0; r < rows; ++r) {
     const bool clearing = (clearMask >> r) & 1;
     if (clearing && t >= 90) continue;
@@ -826,14 +828,27 @@ void CGameMainUI::DrawMagicTip(int kind) {
 
 void CGameMainUI::Draw88Tip(int kind) {
   const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  // A 6x5 corner of the board: an upright domino is carried up into the gap
+  // and finishes two rows at once.
   static const int kCells[] = {
       0, 0, 0, 0, 0, 0,  //
-      0, 2, 0, 0, 0, 0,  //
-      0, 2, 2, 0, 3, 0,  //
+      0, 2, 0, 0, 5, 0,  //
+      4, 4, 7, 7, 7, 0,  //
       1, 1, 1, 1, 1, 0,  //
-      0, 4, 0, 3, 3, 0,  //
+      0, 4, 0, 3, 3, 6,  //
   };
-  if (kind != 6) DrawTipBoard(21, 40, 6, 5, kCells, 0x08);
+  constexpr int kCell = 40;
+  if (kind != 6) {
+    DrawTipBoard(21, kCell, 6, 5, kCells, 0x0C, 80.0f);
+    const int t = g_ProcTimer % 120;
+    const float left = wc - 3 * kCell, top = hc - 60 - 2.5f * kCell;
+    // Rows 2 and 3 of column 5; it rises from below the board, then sits.
+    const float to = top + 2 * kCell, from = top + 7 * kCell;
+    const float y = t < 60 ? from + (to - from) * t / 60.0f : to;
+    const float k = kCell / 80.0f;
+    for (int i = 0; i < 2 && t < 90; ++i)
+      g_Grp->SpriteBltSize(21, 3, left + 5 * kCell, y + i * kCell, k, k, t < 60 ? 220 : 255, 0, 0);
+  }
   const char* text = "";
   switch (kind) {
     case 1: text = "Clear the specified number of lines at once "; break;

@@ -2,6 +2,7 @@
 // headers; everything else reaches a rule set through its row.
 #include "puzzles/registry.h"
 
+#include "puzzles/eighteight/eighteight.h"
 #include "puzzles/hexa/hexa.h"
 #include "puzzles/magicdrop/magicdrop.h"
 #include "puzzles/puyo/puyo.h"
@@ -18,6 +19,12 @@ CPuzzleProcess* Make() {
 bool TetrisPlacesCell(const _STAGECELL& c) {
   const int row = c.row + kTetrisHiddenRows;
   return c.column >= 0 && c.column < kTetrisCols && row >= 0 && row < kTetrisRows;
+}
+
+// The 8x8 board: pieces 1..20 and the stone kind, anywhere on the board.
+bool EightPlacesCell(const _STAGECELL& c) {
+  return c.column >= 0 && c.column < kEightCols && c.row >= 0 && c.row < kEightRows && c.kind >= 1 &&
+         c.kind <= kEightShapes;
 }
 
 // The hexa well: stage rows start below its hidden rows; row 0 of a stage
@@ -47,8 +54,8 @@ const PuzzleRuleSet kRuleSets[] = {
      kHexaTargetKind, 4, &HexaPlacesCell},
     {kPuzzleMagicDrop, "magicdrop", &Make<CMagicDrop>, true, 57, 57, "b_magic", kDropBackSheet, -1,
      {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr},
-    {kPuzzleEightEight, "eighteight", nullptr, true, 40, 80, "b_8x8", kEightBackSheet, 2,
-     {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, nullptr, "line"},
+    {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
+     {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell, "line"},
     {kPuzzleDoctor, "doctor", nullptr, true, 40, 45, nullptr, kDoctorBackSheet, -1, {}, nullptr, 0,
      0, nullptr},
 };

@@ -389,9 +389,9 @@ TEST_F(TitleTest, PartnerConfirmationGoesThroughThePopupLayer) {
   // Without a font a speech box has no text to type, so one touch closes it.
   while (popups.isPopCtrl()) popups.touchIn(10, 10);
   EXPECT_EQ(title->partnerChoice, 0);
-  title->TouchIn(400, 700, 0);  // partner 4: not playable yet, the choice stays
+  title->TouchIn(400, 700, 0);  // partner 4: chosen only once puzzle 5 can be played
   title->TouchOut(400, 700, 0);
-  EXPECT_EQ(title->partnerChoice, 0);
+  EXPECT_EQ(title->partnerChoice, IsPuzzleAvailable(5) ? 4 : 0);
   title->partnerChoice = 4;
   Click(53);
   ASSERT_EQ(popups.GetPopupCount(), 1);
@@ -638,18 +638,22 @@ TEST_F(TitleTest, VersusRouletteDrawsTheOpponentAndStartsAfterTheCountdown) {
 }
 
 TEST_F(TitleTest, AnUnplayableVersusDrawWaitsBeforeTheCountdownUntilThePlayerSwitches) {
-  // Only puzzle 5 unlocked, and its engine is not built: the draw cannot be
-  // played, so no countdown may run out into nothing.
+  // Only one puzzle unlocked, and its engine is not built: the draw cannot
+  // be played, so no countdown may run out into nothing.
+  int unbuilt = 0;
+  for (int type : {5, 4, 3, 2})
+    if (!unbuilt && !IsPuzzleAvailable(type)) unbuilt = type;
+  if (!unbuilt) GTEST_SKIP() << "every rule set the versus menu offers can be played";
   g_GetGame[1] = 0;
-  g_GetGame[5] = 1;
-  g_SelectPlayer = g_UserSelectPuzzleIdx = 4;
+  g_GetGame[unbuilt] = 1;
+  g_SelectPlayer = g_UserSelectPuzzleIdx = unbuilt - 1;
   ToMainMenu();
   g_LoadMapCnt = 10;
   g_TitleLoadedMap = kMapVersus;
   Click(27);
   Click(74);
   ASSERT_TRUE(RunUntil(kTitleVersus));
-  EXPECT_EQ(title->vsPuzzle, 4);
+  EXPECT_EQ(title->vsPuzzle, unbuilt - 1);
   Run(FIXFRAME * 11 + kVersusCountdownStart + 100);
   EXPECT_EQ(NextState, -1);
   EXPECT_EQ(title->subTimer, kVersusCountdownStart - 1);  // held: no number shown

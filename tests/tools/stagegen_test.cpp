@@ -221,7 +221,8 @@ TEST(Stagegen, RerunsGiveIdenticalFiles) {
   std::string base = ::testing::TempDir() + "stagegen_rerun_";
   for (const char* run : {"a", "b"})
     ASSERT_EQ(Shell("'" + kTool + "' '" + kSources + "' '" + base + run + "'"), 0);
-  for (const char* f : {"tetris_1.stg", "magic_1.stg", "story.stg", "vsmode.stg"}) {
+  for (const char* f : {"tetris_1.stg", "puyo_1.stg", "hexa_1.stg", "magic_1.stg", "88_1.stg",
+                        "story.stg", "vsmode.stg"}) {
     std::vector<uint8_t> a = ReadBytes(base + "a/map/" + f), b = ReadBytes(base + "b/map/" + f);
     EXPECT_FALSE(a.empty()) << f;
     EXPECT_EQ(a, b) << f;
@@ -243,6 +244,9 @@ TEST(Stagegen, RefusesBrokenDesigns) {
                               "cell=4,19,1 cell=5,19,1 cell=6,19,1 cell=7,19,1 cell=8,19,1 cell=9,19,1\n",
        "row 19 is full"},
       {"cell off the grid", "1 type=1 lines=1,3 cell=10,19,1\n", "off the grid"},
+      {"full pre-placed 8x8 column", "board b\n1\n1\n1\n1\n1\n1\n1\n1\nend\n1 type=5 lines=1,3 board=b\n",
+       "column 0 is full"},
+      {"8x8 cell off the board", "1 type=5 lines=1,3 cell=8,0,1\n", "off the grid"},
       {"cell in the spawn area", "1 type=1 lines=1,3 cell=0,2,1\n", "too close to the spawn"},
       {"line index past its group", "1 type=1 lines=20,1\n", "line-clear index"},
       {"combo index past its group", "1 type=1 combo=50,1\n", "combo index"},

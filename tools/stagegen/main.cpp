@@ -77,6 +77,7 @@ const Job kJobs[] = {
     {"magic.stage", "magic_1.stg", CheckRuleSetFile<4>},
     {"puyo.stage", "puyo_1.stg", CheckRuleSetFile<2>},
     {"hexa.stage", "hexa_1.stg", CheckRuleSetFile<3>},
+    {"eighteight.stage", "88_1.stg", CheckRuleSetFile<5>},
     {"story.stage", "story.stg", CheckStoryFile},
     {"vsmode.stage", "vsmode.stg", CheckVersusFile},
 };

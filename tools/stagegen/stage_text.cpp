@@ -403,6 +403,15 @@ std::string CheckRecord(const StageRecord& r) {
         return "glass mission asks for more glass than the board holds";
     }
   }
+  if (r.puzzleType == 5) {
+    // A full line at the start would vanish with the first placement.
+    std::vector<int> colFill(g->columns, 0);
+    for (const Cell& c : r.cells) ++colFill[c.column];
+    for (int i = 0; i < g->rows; ++i)
+      if (rowFill[i] >= g->columns) return "row " + std::to_string(i) + " is full";
+    for (int i = 0; i < g->columns; ++i)
+      if (colFill[i] >= g->rows) return "column " + std::to_string(i) + " is full";
+  }
   if (r.attackFirst < 0 || r.attackPeriod < 0 || r.riseFirst < 0 || r.risePeriod < 0)
     return "negative event timing";
   if (r.attackFirst > 0 && (r.attackPeriod < 1 || r.attackMin < 1 || r.attackMax < 0))
