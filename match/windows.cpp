@@ -742,7 +742,7 @@ void CGameMainUI::DrawMagicTip(int kind) {
       g_Grp->SpriteBltSize(slot, 0, left + 2 * cell, y, s * (t < 40 ? 0.7f : 1), s * (t < 40 ? 0.7f : 1),
                            alpha, 0, 0);
     }
-    g_Grp->SpriteBltSize(kHudSheet, t < 40 ? 30 : t < 60 ? 31 : 28, left + 2.5f * cell,
+    g_Grp->SpriteBltSize(kSheetMain, t < 40 ? 30 : t < 60 ? 31 : 28, left + 2.5f * cell,
                          top + kRows * cell + 2, 0.5f, 0.5f, 255, 0, 0);
   }
   const char* text = "";
