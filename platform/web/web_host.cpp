@@ -14,6 +14,7 @@
 #include "app/application.h"
 #include "media/engine/engine.h"
 #include "platform/host/host_runner.h"
+#include "platform/host/letterbox.h"
 #include "platform/host/options.h"
 #include "platform/web/web_audio.h"
 #include "platform/web/web_input.h"
@@ -39,15 +40,17 @@ double s_period = 1000.0 / 60, s_next = 0;  // frame pacing, ms
 bool s_started = false, s_ended = false, s_mouseDown = false;
 bool s_pad[4][kWebGamepadButtons] = {};
 
-// Lays the canvas over the part of the page the game draws in and tells
-// the game the new size: a resize of the window or a turn of the phone.
+// Lays the canvas over the part of the page the game draws in, the 9:16
+// (16:9) letterbox every host draws in, and tells the game the new size: a
+// resize of the window or a turn of the phone. (On phones taller than 2:1
+// the game would take the whole page, but leaves its margins unpainted.)
 void FitCanvas() {
   int cssW = 0, cssH = 0;
   sixfold_web_page_size(&cssW, &cssH);
   s_dpr = emscripten_get_device_pixel_ratio();
   if (!(s_dpr > 0)) s_dpr = 1;
   const int pw = int(cssW * s_dpr + 0.5), ph = int(cssH * s_dpr + 0.5);
-  const Letterbox box = WebSurface(pw, ph);
+  const Letterbox box = ComputeLetterbox(pw, ph);
   if (box.w <= 0 || box.h <= 0) return;
   s_surface = box;
   emscripten_set_canvas_element_size(kCanvas, box.w, box.h);
@@ -200,6 +203,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sixfold_web_back() {
 }
 extern "C" EMSCRIPTEN_KEEPALIVE double sixfold_web_frame_count() {
   return double(AppFrameCount());
+}
+// Where a logical point (the scripts' coordinates, y down) is on the page, in
+// CSS pixels: axis 0 for x, 1 for y. Tests tap through the menus with it.
+extern "C" EMSCRIPTEN_KEEPALIVE double sixfold_web_logical_to_page(int x, int y, int axis) {
+  float ex = 0, ey = 0;
+  AppLogicalToTouch(x, y, &ex, &ey);
+  const engine::Vec2 design = engine::Renderer::GetDesignSize();
+  if (design.x <= 0 || design.y <= 0) return 0;
+  if (axis == 0) return (s_surface.x + ex * s_surface.w / design.x) / s_dpr;
+  return (s_surface.y + s_surface.h - ey * s_surface.h / design.y) / s_dpr;
 }
 
 int main() {

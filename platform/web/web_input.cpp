@@ -1,4 +1,4 @@
-// The browser's keys, gamepad buttons and page shape in the game's terms.
+// The browser's keys, gamepad buttons and page points in the game's terms.
 #include "platform/web/web_input.h"
 
 #include <cstring>
@@ -64,13 +64,6 @@ WebKey MapGamepadButton(int button) {
   }
   k.kind = WebKey::kKey;
   return k;
-}
-
-Letterbox WebSurface(int w, int h) {
-  if (w <= 0 || h <= 0) return {0, 0, 0, 0};
-  const long long lo = w < h ? w : h, hi = w < h ? h : w;
-  if (hi >= 2 * lo) return {0, 0, w, h};
-  return ComputeLetterbox(w, h);
 }
 
 void WebPointToTouch(const Letterbox& surface, float designW, float designH, float px, float py,

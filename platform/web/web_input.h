@@ -1,6 +1,6 @@
 // What the browser host makes of the page: its keys and gamepad buttons as
-// the desktop's key names, the part of the canvas the game draws in, and
-// page points as touches. Plain C++ (no emscripten), so it is tested natively.
+// the desktop's key names, and page points as touches. Plain C++ (no
+// emscripten), so it is tested natively.
 #pragma once
 
 #include "platform/host/letterbox.h"
@@ -20,12 +20,6 @@ WebKey MapDomKey(const char* domKey);
 constexpr int kWebGamepadButtons = 17;
 constexpr int kWebGamepadBack = 8;
 WebKey MapGamepadButton(int button);
-
-// Where the game draws in a canvas of w x h device pixels: the whole canvas
-// when it is at least twice as long as it is wide (the tall phones the game
-// lays out for with its own margins), else the 9:16 (16:9) letterbox, since
-// the game would stretch its picture to any shape in between.
-Letterbox WebSurface(int w, int h);
 
 // A point of the drawn area (device pixels from its top left) as a touch in
 // the engine's coordinates (design pixels, origin bottom left).

@@ -52,13 +52,17 @@ mergeInto(LibraryManager.library, {
 
   // --- Audio ---------------------------------------------------------------
   // One music source (looping or not) and one-shot effects, each group
-  // through its gain. Decoded effects stay; of the music, only the two
+  // through its gain. Browsers let sound start only from a user gesture, so
+  // the audio context is made at the first tap, click or key: what was asked
+  // before (the title's music) is decoded and starts then, effects asked
+  // before it are let go. Decoded effects stay; of the music, only the two
   // tracks used last stay decoded (a track is tens of megabytes as PCM).
   $SixfoldAudio: {
     ctx: null,
     gains: null,   // [effects, music]
     volumes: [0.9, 0.6],
-    buffers: {},   // path -> {buffer, failed, waiters, music}
+    buffers: {},   // path -> {path, bytes, buffer, failed, waiters}
+    waiting: [],   // entries read before the context, to decode with it
     musicPaths: [],
     music: null,   // {path, loop, source, startedAt, offset, paused, ended}
     effects: {},
@@ -66,61 +70,64 @@ mergeInto(LibraryManager.library, {
     nextId: 1,
     maxEffects: 16,
     hidden: false,
-    context: function () {
-      var A = SixfoldAudio;
-      if (A.ctx) return A.ctx;
-      var Ctor = window.AudioContext || window.webkitAudioContext;
-      if (!Ctor) return null;
-      try {
-        A.ctx = new Ctor();
-      } catch (e) {
-        return null;
-      }
-      A.gains = [A.ctx.createGain(), A.ctx.createGain()];
-      for (var i = 0; i < 2; ++i) {
-        A.gains[i].gain.value = A.volumes[i];
-        A.gains[i].connect(A.ctx.destination);
-      }
-      return A.ctx;
-    },
-    // Browsers start audio only from a user gesture: every tap, click or key
-    // resumes a context that is not running (iOS suspends it now and then).
+    // Every gesture resumes a context that is not running (iOS suspends it
+    // now and then); the first one makes it.
     unlock: function () {
       var A = SixfoldAudio;
       if (A.hidden) return;
-      var ctx = A.context();
-      if (ctx && ctx.state !== 'running' && ctx.resume) ctx.resume();
+      if (!A.ctx) {
+        var Ctor = window.AudioContext || window.webkitAudioContext;
+        if (!Ctor) return;
+        try {
+          A.ctx = new Ctor();
+        } catch (x) {
+          return;
+        }
+        A.gains = [A.ctx.createGain(), A.ctx.createGain()];
+        for (var i = 0; i < 2; ++i) {
+          A.gains[i].gain.value = A.volumes[i];
+          A.gains[i].connect(A.ctx.destination);
+        }
+        var w = A.waiting;
+        A.waiting = [];
+        w.forEach(function (e) { A.decode(e); });
+      }
+      if (A.ctx.state !== 'running' && A.ctx.resume) A.ctx.resume();
+    },
+    decode: function (e) {
+      var A = SixfoldAudio;
+      if (A.buffers[e.path] !== e || !e.bytes) return;  // let go meanwhile
+      var data = e.bytes;
+      e.bytes = null;
+      var done = function (buffer) {
+        e.buffer = buffer;
+        var w = e.waiters;
+        e.waiters = [];
+        w.forEach(function (f) { f(); });
+      };
+      var fail = function () {
+        e.failed = true;
+        e.waiters = [];
+        err('sixfold: cannot decode ' + e.path);
+      };
+      var p = A.ctx.decodeAudioData(data, done, fail);
+      if (p && p.catch) p.catch(function () {});
     },
     load: function (path, music) {
       var A = SixfoldAudio;
       var e = A.buffers[path];
       if (!e) {
-        e = {buffer: null, failed: false, waiters: [], music: music};
+        e = {path: path, bytes: null, buffer: null, failed: false, waiters: []};
         A.buffers[path] = e;
-        var ctx = A.context();
-        var bytes = null;
         try {
-          bytes = FS.readFile(path);
+          var b = FS.readFile(path);
+          e.bytes = b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength);
         } catch (x) {
-          bytes = null;
-        }
-        if (!ctx || !bytes) {
           e.failed = true;
-        } else {
-          var data = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
-          var done = function (buffer) {
-            e.buffer = buffer;
-            var w = e.waiters;
-            e.waiters = [];
-            w.forEach(function (f) { f(); });
-          };
-          var fail = function () {
-            e.failed = true;
-            e.waiters = [];
-            err('sixfold: cannot decode ' + path);
-          };
-          var p = ctx.decodeAudioData(data, done, fail);
-          if (p && p.catch) p.catch(function () {});
+        }
+        if (!e.failed) {
+          if (A.ctx) A.decode(e);
+          else A.waiting.push(e);
         }
       }
       if (music) {
@@ -137,7 +144,7 @@ mergeInto(LibraryManager.library, {
     startMusic: function (m) {
       var A = SixfoldAudio;
       var e = A.buffers[m.path];
-      if (!e || !e.buffer || m.source || m.paused || A.music !== m) return;
+      if (!A.ctx || !e || !e.buffer || m.source || m.paused || A.music !== m) return;
       var src = A.ctx.createBufferSource();
       src.buffer = e.buffer;
       src.loop = m.loop;
@@ -161,6 +168,11 @@ mergeInto(LibraryManager.library, {
   },
   $SixfoldAudio__deps: ['$FS'],
   $SixfoldAudio__postset:
+    'Module["sixfoldAudioState"] = function () {' +
+    '  var m = SixfoldAudio.music;' +
+    '  return {context: SixfoldAudio.ctx ? SixfoldAudio.ctx.state : "none",' +
+    '          music: m ? m.path : "", playing: !!(m && m.source)};' +
+    '};' +
     '["touchend", "mousedown", "pointerup", "keydown"].forEach(function (t) {' +
     '  addEventListener(t, function () { SixfoldAudio.unlock(); }, true);' +
     '});' +
@@ -224,7 +236,7 @@ mergeInto(LibraryManager.library, {
   sixfold_audio_play_effect: function (path) {
     var A = SixfoldAudio;
     var e = A.load(UTF8ToString(path), false);
-    if (e.failed || A.effectCount >= A.maxEffects) return -1;
+    if (!A.ctx || e.failed || A.effectCount >= A.maxEffects) return -1;
     var id = A.nextId++;
     if (A.nextId > 0x3fffffff) A.nextId = 1;
     var asked = A.ctx.currentTime;
