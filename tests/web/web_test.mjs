@@ -201,7 +201,8 @@ function distinctColours(img) {
 }
 
 // --- 1. First load: the logo, then the title ---------------------------------
-const first = await load(base + 'index.html?trace');
+// A seed above 2^31 must parse where long has 32 bits.
+const first = await load(base + 'index.html?trace&seed=3000000000');
 note(`first frame after ${first.started} ms, the title after ${first.title} ms`);
 const firstRun = trace.some(event('save', {file: 'newver'}));
 if (!firstRun) fail('a fresh browser profile did not start as a first run');
