@@ -262,6 +262,11 @@ if (colours < 60) fail('the canvas shows too few colours for a drawn match');
 const titleWell = await share(titlePicture, [150, 120, 540, 600], wellBlue);
 if (titleWell > 0.3) fail(`the title passes for a well (${(titleWell * 100).toFixed(0)}%)`);
 
+// Escape is the back key, as on the desktop: the match pauses (its pause
+// window asks the host for its banner).
+await page.keyboard.press('Escape');
+await waitEvent('the pause after Escape', event('host', {call: 'SetAdMob', arg: 6}), 20000);
+
 // The phone turns: the game follows in landscape, letterboxed at 16:9, and back.
 await page.setViewportSize({width: viewport.height, height: viewport.width});
 await waitEvent('the turn to landscape', event('mode', {landscape: true}));
