@@ -89,7 +89,8 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (!s_started) return EM_FALSE;
   if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
-  if (type == EMSCRIPTEN_EVENT_MOUSEMOVE && !s_mouseDown) return EM_FALSE;
+  // Moves and releases count only after a press on the canvas.
+  if (type != EMSCRIPTEN_EVENT_MOUSEDOWN && !s_mouseDown) return EM_FALSE;
   float x, y;
   PageToTouch(double(e->clientX), double(e->clientY), &x, &y);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
