@@ -69,9 +69,11 @@ const types = {
   '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 const root = path.resolve(site);
-let requests = 0;
+// The files asked for, but the browser's own checks for a newer service
+// worker, which may go out whatever the page's connection.
+const asked = [];
 const server = http.createServer((req, res) => {
-  ++requests;
+  if (!/\/sw\.js$/.test(new URL(req.url, 'http://x').pathname)) asked.push(req.url);
   let rel = decodeURIComponent(new URL(req.url, 'http://x').pathname);
   if (rel.endsWith('/')) rel += 'index.html';
   const file = path.join(root, path.normalize(rel));
@@ -308,9 +310,9 @@ await page.waitForFunction(() => navigator.serviceWorker.controller !== null, nu
   .catch(() => fail('the service worker does not control the page'));
 await context.setOffline(true);
 server.closeAllConnections();
-const asked = requests;
+const online = asked.length;
 const offline = await load(base + 'index.html?trace');
-if (requests !== asked) fail('offline, the page still asked the server for files');
+if (asked.length !== online) fail('offline, the page still asked the server for ' + asked.slice(online).join(', '));
 note(`offline the title came after ${offline.title} ms`);
 await context.setOffline(false);
 
