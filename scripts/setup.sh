@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/packages.txt that are missing,
-# then configures and builds Sixfold (Release) into build/. Shared by ./run and ./test.
+# Installs the Debian packages listed in scripts/packages.txt that are missing
+# and the npm modules of package-lock.json, then configures and builds Sixfold
+# (Release) into build/. Shared by ./run and ./test.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # SIXFOLD_SANITIZE=1: AddressSanitizer and UndefinedBehaviorSanitizer, in a
@@ -22,6 +23,8 @@ while read -r pkg; do
     missing+=("$pkg")
   fi
 done < "$root/scripts/packages.txt"
+# npm for the JavaScript modules below (a Node.js from elsewhere brings its own).
+command -v npm >/dev/null || missing+=(npm)
 
 if ((${#missing[@]})); then
   echo "sixfold setup: installing ${missing[*]}"
@@ -33,6 +36,14 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get update -q || fail "apt-get update failed"
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -q "${missing[@]}" \
     || fail "apt-get install failed for: ${missing[*]}"
+fi
+
+# The browser build's JavaScript modules, as package-lock.json pins them:
+# acorn for emscripten's optimiser, playwright-core for the browser test.
+if [ ! -f "$root/node_modules/.package-lock.json" ] ||
+   [ "$root/package-lock.json" -nt "$root/node_modules/.package-lock.json" ]; then
+  echo "sixfold setup: npm ci (acorn, playwright-core)"
+  (cd "$root" && npm ci --no-audit --no-fund --loglevel=error) || fail "npm ci failed"
 fi
 
 gen=()

@@ -79,11 +79,12 @@ std::string DefaultDataDir() {
 }
 
 // A whole decimal number in [lo, hi].
-static bool ParseLong(const char* s, long lo, long hi, long* out) {
+// long long: a seed up to 2^32 - 1 must fit where long has 32 bits (wasm32).
+static bool ParseLong(const char* s, long long lo, long long hi, long long* out) {
   if (!s || !*s) return false;
   errno = 0;
   char* end = nullptr;
-  long v = strtol(s, &end, 10);
+  long long v = strtoll(s, &end, 10);
   if (errno || *end || end == s || v < lo || v > hi) return false;
   *out = v;
   return true;
@@ -94,7 +95,7 @@ static bool ParseSize(const char* s, int* w, int* h) {
   if (!x) x = strchr(s, 'X');
   if (!x) return false;
   std::string ws(s, x - s);
-  long a, b;
+  long long a, b;
   if (!ParseLong(ws.c_str(), 1, 16384, &a) || !ParseLong(x + 1, 1, 16384, &b)) return false;
   *w = static_cast<int>(a);
   *h = static_cast<int>(b);
@@ -125,7 +126,7 @@ static std::vector<std::string> SplitCommas(const std::string& s) {
 static bool ParseStart(const std::string& value, StartOption* st, std::string* why) {
   std::vector<std::string> f = SplitCommas(value);
   const std::string& mode = f[0];
-  long v;
+  long long v;
   auto num = [&](size_t i, long lo, long hi, const char* what, int* out) {
     if (!ParseLong(f[i].c_str(), lo, hi, &v)) {
       *why = std::string(what) + " must be a number from " + std::to_string(lo) + " to " +
@@ -178,7 +179,7 @@ int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::str
       ++i;
       return next;
     };
-    long v;
+    long long v;
     if (arg == "--help" || arg == "-h") {
       o->help = true;
     } else if (arg == "--version") {
@@ -209,7 +210,7 @@ int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::str
       const char* s = need("N");
       if (!s || !ParseLong(s, 0, 1000000000L, &v))
         return fail("--frames needs a whole number of frames, 0 or more");
-      o->frames = v;
+      o->frames = static_cast<long>(v);
     } else if (arg == "--fps") {
       const char* s = need("N");
       if (!s || !ParseLong(s, 1, 1000, &v)) return fail("--fps needs a number from 1 to 1000");
@@ -224,10 +225,10 @@ int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::str
       std::string frame = colon ? std::string(s, colon - s) : "";
       if (!colon || !ParseLong(frame.c_str(), 0, 1000000000L, &v) || !EndsWithPng(colon + 1))
         return fail("--screenshot needs FRAME:FILE.png, for example 5:out.png");
-      o->screenshots.push_back({v, colon + 1});
+      o->screenshots.push_back({static_cast<long>(v), colon + 1});
     } else if (arg == "--seed") {
       const char* s = need("N");
-      if (!s || !ParseLong(s, 0, 4294967295L, &v))
+      if (!s || !ParseLong(s, 0, 4294967295LL, &v))
         return fail("--seed needs a whole number from 0 to 4294967295");
       o->seedSet = true;
       o->seed = static_cast<unsigned>(v);

@@ -1,0 +1,284 @@
+// The browser host: a WebGL canvas filling the page, the browser's main loop
+// paced to the game's frame rate, touch (several fingers), mouse, keyboard
+// and gamepads, turns of the phone, the saves in IndexedDB (web_pre.js,
+// web_library.js) and Web Audio (web_audio.cpp).
+#include <GLES2/gl2.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "media/engine/engine.h"
+#include "platform/host/host_runner.h"
+#include "platform/host/letterbox.h"
+#include "platform/host/options.h"
+#include "platform/web/web_audio.h"
+#include "platform/web/web_input.h"
+
+extern "C" {
+// web_library.js
+void sixfold_web_page_size(int* w, int* h);
+void sixfold_web_place_canvas(double x, double y, double w, double h);
+char* sixfold_web_query_args();
+void sixfold_web_started();
+void sixfold_web_ended();
+void sixfold_web_fail(const char* why);
+}
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+HostRunner* s_runner = nullptr;
+Letterbox s_surface = {0, 0, 720, 1280};  // device pixels of the page
+double s_dpr = 1;                          // device pixels per CSS pixel
+double s_period = 1000.0 / 60, s_next = 0;  // frame pacing, ms
+bool s_started = false, s_ended = false, s_mouseDown = false;
+bool s_pad[4][kWebGamepadButtons] = {};
+
+// Lays the canvas over the part of the page the game draws in, the 9:16
+// (16:9) letterbox every host draws in, and tells the game the new size: a
+// resize of the window or a turn of the phone. (On phones taller than 2:1
+// the game would take the whole page, but leaves its margins unpainted.)
+void FitCanvas() {
+  int cssW = 0, cssH = 0;
+  sixfold_web_page_size(&cssW, &cssH);
+  s_dpr = emscripten_get_device_pixel_ratio();
+  if (!(s_dpr > 0)) s_dpr = 1;
+  const int pw = int(cssW * s_dpr + 0.5), ph = int(cssH * s_dpr + 0.5);
+  const Letterbox box = ComputeLetterbox(pw, ph);
+  if (box.w <= 0 || box.h <= 0) return;
+  s_surface = box;
+  emscripten_set_canvas_element_size(kCanvas, box.w, box.h);
+  sixfold_web_place_canvas(box.x / s_dpr, box.y / s_dpr, box.w / s_dpr, box.h / s_dpr);
+  if (s_runner && s_started) s_runner->Resize(box.w, box.h);
+}
+
+// A point of the page (CSS pixels) as a touch in the engine's coordinates.
+void PageToTouch(double cx, double cy, float* x, float* y) {
+  const engine::Vec2 design = engine::Renderer::GetDesignSize();
+  WebPointToTouch(s_surface, design.x, design.y, float(cx * s_dpr - s_surface.x),
+                  float(cy * s_dpr - s_surface.y), x, y);
+}
+
+EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
+  FitCanvas();
+  return EM_FALSE;
+}
+
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
+  if (!s_started) return EM_TRUE;
+  for (int i = 0; i < e->numTouches; ++i) {
+    const EmscriptenTouchPoint& t = e->touches[i];
+    if (!t.isChanged) continue;
+    // The mouse is finger 0; a finger's number is its browser id + 1.
+    const int id = int((t.identifier & 0x3fffffff) + 1);
+    float x, y;
+    PageToTouch(double(t.clientX), double(t.clientY), &x, &y);
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) AppTouchBegan(id, x, y);
+    else if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) AppTouchMoved(id, x, y);
+    else AppTouchEnded(id, x, y);  // end and cancel
+  }
+  return EM_TRUE;  // no scrolling, zooming or emulated mouse events
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
+  if (!s_started) return EM_FALSE;
+  if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
+  // Moves and releases count only after a press on the canvas.
+  if (type != EMSCRIPTEN_EVENT_MOUSEDOWN && !s_mouseDown) return EM_FALSE;
+  float x, y;
+  PageToTouch(double(e->clientX), double(e->clientY), &x, &y);
+  if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
+    s_mouseDown = true;
+    AppTouchBegan(0, x, y);
+  } else if (type == EMSCRIPTEN_EVENT_MOUSEUP) {
+    s_mouseDown = false;
+    AppTouchEnded(0, x, y);
+  } else {
+    AppTouchMoved(0, x, y);
+  }
+  return EM_TRUE;
+}
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
+  if (!s_started || e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
+  const WebKey k = MapDomKey(e->key);
+  if (k.kind == WebKey::kNone) return EM_FALSE;  // the browser's own keys
+  const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  if (!e->repeat) {
+    if (k.kind == WebKey::kBack) {
+      if (down) AppBackKey();
+    } else {
+      AppKey(k.name, down);
+    }
+  }
+  return EM_TRUE;  // arrows and space must not scroll the page
+}
+
+// Pads are polled once a frame; a button's change is a key's press or release.
+void PollGamepads() {
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const int n = emscripten_get_num_gamepads();
+  for (int i = 0; i < n && i < 4; ++i) {
+    EmscriptenGamepadEvent pad;
+    if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected)
+      continue;
+    for (int b = 0; b < kWebGamepadButtons && b < pad.numButtons; ++b) {
+      const bool down = pad.digitalButton[b] != 0;
+      if (down == s_pad[i][b]) continue;
+      s_pad[i][b] = down;
+      const WebKey k = MapGamepadButton(b);
+      if (k.kind == WebKey::kBack && down) AppBackKey();
+      else if (k.kind == WebKey::kKey) AppKey(k.name, down);
+    }
+  }
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
+  if (!s_started) return EM_FALSE;
+  if (e->hidden) AppDidEnterBackground();
+  else AppWillEnterForeground();
+  return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+  if (s_started) AppFocusLost();  // switching away pauses a match
+  return EM_FALSE;
+}
+
+// One tick of the browser's animation frame: as many game frames as the
+// time asks for (none on a display faster than the game, at most two to
+// catch up), so the game counts its frames a second on any display.
+void Tick() {
+  if (s_ended) return;
+  const double now = emscripten_get_now();
+  if (now + 2 < s_next) return;
+  if (now - s_next > 5 * s_period) s_next = now;  // far behind (a hidden tab): no race
+  for (int n = 0; n < 2 && now + 2 >= s_next; ++n) {
+    PollGamepads();
+    s_runner->Frame();
+    s_next += s_period;
+    if (s_runner->Done()) {
+      s_ended = true;
+      emscripten_cancel_main_loop();
+      sixfold_web_ended();
+      return;
+    }
+  }
+  static bool shown = false;
+  if (!shown) {
+    shown = true;
+    sixfold_web_started();
+  }
+}
+
+// The page's address may carry a few of the command line's options.
+std::vector<std::string> QueryWords() {
+  std::vector<std::string> words;
+  char* all = sixfold_web_query_args();
+  if (!all) return words;
+  std::string cur;
+  for (const char* p = all;; ++p) {
+    if (*p == '\n' || *p == '\0') {
+      if (!cur.empty()) words.push_back(cur);
+      cur.clear();
+      if (*p == '\0') break;
+    } else {
+      cur += *p;
+    }
+  }
+  free(all);
+  return words;
+}
+
+}  // namespace
+
+// The browser's back button on a phone, and the test's frame counter.
+extern "C" EMSCRIPTEN_KEEPALIVE void sixfold_web_back() {
+  if (s_started && !s_ended) AppBackKey();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double sixfold_web_frame_count() {
+  return double(AppFrameCount());
+}
+// Where a logical point (the scripts' coordinates, y down) is on the page, in
+// CSS pixels: axis 0 for x, 1 for y. Tests tap through the menus with it.
+extern "C" EMSCRIPTEN_KEEPALIVE double sixfold_web_logical_to_page(int x, int y, int axis) {
+  float ex = 0, ey = 0;
+  AppLogicalToTouch(x, y, &ex, &ey);
+  const engine::Vec2 design = engine::Renderer::GetDesignSize();
+  if (design.x <= 0 || design.y <= 0) return 0;
+  if (axis == 0) return (s_surface.x + ex * s_surface.w / design.x) / s_dpr;
+  return (s_surface.y + s_surface.h - ey * s_surface.h / design.y) / s_dpr;
+}
+
+int main() {
+  std::vector<std::string> words = QueryWords();
+  std::vector<const char*> argv = {"sixfold"};
+  for (const auto& w : words) argv.push_back(w.c_str());
+  HostOptions options;
+  std::string error;
+  if (ParseCommandLine(int(argv.size()), argv.data(), &options, &error) != 0) {
+    fprintf(stderr, "sixfold: %s\n", error.c_str());
+    options = HostOptions();  // a bad address plays as a plain one
+  }
+  options.assets = "/assets";
+  options.dataDir = "/data";
+  static HostRunner runner;
+  if (runner.Prepare(options, &error) != 0) {
+    fprintf(stderr, "sixfold: %s\n", error.c_str());
+    sixfold_web_fail(error.c_str());
+    return 1;
+  }
+  s_runner = &runner;
+
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.alpha = EM_FALSE;
+  attrs.depth = EM_FALSE;
+  attrs.stencil = EM_FALSE;
+  attrs.antialias = EM_FALSE;
+  attrs.majorVersion = 1;
+  attrs.minorVersion = 0;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (gl <= 0 || emscripten_webgl_make_context_current(gl) != EMSCRIPTEN_RESULT_SUCCESS) {
+    sixfold_web_fail("This browser cannot show WebGL, which Sixfold draws with.");
+    return 1;
+  }
+  FitCanvas();
+  engine::RenderDevice* device = engine::CreateGles2Device();
+  if (!device) {
+    sixfold_web_fail("The WebGL renderer could not start.");
+    return 1;
+  }
+  engine::Renderer::Init(device);
+  engine::SetAudio(CreateWebAudio());
+  if (!runner.Start(s_surface.w, s_surface.h)) {
+    sixfold_web_fail("The game could not start.");
+    return 1;
+  }
+  s_started = true;
+
+  emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnResize);
+  emscripten_set_touchstart_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, nullptr, EM_FALSE, OnTouch);
+  // The press on the canvas, the drag and the release anywhere on the page.
+  emscripten_set_mousedown_callback(kCanvas, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnMouse);
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+  emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnKey);
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, OnVisibility);
+  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, OnBlur);
+
+  s_period = 1000.0 / (options.fps > 0 ? options.fps : 60);
+  s_next = emscripten_get_now();
+  emscripten_set_main_loop(Tick, 0, 1);  // the browser's animation frames
+  return 0;
+}

@@ -1,0 +1,75 @@
+// The browser's keys, gamepad buttons and page points in the game's terms.
+#include "platform/web/web_input.h"
+
+#include <cstring>
+
+namespace {
+
+struct KeyRow {
+  const char* dom;
+  const char* sdl;
+};
+
+// DOM key values whose SDL name differs (letters and digits are mapped
+// below). The game reads the keys the desktop host sends.
+constexpr KeyRow kKeys[] = {
+    {"ArrowLeft", "Left"},   {"ArrowRight", "Right"}, {"ArrowUp", "Up"},
+    {"ArrowDown", "Down"},   {" ", "Space"},          {"Spacebar", "Space"},
+    {"Enter", "Return"},     {"Backspace", "Backspace"},
+};
+
+// Single letters and digits keep their SDL names: upper-case letters, digits.
+const char* const kLetters[26] = {"A", "B", "C", "D", "E", "F", "G", "H", "I",
+                                  "J", "K", "L", "M", "N", "O", "P", "Q", "R",
+                                  "S", "T", "U", "V", "W", "X", "Y", "Z"};
+const char* const kDigits[10] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"};
+
+}  // namespace
+
+WebKey MapDomKey(const char* domKey) {
+  WebKey k;
+  if (!domKey || !*domKey) return k;
+  if (std::strcmp(domKey, "Escape") == 0 || std::strcmp(domKey, "Esc") == 0) {
+    k.kind = WebKey::kBack;
+    return k;
+  }
+  if (domKey[1] == '\0') {
+    const char c = domKey[0];
+    if (c >= 'a' && c <= 'z') k.name = kLetters[c - 'a'];
+    else if (c >= 'A' && c <= 'Z') k.name = kLetters[c - 'A'];
+    else if (c >= '0' && c <= '9') k.name = kDigits[c - '0'];
+  }
+  for (const KeyRow& row : kKeys)
+    if (!k.name && std::strcmp(domKey, row.dom) == 0) k.name = row.sdl;
+  if (k.name) k.kind = WebKey::kKey;
+  return k;
+}
+
+WebKey MapGamepadButton(int button) {
+  WebKey k;
+  switch (button) {
+    case 0: k.name = "X"; break;   // A: rotate
+    case 1: k.name = "Z"; break;   // B: rotate back
+    case 2: k.name = "A"; break;   // X
+    case 3: k.name = "S"; break;   // Y
+    case 4:
+    case 5: k.name = "C"; break;   // shoulders: hold
+    case 9: k.name = "P"; break;   // Start: pause
+    case 12: k.name = "Space"; break;  // d-pad up: hard drop
+    case 13: k.name = "Down"; break;
+    case 14: k.name = "Left"; break;
+    case 15: k.name = "Right"; break;
+    case kWebGamepadBack: k.kind = WebKey::kBack; return k;
+    default: return k;
+  }
+  k.kind = WebKey::kKey;
+  return k;
+}
+
+void WebPointToTouch(const Letterbox& surface, float designW, float designH, float px, float py,
+                     float* x, float* y) {
+  *x = *y = 0;
+  if (surface.w <= 0 || surface.h <= 0) return;
+  *x = px * designW / surface.w;
+  *y = (surface.h - py) * designH / surface.h;
+}
