@@ -141,8 +141,14 @@ void PollGamepads() {
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void*) {
   if (!s_started) return EM_FALSE;
-  if (e->hidden) AppDidEnterBackground();
-  else AppWillEnterForeground();
+  // A hidden page is a trip to the background; a reward countdown waits too.
+  if (e->hidden) {
+    AppDidEnterBackground();
+    if (s_runner) s_runner->SetMinimised(true);
+  } else {
+    if (s_runner) s_runner->SetMinimised(false);
+    AppWillEnterForeground();
+  }
   return EM_FALSE;
 }
 
