@@ -122,6 +122,7 @@ class Gles2Device : public RenderDevice {
     program_ = 0;
     boundTexture_ = 0;
     blendKnown_ = false;
+    blendOn_ = true;
     scissorOn_ = false;
     glViewport(0, 0, fbW, fbH);
     glDisable(GL_SCISSOR_TEST);
@@ -135,7 +136,10 @@ class Gles2Device : public RenderDevice {
     glUseProgram(0);
   }
 
-  void EndFrame() override {}
+  // Hands the frame to the GPU. A window's swap would do it; an offscreen
+  // context has no swap, and a software rasteriser would otherwise pile up
+  // every frame's commands until the next read-back.
+  void EndFrame() override { glFlush(); }
 
   void UseProgram(uint32_t program, const float* mvp) override {
     if (program != program_) {
@@ -163,6 +167,16 @@ class Gles2Device : public RenderDevice {
                         GL_ONE_MINUS_SRC_ALPHA);
     premultiplied_ = premultiplied;
     blendKnown_ = true;
+  }
+
+  void SetBlendEnabled(bool on) override {
+    if (on == blendOn_) return;
+    if (on) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    blendOn_ = on;
   }
 
   void SetScissor(bool on, int x, int y, int w, int h) override {
@@ -237,7 +251,7 @@ class Gles2Device : public RenderDevice {
   GLint maxTexture_ = 2048;
   std::vector<MvpLoc> mvpLoc_;
   uint32_t program_ = 0, boundTexture_ = 0;
-  bool premultiplied_ = false, blendKnown_ = false, scissorOn_ = false;
+  bool premultiplied_ = false, blendKnown_ = false, blendOn_ = true, scissorOn_ = false;
 };
 
 }  // namespace

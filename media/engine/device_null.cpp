@@ -47,6 +47,7 @@ void NullRenderDevice::BeginFrame(int, int, Color4B) {
   draws_.clear();
   vertices_.clear();
   scissor_ = false;
+  blend_ = true;
 }
 
 void NullRenderDevice::UseProgram(uint32_t program, const float* mvp) {
@@ -72,6 +73,7 @@ void NullRenderDevice::Record(const Vertex* v, int count, bool lines) {
   d.program = program_;
   d.texture = texture_;
   d.premultiplied = premultiplied_;
+  d.blend = blend_;
   d.scissor = scissor_;
   d.sx = sx_, d.sy = sy_, d.sw = sw_, d.sh = sh_;
   d.first = static_cast<int>(vertices_.size());

@@ -10,7 +10,8 @@ namespace internal {
 void RegisterTexture(Texture* t);
 void UnregisterTexture(Texture* t);  // flushes first if the batch uses it
 void RegisterProgram(ShaderProgram* p);
-ShaderProgram* BuiltinProgram(bool textured);  // null before the first Init
+enum { kBuiltinDefault, kBuiltinSolid, kBuiltinPlain };
+ShaderProgram* BuiltinProgram(int which);  // null before the first Init
 
 // Decodes a PNG held in memory to RGBA8 (rows top first); false on any
 // error or an image larger than kMaxTextureSide on a side.

@@ -14,6 +14,7 @@ class NullRenderDevice : public RenderDevice {
     uint32_t program = 0;
     uint32_t texture = 0;
     bool premultiplied = false;
+    bool blend = true;
     bool scissor = false;
     int sx = 0, sy = 0, sw = 0, sh = 0;  // scissor box, frame pixels
     int first = 0;                       // index into Vertices()
@@ -35,6 +36,7 @@ class NullRenderDevice : public RenderDevice {
   void SetUniform4f(uint32_t program, int loc, const float* v) override {}
   void BindTexture(uint32_t handle) override { texture_ = handle; }
   void SetBlend(bool premultiplied) override { premultiplied_ = premultiplied; }
+  void SetBlendEnabled(bool on) override { blend_ = on; }
   void SetScissor(bool on, int x, int y, int w, int h) override;
   void SetLineWidth(float w) override {}
   void DrawTriangles(const Vertex* v, int count) override;
@@ -55,7 +57,7 @@ class NullRenderDevice : public RenderDevice {
   uint32_t nextHandle_ = 1;
   int liveTextures_ = 0;
   uint32_t program_ = 0, texture_ = 0;
-  bool premultiplied_ = false, scissor_ = false;
+  bool premultiplied_ = false, blend_ = true, scissor_ = false;
   int sx_ = 0, sy_ = 0, sw_ = 0, sh_ = 0;
   int drawCalls_ = 0, vertexCount_ = 0;
   float mvp_[16] = {};
