@@ -1,6 +1,9 @@
 // The GLES2 render device, on whatever context is current (SDL window,
 // Android surface, offscreen EGL). Vertices stream through one buffer
 // object; state is cached so repeated flushes cost no redundant GL calls.
+// It keeps frames where the target does: a framebuffer object always, a
+// window when its EGL surface preserves the back buffer across swaps.
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
 #include <cstddef>
@@ -129,11 +132,44 @@ class Gles2Device : public RenderDevice {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (keep_) {
+      // The whole surface is cleared only when its pixels are lost (it is
+      // new or has another size), so a window's borders are black again.
+      const Target now = CurrentTarget(fbW, fbH);
+      kept_ = now == target_;
+      target_ = now;
+      if (!kept_) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+    } else {
+      glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
+  }
+
+  bool KeepFrames(bool on) override {
+    keep_ = false;
+    target_ = Target();
+    if (!on) return false;
+    GLint fb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+    keep_ = fb != 0 || PreserveWindow();
+    return keep_;
+  }
+
+  bool FrameKept() const override { return keep_ && kept_; }
+
+  void ClearRect(int x, int y, int w, int h, Color4B c) override {
+    if (w <= 0 || h <= 0) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    scissorOn_ = true;  // the next SetScissor puts it right
   }
 
   // Hands the frame to the GPU. A window's swap would do it; an offscreen
@@ -243,6 +279,56 @@ class Gles2Device : public RenderDevice {
     glEnableVertexAttribArray(kColor);
   }
 
+  // What the frame is drawn into; a change means the old pixels are gone.
+  struct Target {
+    GLint framebuffer = -1, attachment = 0;
+    EGLint surfaceW = 0, surfaceH = 0;
+    int w = 0, h = 0;
+    bool operator==(const Target& o) const {
+      return framebuffer == o.framebuffer && attachment == o.attachment &&
+             surfaceW == o.surfaceW && surfaceH == o.surfaceH && w == o.w && h == o.h;
+    }
+  };
+  static Target CurrentTarget(int w, int h) {
+    Target t;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &t.framebuffer);
+    if (t.framebuffer != 0) {
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                            GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &t.attachment);
+    } else {
+      EGLDisplay dpy = eglGetCurrentDisplay();
+      EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+      if (dpy == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE ||
+          !eglQuerySurface(dpy, surface, EGL_WIDTH, &t.surfaceW) ||
+          !eglQuerySurface(dpy, surface, EGL_HEIGHT, &t.surfaceH))
+        t.framebuffer = -2;  // unknown: never equal to the last
+    }
+    t.w = w, t.h = h;
+    return t;
+  }
+  // Asks the current window surface to keep its back buffer across swaps,
+  // where its configuration allows; true when it does.
+  static bool PreserveWindow() {
+    EGLDisplay dpy = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (dpy == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    EGLint behaviour = 0;
+    if (eglQuerySurface(dpy, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+        behaviour == EGL_BUFFER_PRESERVED)
+      return true;
+    EGLint id = 0, types = 0, n = 0;
+    EGLConfig config = nullptr;
+    if (!eglQuerySurface(dpy, surface, EGL_CONFIG_ID, &id)) return false;
+    EGLint byId[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    if (!eglChooseConfig(dpy, byId, &config, 1, &n) || n < 1 ||
+        !eglGetConfigAttrib(dpy, config, EGL_SURFACE_TYPE, &types) ||
+        !(types & EGL_SWAP_BEHAVIOR_PRESERVED_BIT))
+      return false;
+    return eglSurfaceAttrib(dpy, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+           eglQuerySurface(dpy, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+           behaviour == EGL_BUFFER_PRESERVED;
+  }
+
   struct MvpLoc {
     GLuint program;
     GLint loc;
@@ -252,6 +338,8 @@ class Gles2Device : public RenderDevice {
   std::vector<MvpLoc> mvpLoc_;
   uint32_t program_ = 0, boundTexture_ = 0;
   bool premultiplied_ = false, blendKnown_ = false, blendOn_ = true, scissorOn_ = false;
+  bool keep_ = false, kept_ = false;
+  Target target_;
 };
 
 }  // namespace

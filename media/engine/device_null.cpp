@@ -6,7 +6,8 @@
 
 namespace engine {
 
-NullRenderDevice::NullRenderDevice(bool record) : record_(record) {
+NullRenderDevice::NullRenderDevice(bool record, bool keepFrames)
+    : record_(record), keepable_(keepFrames) {
   if (record_) {
     draws_.reserve(256);
     vertices_.reserve(kBatchVertices);
@@ -41,7 +42,10 @@ int NullRenderDevice::GetUniformLocation(uint32_t program, const char* name) {
   return next;
 }
 
-void NullRenderDevice::BeginFrame(int, int, Color4B) {
+void NullRenderDevice::BeginFrame(int w, int h, Color4B) {
+  kept_ = w == lastW_ && h == lastH_;
+  lastW_ = w, lastH_ = h;
+  clears_.clear();
   drawCalls_ = 0;
   vertexCount_ = 0;
   draws_.clear();
@@ -58,6 +62,10 @@ void NullRenderDevice::UseProgram(uint32_t program, const float* mvp) {
 void NullRenderDevice::SetScissor(bool on, int x, int y, int w, int h) {
   scissor_ = on;
   sx_ = x, sy_ = y, sw_ = w, sh_ = h;
+}
+
+void NullRenderDevice::ClearRect(int x, int y, int w, int h, Color4B) {
+  clears_.push_back({x, y, w, h});
 }
 
 void NullRenderDevice::DrawTriangles(const Vertex* v, int count) { Record(v, count, false); }

@@ -70,6 +70,17 @@ class RenderDevice {
   virtual void DrawLines(const Vertex* v, int count, bool loop) = 0;
   // Reads the current framebuffer as RGBA8, rows top first.
   virtual bool ReadPixels(int w, int h, std::vector<uint8_t>* out) = 0;
+
+  // Kept frames: a target that still holds the last frame's pixels lets the
+  // renderer redraw only where something changed. KeepFrames(true) asks for
+  // it and answers whether the device does it; a device that does clears
+  // nothing in BeginFrame (the renderer clears with ClearRect) and tells
+  // after BeginFrame whether the target still holds the last frame (not so
+  // after a resize, say). Devices that leave these alone draw every frame
+  // whole, as before. ClearRect is in frame pixels, origin bottom left.
+  virtual bool KeepFrames(bool on) { return false; }
+  virtual bool FrameKept() const { return false; }
+  virtual void ClearRect(int x, int y, int w, int h, Color4B c) {}
 };
 
 // --- Objects --------------------------------------------------------------
@@ -200,7 +211,9 @@ class Sprite {
   void SetScaleX(float s) { sx_ = s; }
   void SetScaleY(float s) { sy_ = s; }
   void SetOpacity(uint8_t a) { opacity_ = a; }
+  uint8_t GetOpacity() const { return opacity_; }
   void SetColor(uint8_t r, uint8_t g, uint8_t b) { r_ = r, g_ = g, b_ = b; }
+  void GetColor(uint8_t* r, uint8_t* g, uint8_t* b) const { *r = r_, *g = g_, *b = b_; }
   void SetTextureRect(const Rect& r) { rect_ = r; }
   Rect GetTextureRect() const { return rect_; }
   Vec2 GetContentSize() const { return {rect_.w, rect_.h}; }
@@ -287,6 +300,7 @@ struct FrameStats {
   int culled = 0;     // quads and primitives left out: hidden or off screen
   double pixels = 0;         // frame pixels filled by what was drawn
   double blendedPixels = 0;  // the part of them drawn with blending on
+  double redrawn = 0;        // frame pixels redrawn (all of them when drawn whole)
 };
 
 // Vertices one draw call holds at most (6 per quad).
@@ -321,6 +335,10 @@ class Renderer {
   static void BeginFrame();
   static void EndFrame();  // submits, and the device flushes to the GPU
   static void Flush();     // submits what is queued
+  // On a device that keeps its frames, redraw only the parts of the frame
+  // that differ from the last one (on by default); off, every frame is drawn
+  // whole. The pixels are the same either way.
+  static void SetPartialRedraw(bool on);
   static FrameStats LastFrameStats();
   static FrameStats CurrentStats();
 

@@ -2,10 +2,13 @@
 // queue; a run of draws under the same texture, program, uniforms, blend and
 // scissor becomes one draw call. The queue goes to the device at the end of
 // the frame, so that draws a later opaque quad hides completely (and draws
-// off the screen) are left out, and opaque draws go without blending. Also
-// the design-resolution policies and the registry of GPU objects.
+// off the screen) are left out, and opaque draws go without blending. On a
+// device that keeps its frames, only the parts of the frame whose draws
+// differ from the last frame's are cleared and drawn again. Also the
+// design-resolution policies and the registry of GPU objects.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "media/engine/engine.h"
 #include "media/engine/engine_internal.h"
@@ -80,6 +83,11 @@ constexpr int kMaxCovers = 16;
 constexpr int kMaxItems = kFrameVertices / 6;
 constexpr int kMaxStates = 4096;
 constexpr int kMaxUniforms = 4096;
+constexpr int kMaxDamage = 8;
+// A draw that moved is searched this far ahead in the other frame's list.
+constexpr int kMatchWindow = 32;
+// Past this share of the frame, one whole redraw is cheaper than parts.
+constexpr double kWholeRedrawShare = 0.6;
 
 struct ScissorBox {
   bool on = false;
@@ -114,6 +122,17 @@ struct Cover {
   int item;
 };
 
+// A drawn item as the next frame compares it: what it draws, and where.
+struct Sign {
+  uint64_t hash;
+  float x0, y0, x1, y1;
+};
+
+struct Box {
+  int x0, y0, x1, y1;  // frame pixels, end exclusive
+  long long Area() const { return (long long)(x1 - x0) * (y1 - y0); }
+};
+
 struct State {
   RenderDevice* device = nullptr;
 
@@ -138,6 +157,19 @@ struct State {
   Cover covers[kMaxCovers];
   int coverCount = 0;
   Vertex staging[kBatchVertices];
+
+  // Kept frames: this frame's drawn items so far, and the last frame's.
+  bool keeping = false;      // the device keeps its frames
+  bool partial = true;       // SetPartialRedraw
+  bool drawnWhole = false;   // this frame was cleared whole (it is drawn whole)
+  Sign signs[kMaxItems * 2];
+  int signCount = 0;
+  bool signsLost = false;    // too many to keep: the next frame draws whole
+  Sign lastSigns[kMaxItems * 2];
+  int lastSignCount = 0;
+  bool lastValid = false;
+  Box damage[kMaxDamage];
+  int damageCount = 0;
 
   // What the next draws are added under.
   bool premultiplied = false;
@@ -310,14 +342,21 @@ int StateFor(uint32_t texture, ShaderProgram* p, bool opaque, double area, bool 
 void AddCover(const Footprint& f, int item) {
   State& s = S();
   if (f.area < kCoverPixels || !f.rect) return;
-  Cover c{f.x0 + 1, f.y0 + 1, f.x1 - 1, f.y1 - 1, item};
+  // Shrunk by a pixel against the edge rules, except where the frame ends:
+  // nothing lies beyond that.
+  const float inf = 1e30f;
+  Cover c{f.x0 <= 0 ? -inf : f.x0 + 1, f.y0 <= 0 ? -inf : f.y0 + 1,
+          f.x1 >= FrameW() ? inf : f.x1 - 1, f.y1 >= FrameH() ? inf : f.y1 - 1, item};
   if (s.coverCount < kMaxCovers) {
     s.covers[s.coverCount++] = c;
     return;
   }
   // Full: the smallest makes room (covers stay in the order they came).
   int smallest = 0;
-  auto size = [](const Cover& k) { return double(k.x1 - k.x0) * (k.y1 - k.y0); };
+  auto size = [](const Cover& k) {
+    return double(std::min(k.x1, FrameW()) - std::max(k.x0, 0.0f)) *
+           (std::min(k.y1, FrameH()) - std::max(k.y0, 0.0f));
+  };
   for (int i = 1; i < s.coverCount; ++i)
     if (size(s.covers[i]) < size(s.covers[smallest])) smallest = i;
   if (size(s.covers[smallest]) >= size(c)) return;
@@ -363,7 +402,7 @@ void Cull() {
   }
 }
 
-void Apply(const DrawState& d) {
+void Apply(const DrawState& d, const Box* within) {
   State& s = S();
   RenderDevice* dev = s.device;
   ShaderProgram* p = d.program;
@@ -382,7 +421,17 @@ void Apply(const DrawState& d) {
   dev->BindTexture(d.texture);
   dev->SetBlend(d.premultiplied);
   dev->SetBlendEnabled(d.blend);
-  dev->SetScissor(d.scissor.on, d.scissor.x, d.scissor.y, d.scissor.w, d.scissor.h);
+  if (!within) {
+    dev->SetScissor(d.scissor.on, d.scissor.x, d.scissor.y, d.scissor.w, d.scissor.h);
+    return;
+  }
+  // Redrawing a part: the draw's own box, cut to the part.
+  Box b = *within;
+  if (d.scissor.on) {
+    b.x0 = std::max(b.x0, d.scissor.x), b.y0 = std::max(b.y0, d.scissor.y);
+    b.x1 = std::min(b.x1, d.scissor.x + d.scissor.w), b.y1 = std::min(b.y1, d.scissor.y + d.scissor.h);
+  }
+  dev->SetScissor(true, b.x0, b.y0, std::max(0, b.x1 - b.x0), std::max(0, b.y1 - b.y0));
 }
 
 void Draw(const Vertex* v, int n) {
@@ -397,6 +446,251 @@ void ClearQueue() {
   s.count = s.itemCount = s.stateCount = s.uniformCount = s.coverCount = 0;
 }
 
+// --- Kept frames ------------------------------------------------------------
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h * 0xff51afd7ed558ccdull;
+}
+
+uint64_t HashBytes(uint64_t h, const void* p, size_t n) {
+  const unsigned char* b = static_cast<const unsigned char*>(p);
+  while (n >= 8) {
+    uint64_t v;
+    std::memcpy(&v, b, 8);
+    h = Mix(h, v);
+    b += 8, n -= 8;
+  }
+  uint64_t v = 0;
+  std::memcpy(&v, b, n);
+  return Mix(h, v ^ n);
+}
+
+// Everything of a run's state that decides its pixels.
+uint64_t HashState(const DrawState& d) {
+  const State& s = S();
+  uint64_t h = Mix(0x51ed270b2e4c7c3dull, d.texture);
+  h = Mix(h, d.program->Handle());
+  // Not the plain program choice: it draws the very pixels of the default.
+  h = Mix(h, (d.blend ? 1u : 0u) | (d.premultiplied ? 2u : 0u) |
+                 (d.scissor.on ? 8u : 0u));
+  if (d.scissor.on) {
+    const int box[4] = {d.scissor.x, d.scissor.y, d.scissor.w, d.scissor.h};
+    h = HashBytes(h, box, sizeof box);
+  }
+  for (int i = 0; i < d.uniCount; ++i) {
+    const ShaderProgram::Uniform& u = s.uniforms[d.uniFirst + i];
+    h = Mix(h, uint64_t(uint32_t(u.loc)) << 1 | (u.isInt ? 1 : 0));
+    h = u.isInt ? Mix(h, uint32_t(u.i)) : HashBytes(h, u.f, sizeof u.f);
+  }
+  return h;
+}
+
+// Signs of the queued items that will be drawn, added to the frame's.
+void SignQueued() {
+  State& s = S();
+  uint64_t stateHash = 0;
+  int hashed = -1;
+  for (int i = 0; i < s.itemCount; ++i) {
+    const Item& it = s.items[i];
+    if (it.dead) continue;
+    if (s.signCount == kMaxItems * 2) {
+      s.signsLost = true;
+      return;
+    }
+    if (it.state != hashed) stateHash = HashState(s.states[it.state]), hashed = it.state;
+    const uint64_t h = HashBytes(stateHash, s.verts + it.first, sizeof(Vertex) * it.count);
+    s.signs[s.signCount++] = {h, it.x0, it.y0, it.x1, it.y1};
+  }
+}
+
+void AddDamage(const Sign& g) {
+  State& s = S();
+  const int fw = int(FrameW()), fh = int(FrameH());
+  // A pixel more each way: the footprint is exact, the rasteriser's edge
+  // rules need not be.
+  Box b{std::max(0, int(std::floor(g.x0)) - 1), std::max(0, int(std::floor(g.y0)) - 1),
+        std::min(fw, int(std::ceil(g.x1)) + 1), std::min(fh, int(std::ceil(g.y1)) + 1)};
+  if (b.x1 <= b.x0 || b.y1 <= b.y0) return;
+  auto touch = [](const Box& a, const Box& c) {
+    return a.x0 <= c.x1 && c.x0 <= a.x1 && a.y0 <= c.y1 && c.y0 <= a.y1;
+  };
+  auto join = [](Box& a, const Box& c) {
+    a.x0 = std::min(a.x0, c.x0), a.y0 = std::min(a.y0, c.y0);
+    a.x1 = std::max(a.x1, c.x1), a.y1 = std::max(a.y1, c.y1);
+  };
+  // Into a box it touches, or the one it grows least, when all are taken.
+  int into = -1;
+  for (int i = 0; i < s.damageCount && into < 0; ++i)
+    if (touch(s.damage[i], b)) into = i;
+  if (into < 0 && s.damageCount < kMaxDamage) {
+    s.damage[s.damageCount++] = b;
+    return;
+  }
+  if (into < 0) {
+    long long best = -1;
+    for (int i = 0; i < s.damageCount; ++i) {
+      Box u = s.damage[i];
+      join(u, b);
+      const long long grow = u.Area() - s.damage[i].Area();
+      if (best < 0 || grow < best) best = grow, into = i;
+    }
+  }
+  join(s.damage[into], b);
+  // The grown box may now touch others: fold them in.
+  for (bool again = true; again;) {
+    again = false;
+    for (int i = 0; i < s.damageCount; ++i)
+      if (i != into && touch(s.damage[i], s.damage[into])) {
+        join(s.damage[into], s.damage[i]);
+        s.damage[i] = s.damage[--s.damageCount];
+        if (into == s.damageCount) into = i;
+        again = true;
+        break;
+      }
+  }
+}
+
+// The parts of the frame where this frame's drawn items and the last
+// frame's differ: items not found, in order, in the other list. A pixel
+// outside every part is covered by the same items in the same order in
+// both frames, so it keeps its value.
+void FindDamage() {
+  State& s = S();
+  s.damageCount = 0;
+  const Sign* a = s.signs;
+  const Sign* b = s.lastSigns;
+  const int na = s.signCount, nb = s.lastSignCount;
+  int i = 0, j = 0;
+  while (i < na && j < nb) {
+    if (a[i].hash == b[j].hash) {
+      ++i, ++j;
+      continue;
+    }
+    int inB = -1, inA = -1;  // where each is found further on in the other
+    for (int k = j + 1; k < nb && k <= j + kMatchWindow && inB < 0; ++k)
+      if (b[k].hash == a[i].hash) inB = k;
+    for (int k = i + 1; k < na && k <= i + kMatchWindow && inA < 0; ++k)
+      if (a[k].hash == b[j].hash) inA = k;
+    if (inB >= 0 && (inA < 0 || inB - j <= inA - i)) {
+      while (j < inB) AddDamage(b[j++]);  // gone from this frame
+    } else if (inA >= 0) {
+      while (i < inA) AddDamage(a[i++]);  // new in this frame
+    } else {
+      AddDamage(a[i++]);
+      AddDamage(b[j++]);
+    }
+  }
+  while (i < na) AddDamage(a[i++]);
+  while (j < nb) AddDamage(b[j++]);
+}
+
+// Draws the queued items, all of them or those that reach into `within`.
+void Emit(const Box* within) {
+  State& s = S();
+  auto reaches = [&](const Item& it) {
+    return !it.dead && (!within || (it.x0 < within->x1 && it.x1 > within->x0 &&
+                                    it.y0 < within->y1 && it.y1 > within->y0));
+  };
+  int i = 0;
+  while (i < s.itemCount) {
+    const int st = s.items[i].state;
+    int end = i;
+    bool gaps = false;
+    while (end < s.itemCount && s.items[end].state == st) gaps |= !reaches(s.items[end++]);
+    const DrawState& d = s.states[st];
+    bool applied = false;
+    auto submit = [&](const Vertex* v, int n) {
+      if (n <= 0) return;
+      if (!applied) Apply(d, within), applied = true;
+      for (int at = 0; at < n; at += kBatchVertices) Draw(v + at, std::min(kBatchVertices, n - at));
+    };
+    for (int k = i; k < end; ++k) {
+      const Item& it = s.items[k];
+      if (!reaches(it)) continue;
+      double area = it.area;
+      if (within) {
+        // The share of the footprint's box inside the part.
+        const double bw = it.x1 - it.x0, bh = it.y1 - it.y0;
+        const double iw = std::min<double>(it.x1, within->x1) - std::max<double>(it.x0, within->x0);
+        const double ih = std::min<double>(it.y1, within->y1) - std::max<double>(it.y0, within->y0);
+        area = bw > 0 && bh > 0 ? it.area * (iw * ih) / (bw * bh) : 0;
+      }
+      s.current.pixels += area;
+      if (d.blend) s.current.blendedPixels += area;
+    }
+    if (!gaps) {
+      // The run's vertices lie back to back in the queue.
+      submit(s.verts + s.items[i].first,
+             s.items[end - 1].first + s.items[end - 1].count - s.items[i].first);
+    } else {
+      int used = 0;
+      for (int k = i; k < end; ++k) {
+        const Item& it = s.items[k];
+        if (!reaches(it)) continue;
+        if (used + it.count > kBatchVertices) {
+          submit(s.staging, used);
+          used = 0;
+        }
+        std::copy(s.verts + it.first, s.verts + it.first + it.count, s.staging + used);
+        used += it.count;
+      }
+      submit(s.staging, used);
+    }
+    i = end;
+  }
+}
+
+// Sends the queue to the device. At the end of a frame on a device that
+// kept the last one, only the damaged parts are cleared and drawn.
+void Submit(bool endOfFrame) {
+  State& s = S();
+  if (!s.device) {
+    ClearQueue();
+    return;
+  }
+  Cull();
+  if (s.keeping) SignQueued();
+  const int fw = int(FrameW()), fh = int(FrameH());
+  if (!s.keeping) {
+    Emit(nullptr);
+  } else if (!endOfFrame || s.drawnWhole || !s.partial || !s.lastValid || s.signsLost ||
+             !s.device->FrameKept()) {
+    if (!s.drawnWhole) {
+      s.device->ClearRect(0, 0, fw, fh, s.clear);
+      s.drawnWhole = true;
+      s.current.redrawn = double(fw) * fh;
+    }
+    Emit(nullptr);
+  } else {
+    FindDamage();
+    long long area = 0;
+    for (int i = 0; i < s.damageCount; ++i) area += s.damage[i].Area();
+    if (area > kWholeRedrawShare * fw * fh) {
+      s.damage[0] = {0, 0, fw, fh};
+      s.damageCount = 1;
+      area = (long long)fw * fh;
+    }
+    for (int i = 0; i < s.damageCount; ++i) {
+      const Box& b = s.damage[i];
+      s.device->ClearRect(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0, s.clear);
+      Emit(&s.damage[i]);
+    }
+    s.current.redrawn = double(area);
+  }
+  if (endOfFrame && s.keeping) {
+    std::copy(s.signs, s.signs + s.signCount, s.lastSigns);
+    s.lastSignCount = s.signCount;
+    s.lastValid = !s.signsLost;
+    s.signCount = 0;
+    s.signsLost = false;
+  }
+  ClearQueue();
+}
+
+// What was drawn no longer tells what is on the target.
+void ForgetLastFrame() { S().lastValid = false; }
+
 }  // namespace
 
 // --- Registry -------------------------------------------------------------
@@ -407,6 +701,9 @@ void RegisterTexture(Texture* t) { S().textures.push_back(t); }
 
 void UnregisterTexture(Texture* t) {
   State& s = S();
+  // GL hands the name out again: the last frame's draws with it no longer
+  // tell what the target shows.
+  if (t->Handle() != 0) ForgetLastFrame();
   if (t->Handle() != 0)
     for (int i = 0; i < s.stateCount; ++i)
       if (s.states[i].texture == t->Handle()) {
@@ -442,7 +739,9 @@ void Renderer::Init(RenderDevice* device) {
   s.current = s.last = FrameStats();
   s.scissor = ScissorBox();
   s.premultiplied = false;
+  s.lastValid = false;
   Recompute();
+  s.keeping = device && device->KeepFrames(true);
   if (!device) return;
   // The built-in programs outlive a device: a new Init relinks them, so
   // pointers the game keeps to Default() and Solid() stay good.
@@ -471,6 +770,8 @@ void Renderer::Shutdown() {
   State& s = S();
   if (!s.device) return;
   ClearQueue();  // the queue dies with the device
+  s.keeping = false;
+  s.lastValid = false;
   for (Texture* t : s.textures) {
     if (t->handle_) s.device->DestroyTexture(t->handle_);
     t->handle_ = 0;
@@ -493,6 +794,7 @@ void Renderer::SetFrameSize(int w, int h) {
   if (w <= 0 || h <= 0) return;  // minimised or nonsense: keep the last good size
   if (w == S().frameW && h == S().frameH) return;
   Flush();
+  ForgetLastFrame();
   S().frameW = w, S().frameH = h;
   Recompute();
 }
@@ -502,6 +804,7 @@ Vec2 Renderer::GetFrameSize() { return {FrameW(), FrameH()}; }
 void Renderer::SetDesignResolution(float w, float h, ResolutionPolicy p) {
   if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return;
   Flush();
+  ForgetLastFrame();
   S().baseW = w, S().baseH = h, S().policy = p;
   Recompute();
 }
@@ -509,13 +812,20 @@ void Renderer::SetDesignResolution(float w, float h, ResolutionPolicy p) {
 Vec2 Renderer::GetDesignSize() { return {S().designW, S().designH}; }
 float Renderer::ContentScaleFactor() { return S().scaleY; }
 Rect Renderer::Viewport() { return {0, 0, FrameW(), FrameH()}; }
-void Renderer::SetClearColor(Color4B c) { S().clear = c; }
+void Renderer::SetClearColor(Color4B c) {
+  State& s = S();
+  if (c.r != s.clear.r || c.g != s.clear.g || c.b != s.clear.b || c.a != s.clear.a) ForgetLastFrame();
+  s.clear = c;
+}
 
 // --- Frame ----------------------------------------------------------------
 
 void Renderer::BeginFrame() {
   State& s = S();
   ClearQueue();  // anything queued outside a frame would be cleared anyway
+  s.drawnWhole = false;
+  s.signCount = 0;
+  s.signsLost = false;
   s.current = FrameStats();
   s.scissor = ScissorBox();  // an unpaired clip must not leak into the next frame
   s.premultiplied = false;
@@ -523,58 +833,16 @@ void Renderer::BeginFrame() {
 }
 
 void Renderer::EndFrame() {
-  Flush();
+  Submit(true);
   if (S().device) S().device->EndFrame();
   S().last = S().current;
 }
 
 void Renderer::Flush() {
-  State& s = S();
-  if (!s.device || s.itemCount == 0) {
-    ClearQueue();
-    return;
-  }
-  Cull();
-  int i = 0;
-  while (i < s.itemCount) {
-    const int st = s.items[i].state;
-    int end = i;
-    bool gaps = false;
-    while (end < s.itemCount && s.items[end].state == st) gaps |= s.items[end++].dead;
-    const DrawState& d = s.states[st];
-    bool applied = false;
-    auto submit = [&](const Vertex* v, int n) {
-      if (n <= 0) return;
-      if (!applied) Apply(d), applied = true;
-      for (int at = 0; at < n; at += kBatchVertices) Draw(v + at, std::min(kBatchVertices, n - at));
-    };
-    for (int k = i; k < end; ++k) {
-      if (s.items[k].dead) continue;
-      s.current.pixels += s.items[k].area;
-      if (d.blend) s.current.blendedPixels += s.items[k].area;
-    }
-    if (!gaps) {
-      // The run's vertices lie back to back in the queue.
-      submit(s.verts + s.items[i].first, s.items[end - 1].first + s.items[end - 1].count -
-                                             s.items[i].first);
-    } else {
-      int used = 0;
-      for (int k = i; k < end; ++k) {
-        const Item& it = s.items[k];
-        if (it.dead) continue;
-        if (used + it.count > kBatchVertices) {
-          submit(s.staging, used);
-          used = 0;
-        }
-        std::copy(s.verts + it.first, s.verts + it.first + it.count, s.staging + used);
-        used += it.count;
-      }
-      submit(s.staging, used);
-    }
-    i = end;
-  }
-  ClearQueue();
+  if (S().itemCount > 0) Submit(false);
 }
+
+void Renderer::SetPartialRedraw(bool on) { S().partial = on; }
 
 FrameStats Renderer::LastFrameStats() { return S().last; }
 FrameStats Renderer::CurrentStats() { return S().current; }

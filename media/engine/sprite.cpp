@@ -182,6 +182,23 @@ void Sprite::Render() {
   if (!(w > 0) || !(h > 0) || tex_->Width() <= 0 || tex_->Height() <= 0) return;
   int pieceCount = 0;
   const Piece* pieces = PiecesFor(rect_, &pieceCount);
+  // Scaled, turned or off the pixel grid, a piece's texture coordinates
+  // could come out of the interpolation a rounding step off the whole
+  // quad's: such a sprite is drawn whole (or not at all, when nothing of it
+  // shows).
+  Piece whole;
+  if (pieceCount > 1 || (pieceCount == 1 && (pieces[0].x0 != 0 || pieces[0].y0 != 0 ||
+                                             pieces[0].x1 != int(w) || pieces[0].y1 != int(h)))) {
+    const float x0 = x_ - ax_ * w, y0 = y_ - ay_ * h;
+    const bool onGrid = x0 == std::floor(x0) && y0 == std::floor(y0) &&
+                        Renderer::ContentScaleFactor() == 1 &&
+                        Renderer::GetDesignSize().x == Renderer::GetFrameSize().x;
+    if (rot_ != 0 || sx_ != 1 || sy_ != 1 || !onGrid) {
+      whole = {0, 0, int16_t(std::min(w, 32767.0f)), int16_t(std::min(h, 32767.0f)), false};
+      pieces = &whole;
+      pieceCount = 1;
+    }
+  }
 
   // Corners about the anchor, scaled, then turned clockwise on screen
   // (y points up, so clockwise is the negative mathematical sense).

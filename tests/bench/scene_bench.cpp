@@ -1,13 +1,17 @@
-// What one frame of each heavy scene costs on the software rasteriser: the
-// game runs in this process on offscreen GLES2 (EGL surfaceless), is walked
-// through the title, the story map and three matches, and at each scene the
-// same frame is redrawn (the game paused) and finished with glFinish.
-// llvmpipe is held to one thread (LP_NUM_THREADS=0, unless set already), so
-// the process's CPU time per frame is the cost a player's machine pays.
+// What a frame of each heavy scene costs on the software rasteriser: the
+// game runs in this process on offscreen GLES2 (EGL surfaceless) and is
+// walked through the title, the story map and three matches. At each scene,
+// BM_SceneWhole draws the same frame again and again, whole (the game paused,
+// partial redraw off): what a frame costs when all of it changes. Then
+// BM_Scene plays on for two seconds of frames as a player sees them (partial
+// redraw on, where only what changed is drawn again). Every frame ends with
+// glFinish. llvmpipe is held to one thread (LP_NUM_THREADS=0, unless set
+// already), so the process's CPU time per frame is what the machine pays.
 //
-// Counters per frame: cpu_ms, draw_calls, quads, and the pixels filled as a
-// share of the screen, all of it and the part drawn with blending on (a
-// probe between the renderer and the GL device measures what reaches GL).
+// Counters per frame: cpu_ms (and max_ms, the dearest frame), draw_calls,
+// quads, and the pixels filled as a share of the screen, all of it and the
+// part drawn with blending on (a probe between the renderer and the GL
+// device measures what reaches GL), and the share of the screen redrawn.
 // SIXFOLD_BENCH_SHOTS=DIR writes each scene's frame to DIR/<scene>.png;
 // SIXFOLD_BENCH_DUMP=1 lists each scene's draw calls.
 // The scenes run in the order of the tour; each is reached once.
@@ -192,6 +196,11 @@ class ProbeDevice : public engine::RenderDevice {
   bool ReadPixels(int w, int h, std::vector<uint8_t>* out) override {
     return inner_->ReadPixels(w, h, out);
   }
+  bool KeepFrames(bool on) override { return inner_->KeepFrames(on); }
+  bool FrameKept() const override { return inner_->FrameKept(); }
+  void ClearRect(int x, int y, int w, int h, engine::Color4B c) override {
+    inner_->ClearRect(x, y, w, h, c);
+  }
 
   double fill = 0, blendedFill = 0;
   int drawCalls = 0;
@@ -284,6 +293,11 @@ struct Game {
     return true;
   }
 
+  // One frame of play, drawn as the player sees it.
+  void Play() {
+    Step();
+    glFinish();
+  }
   // The scene as it stands, drawn again: no game step, the same picture.
   void Redraw() {
     g_bPause = true;
@@ -294,6 +308,10 @@ struct Game {
     g_bPause = false;
   }
   void Shot(const char* name) {
+    engine::Renderer::SetPartialRedraw(false);
+    struct Restore {
+      ~Restore() { engine::Renderer::SetPartialRedraw(true); }
+    } restore;
     if (getenv("SIXFOLD_BENCH_DUMP")) {
       std::printf("scene %s\n", name);
       probe->dump = true;
@@ -319,6 +337,7 @@ Game& TheGame() {
 struct Scene {
   const char* name;
   bool (*reach)(Game&);
+  bool waitForTap;  // played without the computer answering the start window
 };
 
 const Scene kScenes[] = {
@@ -335,34 +354,40 @@ const Scene kScenes[] = {
        g.Tap(360, 1100, 29);
        g.Tap(690, 325, 69);
        return g_ProcState == kProcTitle;
-     }},
+     },
+     false},
     {"story_map",
      [](Game& g) {
        g.Tap(360, 540, 80);
        return g_ProcState == kProcTitle;
-     }},
+     },
+     false},
     {"mission_popup",
      [](Game& g) {
        if (!g.StartMatch(kModeStage, 1, 1, 1, 12)) return false;
        g.Run(20);
        return g_ProcState == kProcGame;
-     }},
+     },
+     true},
     {"stage_effects",
      [](Game& g) {
        g.Run(277);
        return g_ProcState == kProcGame;
-     }},
+     },
+     false},
     {"result",
      [](Game& g) {
-       g.Run(1120);
+       g.Run(1000);
        return g_ProcState == kProcGame;
-     }},
+     },
+     false},
     {"versus",
      [](Game& g) {
        if (!g.StartMatch(kModeVersus, 1, 1, 3, 1)) return false;
        g.Run(600);
        return g_ProcState == kProcGame;
-     }},
+     },
+     false},
 };
 constexpr int kSceneCount = sizeof kScenes / sizeof kScenes[0];
 
@@ -386,35 +411,74 @@ bool Reach(int scene) {
   return s_reached == scene;
 }
 
+void Report(benchmark::State& state, double cpu, double worst) {
+  const engine::FrameStats s = engine::Renderer::LastFrameStats();
+  const double n = state.iterations() ? double(state.iterations()) : 1;
+  const double screen = double(kW) * kH;
+  Game& g = TheGame();
+  state.counters["cpu_ms"] = cpu / n;
+  state.counters["max_ms"] = worst;
+  state.counters["draw_calls"] = g.probe->drawCalls;
+  state.counters["quads"] = s.quads;
+  state.counters["fill"] = g.probe->fill;
+  state.counters["fill_blended"] = g.probe->blendedFill;
+  state.counters["redrawn"] = s.redrawn / screen;
+}
+
+void BM_SceneWhole(benchmark::State& state, int scene) {
+  if (!Reach(scene)) {
+    state.SkipWithError("the tour could not reach this scene (no EGL, or the game went elsewhere)");
+    return;
+  }
+  Game& g = TheGame();
+  engine::Renderer::SetPartialRedraw(false);
+  g.Redraw();  // glyphs and first uses out of the way
+  double cpu = 0, worst = 0;
+  for (auto _ : state) {
+    const double t0 = ProcessCpuMs();
+    g.Redraw();
+    const double t = ProcessCpuMs() - t0;
+    cpu += t, worst = std::max(worst, t);
+  }
+  Report(state, cpu, worst);
+  engine::Renderer::SetPartialRedraw(true);
+}
+
 void BM_Scene(benchmark::State& state, int scene) {
   if (!Reach(scene)) {
     state.SkipWithError("the tour could not reach this scene (no EGL, or the game went elsewhere)");
     return;
   }
   Game& g = TheGame();
-  g.Redraw();  // glyphs and first uses out of the way
-  double cpu = 0;
+  const bool autoplay = g_AutoPlay;
+  if (kScenes[scene].waitForTap) g_AutoPlay = false;
+  double cpu = 0, worst = 0;
   for (auto _ : state) {
     const double t0 = ProcessCpuMs();
-    g.Redraw();
-    cpu += ProcessCpuMs() - t0;
+    g.Play();
+    const double t = ProcessCpuMs() - t0;
+    cpu += t, worst = std::max(worst, t);
   }
-  const engine::FrameStats s = engine::Renderer::LastFrameStats();
-  const double n = state.iterations() ? double(state.iterations()) : 1;
-  state.counters["cpu_ms"] = cpu / n;
-  state.counters["draw_calls"] = g.probe->drawCalls;
-  state.counters["quads"] = s.quads;
-  state.counters["fill"] = g.probe->fill;
-  state.counters["fill_blended"] = g.probe->blendedFill;
+  Report(state, cpu, worst);
+  g_AutoPlay = autoplay;
 }
 
+constexpr int kPlayedFrames = 2 * kFps;
+
 const bool s_registered = [] {
-  for (int i = 0; i < kSceneCount; ++i)
+  for (int i = 0; i < kSceneCount; ++i) {
+    benchmark::RegisterBenchmark((std::string("BM_SceneWhole/") + kScenes[i].name).c_str(),
+                                 BM_SceneWhole, i)
+        ->Unit(benchmark::kMillisecond)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->Iterations(30);
     benchmark::RegisterBenchmark((std::string("BM_Scene/") + kScenes[i].name).c_str(), BM_Scene, i)
         ->Unit(benchmark::kMillisecond)
         ->MeasureProcessCPUTime()
         ->UseRealTime()
-        ->MinTime(1.0);
+        ->Iterations(kPlayedFrames);
+  }
   return true;
 }();
 
