@@ -77,7 +77,12 @@ void MainFrame::Initialize() {
   if (!g_ShopCtrl) g_ShopCtrl = new CShopCtrl();
   if (!g_AniMation) g_AniMation = new CAnimation();
 
-  // 3. Sheets and motions every process uses.
+  // 3. Sheets and motions every process uses. The images of start-up, the
+  // logo's loads, the title and a match are decoded on worker threads from
+  // here on; until the logo's first frame is up, the ones under way are
+  // handed out empty and filled when they are done (nothing draws them yet).
+  CLogo::PrefetchStartImages();
+  engine::DeferUploads(true);
   g_Grp->LoadSprite(59, "joker");
   g_Grp->LoadSprite(53, "bombeffect");
   g_Grp->LoadSprite(55, "b_doctor");
@@ -137,6 +142,7 @@ void MainFrame::Initialize() {
   // 13. The busy indicator and number definition 9.
   g_Grp->LoadSprite(0, "loading");
   g_Grp->CreateNumber(9, 9, 4, -1, -1, -1);
+  engine::DeferUploads(false);
 
   // 14. The logo; its constructor does what Init would.
   delete g_Proc;
@@ -198,6 +204,10 @@ static void SwitchProcess() {
   }
   Trace("process", "\"from\": %d, \"to\": %d", from, next);
   if (g_Proc) g_Proc->Init();
+  // The second switch is the first into a match (through the title or the
+  // --start launcher): what was decoded ahead and not loaded by now goes.
+  static int switches = 0;
+  if (++switches == 2) engine::ReleasePrefetched();
 }
 
 void MainFrame::draw() {

@@ -37,6 +37,10 @@ struct Vertex {
 
 class Texture;
 class ShaderProgram;
+struct DecodedImage;
+namespace internal {
+void FillTexture(Texture* t, DecodedImage* image);
+}
 
 // --- Backend: what a GPU (or no GPU) must do. Only the renderer calls it. ----
 class RenderDevice {
@@ -132,16 +136,28 @@ class Texture {
   uint32_t handle_ = 0;
   int refs_ = 1;
   std::vector<uint8_t> cells_;
+  bool pending_ = false;  // handed out before its decode was done
   friend class Renderer;
+  friend void internal::FillTexture(Texture* t, DecodedImage* image);
 };
 
-// Decoding ahead: PNG assets decoded on worker threads (while the logo
-// shows), to be taken by Texture::CreateFromFile on the render thread.
-// Paths are asset names ("home.png"). Waiting for a decode in flight is
-// cheaper than decoding twice; a path never asked for decodes as usual.
-void PrefetchImages(const std::vector<std::string>& paths);
-// Drops decodes nobody took (waits for the workers to finish).
-void DropPrefetchedImages();
+// Decoding ahead, so that loading never stalls a frame: PNG assets (names
+// as for CreateFromFile, "home.png") are decoded on worker threads, and
+// UploadPrefetched turns finished ones into textures on the render thread,
+// a few a frame. Those are held until CreateFromFile asks for them (it then
+// costs nothing) or ReleasePrefetched lets them go. CreateFromFile waits
+// for a decode under way, except while DeferUploads is on: then it hands
+// out the texture at once, empty (it draws nothing), and the upload fills
+// it. A name never asked for decodes as before.
+void PrefetchImages(const std::vector<std::string>& names);
+void DeferUploads(bool on);
+// Uploads finished decodes for up to `budgetMs` (at least one when any is
+// ready); returns how many asked-for images are not uploaded yet.
+int UploadPrefetched(double budgetMs);
+// Waits for every decode asked for and uploads it (empty textures filled).
+void FinishPrefetched();
+// FinishPrefetched, then lets go of what nobody asked for.
+void ReleasePrefetched();
 
 // A linked program with its uniform values. Setting a uniform that differs
 // from the stored value flushes the batch if the program is in use, so
@@ -240,6 +256,7 @@ class Sprite {
   struct PieceCache {
     Rect rect{-1, -1, -1, -1};
     bool ready = false;
+    const uint8_t* cells = nullptr;
     std::vector<Piece> pieces;
   };
   PieceCache base_, other_;  // the sprite's own rectangle, and the last crop

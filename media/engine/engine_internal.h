@@ -16,6 +16,10 @@ ShaderProgram* BuiltinProgram(int which);  // null before the first Init
 // Decodes a PNG held in memory to RGBA8 (rows top first); false on any
 // error or an image larger than kMaxTextureSide on a side.
 constexpr int kMaxTextureSide = 8192;
+// Fills a texture handed out empty with its decoded image (null: it stays
+// empty and draws nothing).
+void FillTexture(Texture* t, DecodedImage* image);
+
 bool DecodePng(const std::vector<uint8_t>& file, int* w, int* h, std::vector<uint8_t>* rgba);
 
 }  // namespace internal

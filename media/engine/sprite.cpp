@@ -105,9 +105,12 @@ const Sprite::Piece* Sprite::PiecesFor(const Rect& r, int* count) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
   };
   PieceCache* cache = same(base_.rect, r) ? &base_ : &other_;
-  if (!cache->ready || !same(cache->rect, r)) {
+  // Cut again once the texture's cells are there (a texture loaded ahead
+  // gets them with its pixels).
+  if (!cache->ready || !same(cache->rect, r) || cache->cells != tex_->Cells()) {
     cache->rect = r;
     cache->ready = true;
+    cache->cells = tex_->Cells();
     Cut(r, &cache->pieces);
   }
   *count = int(cache->pieces.size());

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstring>
 #include <list>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <thread>
 
@@ -207,13 +210,17 @@ struct Job {
   std::string path;  // full path
   bool started = false, done = false, ok = false;
   DecodedImage image;
+  Texture* waiting = nullptr;  // handed out empty, filled by the upload
 };
 
 struct Prefetcher {
   std::mutex m;
   std::condition_variable cv;
-  std::list<Job> jobs;
+  std::list<Job> jobs;  // asked for and not uploaded yet
   int workers = 0;
+  bool defer = false;   // DeferUploads
+  size_t backlog = 0;   // bytes decoded and not uploaded yet
+  std::vector<std::pair<std::string, Texture*>> held;  // uploaded, not yet loaded
 };
 
 Prefetcher& P() {
@@ -221,11 +228,19 @@ Prefetcher& P() {
   return *p;
 }
 
+// Decoded pixels waiting for their upload are held to this much, so that
+// decoding ahead of a slow uploader does not pile up memory.
+constexpr size_t kMaxBacklog = size_t(16) << 20;
+
 void Work() {
   Prefetcher& p = P();
   std::unique_lock<std::mutex> lock(p.m);
   for (;;) {
-    auto it = std::find_if(p.jobs.begin(), p.jobs.end(), [](const Job& j) { return !j.started; });
+    auto unstarted = [&] {
+      return std::find_if(p.jobs.begin(), p.jobs.end(), [](const Job& j) { return !j.started; });
+    };
+    p.cv.wait(lock, [&] { return p.backlog < kMaxBacklog || unstarted() == p.jobs.end(); });
+    auto it = unstarted();
     if (it == p.jobs.end()) break;
     it->started = true;
     const std::string path = it->path;
@@ -238,29 +253,28 @@ void Work() {
     it->image = std::move(image);
     it->ok = ok;
     it->done = true;
+    p.backlog += it->image.rgba.size();
     p.cv.notify_all();
   }
   --p.workers;
   p.cv.notify_all();
 }
 
-// The decode of `full` made ahead, if one was asked for: waits when it is
-// under way, and takes back a job no worker has started (decoding it here
-// is sooner than waiting behind the queue).
-bool TakePrefetched(const std::string& full, DecodedImage* out, bool* ok) {
-  Prefetcher& p = P();
-  std::unique_lock<std::mutex> lock(p.m);
-  auto it = std::find_if(p.jobs.begin(), p.jobs.end(),
-                         [&](const Job& j) { return j.path == full; });
-  if (it == p.jobs.end()) return false;
-  if (!it->started) {
-    p.jobs.erase(it);
+// Width and height from a PNG file's header, without decoding it.
+bool PngSize(const std::string& full, int* w, int* h) {
+  FILE* f = std::fopen(full.c_str(), "rb");
+  if (!f) return false;
+  uint8_t head[24];
+  const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
+  std::fclose(f);
+  static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
     return false;
-  }
-  p.cv.wait(lock, [&] { return it->done; });
-  *out = std::move(it->image);
-  *ok = it->ok;
-  p.jobs.erase(it);
+  const uint32_t iw = BigEndian32(head + 16), ih = BigEndian32(head + 20);
+  if (iw == 0 || ih == 0 || iw > uint32_t(internal::kMaxTextureSide) ||
+      ih > uint32_t(internal::kMaxTextureSide))
+    return false;
+  *w = int(iw), *h = int(ih);
   return true;
 }
 
@@ -277,35 +291,134 @@ std::vector<Shared>& SharedTextures() {
 
 }  // namespace
 
-void PrefetchImages(const std::vector<std::string>& paths) {
+void PrefetchImages(const std::vector<std::string>& names) {
+#ifdef __GLIBC__
+  // Decoded images are megabytes each, made on worker threads: with a fixed
+  // threshold glibc maps them on their own and gives them back when freed,
+  // rather than keeping them in the workers' heaps for good.
+  static const bool mapped = mallopt(M_MMAP_THRESHOLD, 256 << 10) != 0;
+  (void)mapped;
+#endif
   Prefetcher& p = P();
   std::lock_guard<std::mutex> lock(p.m);
-  for (const std::string& name : paths) {
+  for (const std::string& name : names) {
     const std::string full = FullPathForAsset(name.c_str());
-    const bool queued = std::any_of(p.jobs.begin(), p.jobs.end(),
-                                    [&](const Job& j) { return j.path == full; });
-    if (queued) continue;
+    const bool known =
+        std::any_of(p.jobs.begin(), p.jobs.end(), [&](const Job& j) { return j.path == full; }) ||
+        std::any_of(SharedTextures().begin(), SharedTextures().end(),
+                    [&](const Shared& s) { return s.path == full; });
+    if (known) continue;
     p.jobs.emplace_back();
     p.jobs.back().path = full;
   }
   // A few workers: the render thread keeps a core, the decoder needs no more.
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-  const int want = static_cast<int>(std::min(3u, cores - 1));
-  while (p.workers < want) {
+  const int want = static_cast<int>(std::min(2u, cores - 1));
+  while (p.workers < want && !p.jobs.empty()) {
     ++p.workers;
     std::thread(Work).detach();
   }
 }
 
-void DropPrefetchedImages() {
+void DeferUploads(bool on) {
+  std::lock_guard<std::mutex> lock(P().m);
+  P().defer = on;
+}
+
+namespace {
+
+// Makes the texture of a finished job: fills the one handed out empty, or
+// makes one to hold until it is loaded. Render thread, lock not held.
+void Upload(Job& job) {
+  if (job.waiting) {
+    Texture* t = job.waiting;
+    internal::FillTexture(t, job.ok ? &job.image : nullptr);
+    return;
+  }
+  if (!job.ok || !Renderer::Ready()) return;
+  Texture* t = Texture::CreateFromImage(&job.image);
+  if (!t) return;
+  SharedTextures().push_back({job.path, t});
+  P().held.push_back({job.path, t});
+}
+
+}  // namespace
+
+int UploadPrefetched(double budgetMs) {
   Prefetcher& p = P();
-  std::unique_lock<std::mutex> lock(p.m);
-  for (Job& j : p.jobs) j.started = true;  // nothing new is begun
-  p.cv.wait(lock, [&] { return p.workers == 0; });
-  p.jobs.clear();
+  const auto start = std::chrono::steady_clock::now();
+  int uploaded = 0;
+  for (;;) {
+    std::list<Job> one;
+    {
+      std::lock_guard<std::mutex> lock(p.m);
+      auto it = std::find_if(p.jobs.begin(), p.jobs.end(), [](const Job& j) { return j.done; });
+      if (it == p.jobs.end()) break;
+      p.backlog -= std::min(p.backlog, it->image.rgba.size());
+      one.splice(one.begin(), p.jobs, it);
+      p.cv.notify_all();
+    }
+    Upload(one.front());
+    ++uploaded;
+    const double spent =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (spent >= budgetMs) break;
+  }
+  std::lock_guard<std::mutex> lock(p.m);
+  return int(p.jobs.size());
+}
+
+void FinishPrefetched() {
+  Prefetcher& p = P();
+  for (;;) {
+    UploadPrefetched(1e9);  // everything decoded so far
+    std::list<Job> mine;
+    {
+      std::unique_lock<std::mutex> lock(p.m);
+      if (p.jobs.empty()) return;
+      auto it = std::find_if(p.jobs.begin(), p.jobs.end(), [](const Job& j) { return !j.started; });
+      if (it == p.jobs.end()) {
+        // All under way: wait for one to finish.
+        p.cv.wait(lock, [&] {
+          return p.jobs.empty() ||
+                 std::any_of(p.jobs.begin(), p.jobs.end(), [](const Job& j) { return j.done; });
+        });
+        continue;
+      }
+      it->started = true;  // not begun by a worker: decoded here, sooner
+      mine.splice(mine.begin(), p.jobs, it);
+    }
+    Job& j = mine.front();
+    j.ok = DecodeImageFile(j.path.c_str(), &j.image);
+    j.done = true;
+    Upload(j);
+  }
+}
+
+void ReleasePrefetched() {
+  FinishPrefetched();
+  std::vector<std::pair<std::string, Texture*>> held;
+  held.swap(P().held);
+  for (auto& h : held) h.second->Release();
 }
 
 // --- Textures -------------------------------------------------------------
+
+namespace internal {
+
+void FillTexture(Texture* t, DecodedImage* image) {
+  t->pending_ = false;
+  RenderDevice* d = Renderer::Device();
+  if (!image || !d || image->w <= 0 || image->h <= 0) return;  // stays empty: draws nothing
+  const uint32_t handle = d->CreateTexture(image->w, image->h, image->rgba.data());
+  if (!handle) return;
+  t->width_ = image->w, t->height_ = image->h;
+  t->handle_ = handle;
+  if (image->cells.size() == size_t(t->CellsWide()) * t->CellsHigh())
+    t->cells_ = std::move(image->cells);
+}
+
+}  // namespace internal
 
 Texture* Texture::CreateFromPixels(int w, int h, const uint8_t* rgba, bool classify) {
   RenderDevice* d = Renderer::Device();
@@ -334,14 +447,50 @@ Texture* Texture::CreateFromImage(DecodedImage* image) {
 Texture* Texture::CreateFromFile(const char* path) {
   if (!path || !Renderer::Ready()) return nullptr;
   const std::string full = FullPathForAsset(path);
-  for (const Shared& s : SharedTextures())
-    if (s.path == full && s.tex->handle_) {
-      s.tex->Retain();
-      return s.tex;
-    }
+  Prefetcher& p = P();
+  for (const Shared& s : SharedTextures()) {
+    if (s.path != full || (!s.tex->handle_ && !s.tex->pending_)) continue;
+    // One made ahead passes on the reference it was held by.
+    for (size_t i = 0; i < p.held.size(); ++i)
+      if (p.held[i].second == s.tex) {
+        p.held[i] = p.held.back();
+        p.held.pop_back();
+        return s.tex;
+      }
+    s.tex->Retain();
+    return s.tex;
+  }
   DecodedImage image;
-  bool ok = false;
-  if (!TakePrefetched(full, &image, &ok)) ok = DecodeImageFile(full.c_str(), &image);
+  bool ok = false, taken = false;
+  {
+    std::unique_lock<std::mutex> lock(p.m);
+    auto it = std::find_if(p.jobs.begin(), p.jobs.end(),
+                           [&](const Job& j) { return j.path == full && !j.waiting; });
+    if (it != p.jobs.end()) {
+      int w = 0, h = 0;
+      if (!it->started) {
+        p.jobs.erase(it);  // decoding it here is sooner than waiting behind the queue
+      } else if (!it->done && p.defer && PngSize(full, &w, &h)) {
+        // Handed out at once, empty; UploadPrefetched fills it.
+        Texture* t = new Texture();
+        t->width_ = w, t->height_ = h;
+        t->pending_ = true;
+        it->waiting = t;
+        internal::RegisterTexture(t);
+        SharedTextures().push_back({full, t});
+        return t;
+      } else {
+        p.cv.wait(lock, [&] { return it->done; });
+        p.backlog -= std::min(p.backlog, it->image.rgba.size());
+        image = std::move(it->image);
+        ok = it->ok;
+        taken = true;
+        p.jobs.erase(it);
+        p.cv.notify_all();
+      }
+    }
+  }
+  if (!taken) ok = DecodeImageFile(full.c_str(), &image);
   if (!ok) return nullptr;
   Texture* t = CreateFromImage(&image);
   if (t) SharedTextures().push_back({full, t});
@@ -368,6 +517,11 @@ void Texture::Release() {
 }
 
 Texture::~Texture() {
+  if (pending_) {
+    std::lock_guard<std::mutex> lock(P().m);
+    for (Job& j : P().jobs)
+      if (j.waiting == this) j.waiting = nullptr;
+  }
   std::vector<Shared>& shared = SharedTextures();
   for (size_t i = 0; i < shared.size(); ++i)
     if (shared[i].tex == this) {
