@@ -134,8 +134,9 @@ void CLogo::PrefetchStartImages() {
 
 void CLogo::Process() {
   int n = frameCount++;
-  // A few decoded images a frame become textures, so the title finds them.
-  engine::UploadPrefetched(kUploadMsPerFrame);
+  // A few decoded images a frame become textures, so the title finds them;
+  // not on the first frame (up soonest) nor on the loading one.
+  if (n >= 2) engine::UploadPrefetched(kUploadMsPerFrame);
   if (n == 0) return;  // the logo is on screen once before the heavy loads
   if (n == 1) {
     // Images still being decoded are handed out empty and filled as their

@@ -7,6 +7,7 @@
 #include "app/app_globals.h"
 #include "app/logo.h"
 #include "app/process.h"
+#include "app/stats_overlay.h"
 #include "util/trace.h"
 #include "match/game.h"
 #include "match/game_main_ui.h"
@@ -211,6 +212,7 @@ static void SwitchProcess() {
 }
 
 void MainFrame::draw() {
+  g_StatsOverlay.FrameBegin();
   g_TickTime = CUtil::_TimeGetTime();
   if (g_Proc) {
     int busy = g_JniCtrl ? g_JniCtrl->Process() : 0;
@@ -242,6 +244,7 @@ void MainFrame::draw() {
     if (g_JniCtrl) g_JniCtrl->CheckLoadFullBanner();
 
     if (g_AchievePopupIdx >= 1) DrawAchieveBanner();
+    g_StatsOverlay.Draw();
 
     if (NextState != -1) SwitchProcess();
   }

@@ -296,7 +296,7 @@ void PrefetchImages(const std::vector<std::string>& names) {
   // Decoded images are megabytes each, made on worker threads: with a fixed
   // threshold glibc maps them on their own and gives them back when freed,
   // rather than keeping them in the workers' heaps for good.
-  static const bool mapped = mallopt(M_MMAP_THRESHOLD, 256 << 10) != 0;
+  static const bool mapped = mallopt(M_MMAP_THRESHOLD, 4 << 20) != 0;
   (void)mapped;
 #endif
   Prefetcher& p = P();
@@ -468,17 +468,19 @@ Texture* Texture::CreateFromFile(const char* path) {
                            [&](const Job& j) { return j.path == full && !j.waiting; });
     if (it != p.jobs.end()) {
       int w = 0, h = 0;
-      if (!it->started) {
-        p.jobs.erase(it);  // decoding it here is sooner than waiting behind the queue
-      } else if (!it->done && p.defer && PngSize(full, &w, &h)) {
-        // Handed out at once, empty; UploadPrefetched fills it.
+      if (!it->done && p.defer && PngSize(full, &w, &h)) {
+        // Handed out at once, empty; UploadPrefetched fills it. Its decode
+        // goes to the front of the queue.
         Texture* t = new Texture();
         t->width_ = w, t->height_ = h;
         t->pending_ = true;
         it->waiting = t;
+        if (!it->started) p.jobs.splice(p.jobs.begin(), p.jobs, it);
         internal::RegisterTexture(t);
         SharedTextures().push_back({full, t});
         return t;
+      } else if (!it->started) {
+        p.jobs.erase(it);  // decoding it here is sooner than waiting behind the queue
       } else {
         p.cv.wait(lock, [&] { return it->done; });
         p.backlog -= std::min(p.backlog, it->image.rgba.size());

@@ -13,6 +13,7 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/process.h"
+#include "app/stats_overlay.h"
 #include "util/trace.h"
 #include "match/game.h"
 #include "media/engine/engine.h"
@@ -111,6 +112,7 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
   }
 
   if (options.seedSet) srand(options.seed);
+  g_StatsOverlay.SetEnabled(options.stats);
 
   // The keyboard and gamepad drive the match's controls.
   SetKeyHook(GameKeyEvent);
