@@ -70,6 +70,12 @@ class Gles2Device : public RenderDevice {
   void DestroyTexture(uint32_t handle) override {
     if (!handle) return;
     if (boundTexture_ == handle) boundTexture_ = 0;
+    for (size_t i = 0; i < filters_.size(); ++i)
+      if (filters_[i].first == handle) {
+        filters_[i] = filters_.back();
+        filters_.pop_back();
+        break;
+      }
     GLuint t = handle;
     glDeleteTextures(1, &t);
   }
@@ -193,6 +199,24 @@ class Gles2Device : public RenderDevice {
     if (handle == boundTexture_) return;
     glBindTexture(GL_TEXTURE_2D, handle);
     boundTexture_ = handle;
+  }
+
+  void SetTextureFilter(bool nearest) override {
+    if (!boundTexture_) return;
+    // Each texture keeps its own setting; linear until told otherwise.
+    bool* now = nullptr;
+    for (auto& f : filters_)
+      if (f.first == boundTexture_) now = &f.second;
+    if (!now) {
+      if (!nearest) return;
+      filters_.push_back({boundTexture_, false});
+      now = &filters_.back().second;
+    }
+    if (*now == nearest) return;
+    const GLint mode = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
+    *now = nearest;
   }
 
   void SetBlend(bool premultiplied) override {
@@ -340,6 +364,7 @@ class Gles2Device : public RenderDevice {
   bool premultiplied_ = false, blendKnown_ = false, blendOn_ = true, scissorOn_ = false;
   bool keep_ = false, kept_ = false;
   Target target_;
+  std::vector<std::pair<uint32_t, bool>> filters_;  // textures not at linear, once set
 };
 
 }  // namespace

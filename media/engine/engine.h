@@ -63,6 +63,9 @@ class RenderDevice {
   virtual void SetUniformInt(uint32_t program, int loc, int v) = 0;
   virtual void SetUniform4f(uint32_t program, int loc, const float* v) = 0;
   virtual void BindTexture(uint32_t handle) = 0;  // 0 = none (primitives)
+  // Sampling of the bound texture: linear (the default) or nearest, which
+  // the renderer asks for only where both give the same pixels.
+  virtual void SetTextureFilter(bool nearest) {}
   virtual void SetBlend(bool premultiplied) = 0;
   // Blending off for draws whose every fragment is opaque: the same pixels,
   // without reading the destination. Devices that ignore it keep blending.

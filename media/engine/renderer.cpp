@@ -83,7 +83,7 @@ constexpr int kMaxCovers = 16;
 constexpr int kMaxItems = kFrameVertices / 6;
 constexpr int kMaxStates = 4096;
 constexpr int kMaxUniforms = 4096;
-constexpr int kMaxDamage = 8;
+constexpr int kMaxDamage = 16;
 // A draw that moved is searched this far ahead in the other frame's list.
 constexpr int kMatchWindow = 32;
 // Past this share of the frame, one whole redraw is cheaper than parts.
@@ -106,6 +106,7 @@ struct DrawState {
   bool premultiplied = false;
   bool blend = true;
   bool white = true;  // every vertex white and opaque: the plain program will do
+  bool nearest = false;  // texel for pixel: nearest sampling gives the same
   ScissorBox scissor;
 };
 
@@ -303,21 +304,22 @@ bool Measure(const Vertex* v, int n, Footprint* out) {
   return finish(xs[cur], ys[cur], m);
 }
 
-bool SameState(const DrawState& d, uint32_t texture, ShaderProgram* p) {
+bool SameState(const DrawState& d, uint32_t texture, ShaderProgram* p, bool nearest) {
   const State& s = S();
   return d.texture == texture && d.program == p && d.epoch == p->Epoch() &&
-         d.premultiplied == s.premultiplied && !(d.scissor != s.scissor);
+         d.premultiplied == s.premultiplied && !(d.scissor != s.scissor) && d.nearest == nearest;
 }
 
 // The state for the next draw, a new one when anything differs. A big
 // opaque draw starts a run without blending; anything not opaque ends it.
-int StateFor(uint32_t texture, ShaderProgram* p, bool opaque, double area, bool white) {
+int StateFor(uint32_t texture, ShaderProgram* p, bool opaque, double area, bool white,
+             bool nearest) {
   State& s = S();
   const bool wantNoBlend = opaque && area >= kOpaqueSplitPixels;
   if (s.stateCount > 0) {
     DrawState& d = s.states[s.stateCount - 1];
     const bool lastIsOurs = s.itemCount > 0 && s.items[s.itemCount - 1].state == s.stateCount - 1;
-    if (lastIsOurs && SameState(d, texture, p) && !(d.blend && wantNoBlend) &&
+    if (lastIsOurs && SameState(d, texture, p, nearest) && !(d.blend && wantNoBlend) &&
         !(!d.blend && !opaque)) {
       d.white = d.white && white;
       return s.stateCount - 1;
@@ -333,6 +335,7 @@ int StateFor(uint32_t texture, ShaderProgram* p, bool opaque, double area, bool 
   d.scissor = s.scissor;
   d.blend = !wantNoBlend;
   d.white = white;
+  d.nearest = nearest;
   d.uniFirst = s.uniformCount;
   d.uniCount = int(p->Uniforms().size());
   for (const ShaderProgram::Uniform& u : p->Uniforms()) s.uniforms[s.uniformCount++] = u;
@@ -366,13 +369,13 @@ void AddCover(const Footprint& f, int item) {
 
 // Queues one draw of `n` vertices (already expanded to triangles).
 void Queue(const Vertex* v, int n, uint32_t texture, ShaderProgram* p, const Footprint& f,
-           bool opaque) {
+           bool opaque, bool nearest = false) {
   State& s = S();
   bool white = true;
   for (int i = 0; i < n && white; ++i)
     white = v[i].r == 255 && v[i].g == 255 && v[i].b == 255 && v[i].a == 255;
   if (s.count + n > kFrameVertices || s.itemCount == kMaxItems) Renderer::Flush();
-  const int state = StateFor(texture, p, opaque, f.area, white);
+  const int state = StateFor(texture, p, opaque, f.area, white, nearest);
   Item& it = s.items[s.itemCount];
   it.first = s.count;
   it.count = n;
@@ -419,6 +422,7 @@ void Apply(const DrawState& d, const Box* within) {
       dev->SetUniform4f(handle, u.loc, u.f);
   }
   dev->BindTexture(d.texture);
+  if (d.texture) dev->SetTextureFilter(d.nearest);
   dev->SetBlend(d.premultiplied);
   dev->SetBlendEnabled(d.blend);
   if (!within) {
@@ -472,7 +476,7 @@ uint64_t HashState(const DrawState& d) {
   uint64_t h = Mix(0x51ed270b2e4c7c3dull, d.texture);
   h = Mix(h, d.program->Handle());
   // Not the plain program choice: it draws the very pixels of the default.
-  h = Mix(h, (d.blend ? 1u : 0u) | (d.premultiplied ? 2u : 0u) |
+  h = Mix(h, (d.blend ? 1u : 0u) | (d.premultiplied ? 2u : 0u) | (d.nearest ? 16u : 0u) |
                  (d.scissor.on ? 8u : 0u));
   if (d.scissor.on) {
     const int box[4] = {d.scissor.x, d.scissor.y, d.scissor.w, d.scissor.h};
@@ -515,14 +519,24 @@ void AddDamage(const Sign& g) {
   auto touch = [](const Box& a, const Box& c) {
     return a.x0 <= c.x1 && c.x0 <= a.x1 && a.y0 <= c.y1 && c.y0 <= a.y1;
   };
+  auto overlap = [](const Box& a, const Box& c) {
+    return a.x0 < c.x1 && c.x0 < a.x1 && a.y0 < c.y1 && c.y0 < a.y1;
+  };
   auto join = [](Box& a, const Box& c) {
     a.x0 = std::min(a.x0, c.x0), a.y0 = std::min(a.y0, c.y0);
     a.x1 = std::max(a.x1, c.x1), a.y1 = std::max(a.y1, c.y1);
   };
-  // Into a box it touches, or the one it grows least, when all are taken.
+  // Into a box where the two together cover little more than each alone
+  // (so that two things far apart stay two parts), or the one it grows
+  // least when all are taken.
+  auto cheap = [&](const Box& a, const Box& c) {
+    Box u = a;
+    join(u, c);
+    return touch(a, c) && u.Area() * 4 <= (a.Area() + c.Area()) * 5;
+  };
   int into = -1;
   for (int i = 0; i < s.damageCount && into < 0; ++i)
-    if (touch(s.damage[i], b)) into = i;
+    if (cheap(s.damage[i], b)) into = i;
   if (into < 0 && s.damageCount < kMaxDamage) {
     s.damage[s.damageCount++] = b;
     return;
@@ -537,11 +551,12 @@ void AddDamage(const Sign& g) {
     }
   }
   join(s.damage[into], b);
-  // The grown box may now touch others: fold them in.
+  // The grown box may now overlap others: those fold in (parts must not
+  // overlap, or a pixel would be drawn twice over).
   for (bool again = true; again;) {
     again = false;
     for (int i = 0; i < s.damageCount; ++i)
-      if (i != into && touch(s.damage[i], s.damage[into])) {
+      if (i != into && overlap(s.damage[i], s.damage[into])) {
         join(s.damage[into], s.damage[i]);
         s.damage[i] = s.damage[--s.damageCount];
         if (into == s.damageCount) into = i;
@@ -690,6 +705,25 @@ void Submit(bool endOfFrame) {
 
 // What was drawn no longer tells what is on the target.
 void ForgetLastFrame() { S().lastValid = false; }
+
+// Whether a quad (bl, br, tr, tl) shows its texels one to a frame pixel,
+// unturned, with texel edges on pixel edges: then every pixel samples a
+// texel's centre, where linear filtering gives that texel, and nearest
+// sampling (cheaper on a software rasteriser) gives the same.
+bool TexelForPixel(const Vertex* q, const Texture* tex) {
+  const State& s = S();
+  if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return false;
+  if (q[0].u != q[3].u || q[1].u != q[2].u || q[0].v != q[1].v || q[2].v != q[3].v) return false;
+  auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-3; };
+  const double x0 = double(q[0].x) * s.scaleX, x1 = double(q[1].x) * s.scaleX;
+  const double y0 = double(q[0].y) * s.scaleY, y1 = double(q[2].y) * s.scaleY;
+  const double tw = tex->Width(), th = tex->Height();
+  const double u0 = double(q[0].u) * tw, u1 = double(q[1].u) * tw;
+  const double v0 = double(q[0].v) * th, v1 = double(q[2].v) * th;
+  return whole(x0) && whole(x1) && whole(y0) && whole(y1) && whole(u0) && whole(u1) &&
+         whole(v0) && whole(v1) && std::fabs(std::fabs(x1 - x0) - std::fabs(u1 - u0)) < 1e-3 &&
+         std::fabs(std::fabs(y1 - y0) - std::fabs(v1 - v0)) < 1e-3;
+}
 
 }  // namespace
 
@@ -866,7 +900,8 @@ void Renderer::AddQuad(Texture* tex, ShaderProgram* prog, const Vertex quad[4], 
     return;
   }
   const Vertex v[6] = {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]};
-  Queue(v, 6, handle, p, f, opaqueTexels && solid && p->KeepsOpacity());
+  Queue(v, 6, handle, p, f, opaqueTexels && solid && p->KeepsOpacity(),
+        tex && TexelForPixel(quad, tex));
 }
 
 void Renderer::AddTriangles(const Vertex* v, int n, ShaderProgram* prog) {

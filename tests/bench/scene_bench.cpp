@@ -145,6 +145,7 @@ class ProbeDevice : public engine::RenderDevice {
   }
   void SetBlend(bool premultiplied) override { inner_->SetBlend(premultiplied); }
   void SetBlendEnabled(bool on) override { inner_->SetBlendEnabled(on); }
+  void SetTextureFilter(bool nearest) override { inner_->SetTextureFilter(nearest); }
   void SetScissor(bool on, int x, int y, int w, int h) override {
     scissor_ = on, sx_ = x, sy_ = y, sw_ = w, sh_ = h;
     inner_->SetScissor(on, x, y, w, h);
