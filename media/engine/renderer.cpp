@@ -307,20 +307,25 @@ bool Measure(const Vertex* v, int n, Footprint* out) {
 bool SameState(const DrawState& d, uint32_t texture, ShaderProgram* p, bool nearest) {
   const State& s = S();
   return d.texture == texture && d.program == p && d.epoch == p->Epoch() &&
-         d.premultiplied == s.premultiplied && !(d.scissor != s.scissor) && d.nearest == nearest;
+         d.premultiplied == s.premultiplied && !(d.scissor != s.scissor) &&
+         (nearest || !d.nearest);
 }
 
 // The state for the next draw, a new one when anything differs. A big
 // opaque draw starts a run without blending; anything not opaque ends it.
+// Likewise a big draw of texels one to a pixel starts a run with nearest
+// sampling, which ends at the first draw that is not so; small ones join
+// the run they meet (linear sampling is right for them too).
 int StateFor(uint32_t texture, ShaderProgram* p, bool opaque, double area, bool white,
              bool nearest) {
   State& s = S();
   const bool wantNoBlend = opaque && area >= kOpaqueSplitPixels;
+  const bool wantNearest = nearest && area >= kOpaqueSplitPixels;
   if (s.stateCount > 0) {
     DrawState& d = s.states[s.stateCount - 1];
     const bool lastIsOurs = s.itemCount > 0 && s.items[s.itemCount - 1].state == s.stateCount - 1;
     if (lastIsOurs && SameState(d, texture, p, nearest) && !(d.blend && wantNoBlend) &&
-        !(!d.blend && !opaque)) {
+        !(!d.blend && !opaque) && !(!d.nearest && wantNearest)) {
       d.white = d.white && white;
       return s.stateCount - 1;
     }
@@ -335,7 +340,7 @@ int StateFor(uint32_t texture, ShaderProgram* p, bool opaque, double area, bool 
   d.scissor = s.scissor;
   d.blend = !wantNoBlend;
   d.white = white;
-  d.nearest = nearest;
+  d.nearest = wantNearest;
   d.uniFirst = s.uniformCount;
   d.uniCount = int(p->Uniforms().size());
   for (const ShaderProgram::Uniform& u : p->Uniforms()) s.uniforms[s.uniformCount++] = u;
