@@ -95,23 +95,24 @@ void CLogo::LoadShared() {
   }
 }
 
-void CLogo::PrefetchStartImages() {
-  // The loads of start-up, of the second logo frame, of the title's Init and
-  // of a match's Init, in the order they come. A name missing here is only
-  // decoded when it is loaded, as before.
+void CLogo::PrefetchStartImages(bool title) {
+  // The loads of start-up, of the second logo frame and of a match's Init,
+  // in the order they come, then the title's (CTitle::Init). A name missing
+  // here is only decoded when it is loaded, as before.
   static const char* const kNames[] = {
       // MainFrame::Initialize
       "joker", "bombeffect", "b_doctor", "doctor", "doctorbg", "daily", "loading",
       // LoadShared
       "pzicon", "main_2", "b_puyo", "select", "pvp", "option", "achieve", "attack",
-      // CTitle::Init
-      "titleback1", "home", "titleparts", "plate", "plate2", "pop", "shop", "b_tetris",
-      "b_hexa", "b_8x8", "b_magic", "object1", "storyobj", "skinlist", "pop0", "level",
-      "storybg",
       // CGame::Init
-      "back", "grid", "backobj"};
+      "back", "grid", "backobj", "pop", "object1"};
+  static const char* const kTitleNames[] = {
+      "titleback1", "home", "titleparts", "plate", "plate2", "shop", "b_tetris", "b_hexa",
+      "b_8x8", "b_magic", "storyobj", "skinlist", "pop0", "level", "storybg"};
   std::vector<std::string> names;
   for (const char* n : kNames) names.push_back(std::string(n) + ".png");
+  if (title)
+    for (const char* n : kTitleNames) names.push_back(std::string(n) + ".png");
   char name[40];
   if (g_SelectPlayer >= 0 && g_SelectPlayer < kPartners) {
     snprintf(name, sizeof name, "chara%d.png", g_SelectPlayer + 1);

@@ -26,8 +26,9 @@ class CLogo : public IProcess {
   int FrameCount() const { return frameCount; }
 
   // Asks for the decoding ahead of every image start-up, the logo, the
-  // title and the first match load (MainFrame::Initialize, before its loads).
-  static void PrefetchStartImages();
+  // title (unless `title` is false: a run that starts a match at once) and
+  // the first match load (MainFrame::Initialize, before its loads).
+  static void PrefetchStartImages(bool title);
   // Upload time a logo frame may spend on decoded images.
   static constexpr double kUploadMsPerFrame = 6;
 

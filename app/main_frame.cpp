@@ -82,7 +82,9 @@ void MainFrame::Initialize() {
   // logo's loads, the title and a match are decoded on worker threads from
   // here on; until the logo's first frame is up, the ones under way are
   // handed out empty and filled when they are done (nothing draws them yet).
-  CLogo::PrefetchStartImages();
+  // A process factory in place means the first switch is not to the title
+  // (a match started from the command line, or a test's own processes).
+  CLogo::PrefetchStartImages(s_factory == nullptr);
   engine::DeferUploads(true);
   g_Grp->LoadSprite(59, "joker");
   g_Grp->LoadSprite(53, "bombeffect");

@@ -178,10 +178,16 @@ class Gles2Device : public RenderDevice {
     scissorOn_ = true;  // the next SetScissor puts it right
   }
 
-  // Hands the frame to the GPU. A window's swap would do it; an offscreen
-  // context has no swap, and a software rasteriser would otherwise pile up
-  // every frame's commands until the next read-back.
-  void EndFrame() override { glFlush(); }
+  // Hands the frame to the GPU. An offscreen context has no swap, and a
+  // software rasteriser would otherwise pile up every frame's commands until
+  // the next read-back.
+  void EndFrame() override {
+    // A window's swap flushes on its own; a second flush would make the
+    // rasteriser's threads meet twice a frame for nothing.
+    GLint fb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+    if (fb != 0) glFlush();
+  }
 
   void UseProgram(uint32_t program, const float* mvp) override {
     if (program != program_) {

@@ -103,9 +103,9 @@ struct DecodedImage {
   std::vector<uint8_t> rgba;   // rows top first
   std::vector<uint8_t> cells;  // (w / 8 rounded up) x (h / 8 rounded up)
 };
-// Reads and decodes a PNG asset and classifies its cells; false when the
-// file is missing or not a usable image. Thread-safe.
-bool DecodeImageFile(const char* path, DecodedImage* out);
+// Reads and decodes a PNG asset and (with `classify`) classifies its cells;
+// false when the file is missing or not a usable image. Thread-safe.
+bool DecodeImageFile(const char* path, DecodedImage* out, bool classify = true);
 // The cell classes of an RGBA image (see kCellVisible).
 void ClassifyCells(int w, int h, const uint8_t* rgba, std::vector<uint8_t>* cells);
 

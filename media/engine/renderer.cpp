@@ -184,10 +184,10 @@ struct State {
   ShaderProgram* plainProgram = nullptr;
 };
 
-State& S() {
-  static State* s = new State();  // never destroyed: textures may die at exit
-  return *s;
-}
+// Made when the program starts and never destroyed (textures may die at
+// exit); a plain pointer, so that the many calls a frame cost one load.
+State* const g_state = new State();
+inline State& S() { return *g_state; }
 
 float FrameW() { return S().frameW > 0 ? float(S().frameW) : S().baseW; }
 float FrameH() { return S().frameH > 0 ? float(S().frameH) : S().baseH; }
@@ -269,7 +269,17 @@ bool Measure(const Vertex* v, int n, Footprint* out) {
     return out->area > 0;
   };
   // Most draws lie inside the clip: nothing to cut.
-  if (bx0 >= cx0 && bx1 <= cx1 && by0 >= cy0 && by1 <= cy1) return finish(xs[0], ys[0], m);
+  if (bx0 >= cx0 && bx1 <= cx1 && by0 >= cy0 && by1 <= cy1) {
+    // An unturned quad (bl, br, tr, tl) is its own bounds.
+    if (n == 4 && xs[0][0] == xs[0][3] && xs[0][1] == xs[0][2] && ys[0][0] == ys[0][1] &&
+        ys[0][2] == ys[0][3]) {
+      out->x0 = bx0, out->x1 = bx1, out->y0 = by0, out->y1 = by1;
+      out->area = double(bx1 - bx0) * (by1 - by0);
+      out->rect = true;
+      return out->area > 0;
+    }
+    return finish(xs[0], ys[0], m);
+  }
   // Sutherland-Hodgman against the four sides; a quad stays within 8 points.
   int cur = 0;
   for (int side = 0; side < 4; ++side) {
@@ -719,7 +729,10 @@ bool TexelForPixel(const Vertex* q, const Texture* tex) {
   const State& s = S();
   if (q[0].y != q[1].y || q[2].y != q[3].y || q[0].x != q[3].x || q[1].x != q[2].x) return false;
   if (q[0].u != q[3].u || q[1].u != q[2].u || q[0].v != q[1].v || q[2].v != q[3].v) return false;
-  auto whole = [](double v) { return std::fabs(v - std::round(v)) < 1e-3; };
+  auto whole = [](double v) {
+    const double r = double(int64_t(v < 0 ? v - 0.5 : v + 0.5));
+    return std::fabs(v - r) < 1e-3;
+  };
   const double x0 = double(q[0].x) * s.scaleX, x1 = double(q[1].x) * s.scaleX;
   const double y0 = double(q[0].y) * s.scaleY, y1 = double(q[2].y) * s.scaleY;
   const double tw = tex->Width(), th = tex->Height();

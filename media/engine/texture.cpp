@@ -189,7 +189,7 @@ void ClassifyCells(int w, int h, const uint8_t* rgba, std::vector<uint8_t>* cell
   }
 }
 
-bool DecodeImageFile(const char* path, DecodedImage* out) {
+bool DecodeImageFile(const char* path, DecodedImage* out, bool classify) {
   out->rgba.clear();
   out->cells.clear();
   std::vector<uint8_t> file;
@@ -198,7 +198,7 @@ bool DecodeImageFile(const char* path, DecodedImage* out) {
     Log("not a usable PNG image: %s", path);
     return false;
   }
-  ClassifyCells(out->w, out->h, out->rgba.data(), &out->cells);
+  if (classify) ClassifyCells(out->w, out->h, out->rgba.data(), &out->cells);
   return true;
 }
 
@@ -209,9 +209,14 @@ namespace {
 struct Job {
   std::string path;  // full path
   bool started = false, done = false, ok = false;
+  bool classify = true;
   DecodedImage image;
   Texture* waiting = nullptr;  // handed out empty, filled by the upload
 };
+
+// Cell classes only where pixels are drawn: without a GPU they would cost
+// the decode's time again for nothing.
+bool ClassifyForDevice() { return Renderer::Device() && !Renderer::Device()->IsNull(); }
 
 struct Prefetcher {
   std::mutex m;
@@ -244,9 +249,10 @@ void Work() {
     if (it == p.jobs.end()) break;
     it->started = true;
     const std::string path = it->path;
+    const bool classify = it->classify;
     lock.unlock();
     DecodedImage image;
-    const bool ok = DecodeImageFile(path.c_str(), &image);
+    const bool ok = DecodeImageFile(path.c_str(), &image, classify);
     lock.lock();
     // std::list keeps `it` valid while others add jobs; nobody removes a
     // started job before it is done.
@@ -310,6 +316,7 @@ void PrefetchImages(const std::vector<std::string>& names) {
     if (known) continue;
     p.jobs.emplace_back();
     p.jobs.back().path = full;
+    p.jobs.back().classify = ClassifyForDevice();
   }
   // A few workers: the render thread keeps a core, the decoder needs no more.
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -389,7 +396,7 @@ void FinishPrefetched() {
       mine.splice(mine.begin(), p.jobs, it);
     }
     Job& j = mine.front();
-    j.ok = DecodeImageFile(j.path.c_str(), &j.image);
+    j.ok = DecodeImageFile(j.path.c_str(), &j.image, j.classify);
     j.done = true;
     Upload(j);
   }
@@ -492,7 +499,7 @@ Texture* Texture::CreateFromFile(const char* path) {
       }
     }
   }
-  if (!taken) ok = DecodeImageFile(full.c_str(), &image);
+  if (!taken) ok = DecodeImageFile(full.c_str(), &image, ClassifyForDevice());
   if (!ok) return nullptr;
   Texture* t = CreateFromImage(&image);
   if (t) SharedTextures().push_back({full, t});
