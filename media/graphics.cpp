@@ -207,6 +207,15 @@ int Graphics::LoadSprite(int slot, const char* imageName, const char* tableName)
 int Graphics::LoadSheet(int slot, const char* imageName, const char* tableName, bool clip) {
   if (slot < 0 || slot >= kSheetSlots || !imageName || !tableName) return 0;
   _SHEETSLOT& s = sheets[slot];
+  // The old sheet's texture lives until the new one is made: loading the same
+  // image again then takes it as it is instead of decoding it once more.
+  struct Keep {
+    engine::Texture* t;
+    ~Keep() {
+      if (t) t->Release();
+    }
+  } keep{s.sheet};
+  if (keep.t) keep.t->Retain();
   UnloadSprite(slot);
 
   char path[kNameMax + 8];

@@ -382,7 +382,7 @@ void FinishPrefetched() {
     std::list<Job> mine;
     {
       std::unique_lock<std::mutex> lock(p.m);
-      if (p.jobs.empty()) return;
+      if (p.jobs.empty()) break;
       auto it = std::find_if(p.jobs.begin(), p.jobs.end(), [](const Job& j) { return !j.started; });
       if (it == p.jobs.end()) {
         // All under way: wait for one to finish.
@@ -400,6 +400,9 @@ void FinishPrefetched() {
     j.done = true;
     Upload(j);
   }
+#ifdef __GLIBC__
+  malloc_trim(0);  // what the decodes left in the workers' heaps goes back
+#endif
 }
 
 void ReleasePrefetched() {
