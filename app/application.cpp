@@ -9,6 +9,7 @@
 #include "app/app_globals.h"
 #include "app/main_frame.h"
 #include "app/process.h"
+#include "app/stats_overlay.h"
 #include "bridge/jni_ctrl.h"
 #include "match/game.h"
 #include "match/match_globals.h"
@@ -171,6 +172,8 @@ void AppDidEnterBackground() {
   if (g_Util) g_Util->SetPause();
   else g_bPause = true;
 }
+
+void AppSetStats(bool on) { g_StatsOverlay.SetEnabled(on); }
 
 void AppFocusLost() {
   if (g_ProcState == kProcGame && g_Proc) g_Proc->SendMess(2, 0, 0, 0);  // the match pauses

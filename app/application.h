@@ -45,6 +45,9 @@ void AppWillEnterForeground();
 // The window lost the focus (the player switched away): a match pauses under
 // its pause menu; the menus and their music go on.
 void AppFocusLost();
+// --stats: frame time, draw calls, quads and fill on the screen and once a
+// second in the trace.
+void AppSetStats(bool on);
 
 // The host is finishing: the back key no longer reaches the game.
 void AppFinish();

@@ -2,9 +2,12 @@
 #include "app/logo.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/app_globals.h"
 #include "app/main_frame.h"
+#include "media/engine/engine.h"
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
@@ -93,15 +96,63 @@ void CLogo::LoadShared() {
   }
 }
 
+void CLogo::PrefetchStartImages(bool title) {
+  // The loads of start-up, of the second logo frame and of a match's Init,
+  // in the order they come, then the title's (CTitle::Init). A name missing
+  // here is only decoded when it is loaded, as before.
+  static const char* const kNames[] = {
+      // MainFrame::Initialize
+      "joker", "bombeffect", "b_doctor", "doctor", "doctorbg", "daily", "loading",
+      // LoadShared
+      "pzicon", "main_2", "b_puyo", "select", "pvp", "option", "achieve", "attack",
+      // CGame::Init
+      "back", "grid", "backobj", "pop", "object1"};
+  static const char* const kTitleNames[] = {
+      "titleback1", "home", "titleparts", "plate", "plate2", "shop", "b_tetris", "b_hexa",
+      "b_8x8", "b_magic", "storyobj", "skinlist", "pop0", "level", "storybg"};
+  std::vector<std::string> names;
+  for (const char* n : kNames) names.push_back(std::string(n) + ".png");
+  if (title)
+    for (const char* n : kTitleNames) names.push_back(std::string(n) + ".png");
+  char name[40];
+  if (g_SelectPlayer >= 0 && g_SelectPlayer < kPartners) {
+    snprintf(name, sizeof name, "chara%d.png", g_SelectPlayer + 1);
+    names.push_back(name);
+  }
+  for (int i = 1; i <= 10; ++i) {
+    snprintf(name, sizeof name, "eff/eff_1_%d.png", i);
+    names.push_back(name);
+  }
+  for (int i = 1; i <= 9; ++i) {
+    snprintf(name, sizeof name, "eff/eff3_%d.png", i);
+    names.push_back(name);
+  }
+  for (int i = 1; i <= 7; ++i) {
+    snprintf(name, sizeof name, "wind0%d.png", i);
+    names.push_back(name);
+  }
+  engine::PrefetchImages(names);
+}
+
 void CLogo::Process() {
   int n = frameCount++;
+  // A few decoded images a frame become textures, so the title finds them;
+  // not on the first frame (up soonest) nor on the loading one.
+  if (n >= 2) engine::UploadPrefetched(kUploadMsPerFrame);
   if (n == 0) return;  // the logo is on screen once before the heavy loads
   if (n == 1) {
+    // Images still being decoded are handed out empty and filled as their
+    // decodes finish; the logo draws none of them.
+    engine::DeferUploads(true);
     LoadShared();
+    engine::DeferUploads(false);
     return;
   }
   // Counted from construction, so the loading frame is part of the time.
-  if (CUtil::_TimeGetTime() - startTime > kShowMs) SetProcess(kProcTitle);
+  if (CUtil::_TimeGetTime() - startTime > kShowMs) {
+    engine::FinishPrefetched();  // every image whole before the title draws
+    SetProcess(kProcTitle);
+  }
 }
 
 void CLogo::Free() {}

@@ -7,6 +7,7 @@
 #include "app/app_globals.h"
 #include "app/logo.h"
 #include "app/process.h"
+#include "app/stats_overlay.h"
 #include "util/trace.h"
 #include "match/game.h"
 #include "match/game_main_ui.h"
@@ -78,7 +79,14 @@ void MainFrame::Initialize() {
   if (!g_ShopCtrl) g_ShopCtrl = new CShopCtrl();
   if (!g_AniMation) g_AniMation = new CAnimation();
 
-  // 3. Sheets and motions every process uses.
+  // 3. Sheets and motions every process uses. The images of start-up, the
+  // logo's loads, the title and a match are decoded on worker threads from
+  // here on; until the logo's first frame is up, the ones under way are
+  // handed out empty and filled when they are done (nothing draws them yet).
+  // A process factory in place means the first switch is not to the title
+  // (a match started from the command line, or a test's own processes).
+  CLogo::PrefetchStartImages(s_factory == nullptr);
+  engine::DeferUploads(true);
   g_Grp->LoadSprite(kSheetJoker, "joker");
   g_Grp->LoadSprite(kSheetBombEffect, "bombeffect");
   g_Grp->LoadSprite(kSheetDoctorBlocks, "b_doctor");
@@ -140,6 +148,7 @@ void MainFrame::Initialize() {
   // 13. The busy indicator and number definition 9.
   g_Grp->LoadSprite(kSheetLoading, "loading");
   g_Grp->CreateNumber(9, 9, 4, -1, -1, -1);
+  engine::DeferUploads(false);
 
   // 14. The logo; its constructor does what Init would.
   delete g_Proc;
@@ -205,9 +214,14 @@ static void SwitchProcess() {
   }
   Trace("process", "\"from\": %d, \"to\": %d", from, next);
   if (g_Proc) g_Proc->Init();
+  // The second switch is the first into a match (through the title or the
+  // --start launcher): what was decoded ahead and not loaded by now goes.
+  static int switches = 0;
+  if (++switches == 2) engine::ReleasePrefetched();
 }
 
 void MainFrame::draw() {
+  g_StatsOverlay.FrameBegin();
   g_TickTime = CUtil::_TimeGetTime();
   if (g_Proc) {
     int busy = g_JniCtrl ? g_JniCtrl->Process() : 0;
@@ -239,6 +253,7 @@ void MainFrame::draw() {
     if (g_JniCtrl) g_JniCtrl->CheckLoadFullBanner();
 
     if (g_AchievePopupIdx >= 1) DrawAchieveBanner();
+    g_StatsOverlay.Draw();
 
     if (NextState != -1) SwitchProcess();
   }

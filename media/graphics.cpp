@@ -30,7 +30,9 @@ const char* const kColorVS =
     "}\n";
 
 // Opacity and vertex colour are ignored on purpose: the alpha argument acts
-// only through the tint alpha.
+// only through the tint alpha. This program holds the colour state; what
+// draws is one of the programs below made for each mode, which give the same
+// pixels with less work per fragment.
 const char* const kColorFS =
     "precision mediump float;\n"
     "uniform sampler2D u_texture;\n"
@@ -50,6 +52,44 @@ const char* const kColorFS =
     "  } else {\n"
     "    gl_FragColor = t;\n"
     "  }\n"
+    "}\n";
+
+// Grey mode alone. Pure black stays black without a test: its mean is 0.
+const char* const kGreyFS =
+    "precision mediump float;\n"
+    "uniform sampler2D u_texture;\n"
+    "varying vec2 v_texCoord;\n"
+    "void main() {\n"
+    "  vec4 t = texture2D(u_texture, v_texCoord);\n"
+    "  float g = (t.r + t.g + t.b) / 3.0;\n"
+    "  gl_FragColor = vec4(g, g, g, t.a);\n"
+    "}\n";
+
+// Tint mode alone. No clamp: a colour buffer of bytes clamps the fragment
+// to 0..1 before blending anyway, and the clamp costs a software
+// rasteriser dearly. This one is for frames without pure black texels.
+const char* const kTintFS =
+    "precision mediump float;\n"
+    "uniform sampler2D u_texture;\n"
+    "uniform vec4 uniColor;\n"
+    "varying vec2 v_texCoord;\n"
+    "void main() {\n"
+    "  vec4 t = texture2D(u_texture, v_texCoord);\n"
+    "  float a = uniColor.a;\n"
+    "  gl_FragColor = vec4(t.rgb * a + uniColor.rgb * a, t.a * a);\n"
+    "}\n";
+
+// Tint mode where the frame has pure black texels, which stay as they are.
+const char* const kTintBlackFS =
+    "precision mediump float;\n"
+    "uniform sampler2D u_texture;\n"
+    "uniform vec4 uniColor;\n"
+    "varying vec2 v_texCoord;\n"
+    "void main() {\n"
+    "  vec4 t = texture2D(u_texture, v_texCoord);\n"
+    "  float a = uniColor.a;\n"
+    "  vec4 c = vec4(t.rgb * a + uniColor.rgb * a, t.a * a);\n"
+    "  gl_FragColor = (t.r == 0.0 && t.g == 0.0 && t.b == 0.0) ? t : c;\n"
     "}\n";
 
 uint8_t ClampByte(int v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v); }
@@ -83,8 +123,59 @@ bool Graphics::EnsureColorProgram() {
   colorProgram = p;
   colorTypeLoc = p->GetUniformLocation("colorType");
   colorLoc = p->GetUniformLocation("uniColor");
+  // The programs that draw each mode; without one, the colour program does.
+  auto make = [](const char* fs, int mode, bool keepsOpacity) -> engine::ShaderProgram* {
+    engine::ShaderProgram* q = engine::ShaderProgram::Create(kColorVS, fs);
+    if (!q || !q->Valid()) return nullptr;
+    q->SetKeepsOpacity(keepsOpacity);
+    // The mode it draws, under the colour program's name, for whoever reads
+    // the draws back (the shaders have no such uniform: GL ignores it).
+    q->SetUniformInt(q->GetUniformLocation("colorType"), mode);
+    return q;
+  };
+  greyProgram = make(kGreyFS, kColorGrey, true);
+  tintProgram = make(kTintFS, kColorTint, false);
+  tintBlackProgram = make(kTintBlackFS, kColorTint, false);
+  tintLoc = tintProgram ? tintProgram->GetUniformLocation("uniColor") : -1;
+  tintBlackLoc = tintBlackProgram ? tintBlackProgram->GetUniformLocation("uniColor") : -1;
   NeutralColor();
   return true;
+}
+
+// Draws a node. One that carries the colour program is drawn by the program
+// made for the program's current mode, with the node's opacity and colour
+// set aside for the draw, since the colour program ignores both: the
+// neutral state by the renderer's own textured program, grey and tint by
+// theirs. The node keeps the colour program, as the members leave it.
+void Graphics::RenderNode(engine::Sprite* s) {
+  if (!colorProgram || s->GetShaderProgram() != colorProgram) {
+    s->Render();
+    return;
+  }
+  engine::ShaderProgram* use = nullptr;
+  if (colorMode == kColorGrey) {
+    use = greyProgram;
+  } else if (colorMode == kColorTint) {
+    const engine::Rect r = s->GetTextureRect();
+    const bool black = !s->GetTexture() || s->GetTexture()->HasBlackIn(r);
+    use = black ? tintBlackProgram : tintProgram;
+    const int loc = black ? tintBlackLoc : tintLoc;
+    if (use) use->SetUniform4f(loc, tint[0], tint[1], tint[2], tint[3]);
+  }
+  if (colorMode != kColorNeutral && !use) {
+    s->Render();  // no program for the mode: the colour program draws it
+    return;
+  }
+  const uint8_t opacity = s->GetOpacity();
+  uint8_t r, g, b;
+  s->GetColor(&r, &g, &b);
+  s->SetShaderProgram(use);
+  s->SetOpacity(255);
+  s->SetColor(255, 255, 255);
+  s->Render();
+  s->SetShaderProgram(colorProgram);
+  s->SetOpacity(opacity);
+  s->SetColor(r, g, b);
 }
 
 void Graphics::GetEye(float* x, float* y, float* z) const {
@@ -116,6 +207,15 @@ int Graphics::LoadSprite(int slot, const char* imageName, const char* tableName)
 int Graphics::LoadSheet(int slot, const char* imageName, const char* tableName, bool clip) {
   if (slot < 0 || slot >= kSheetSlots || !imageName || !tableName) return 0;
   _SHEETSLOT& s = sheets[slot];
+  // The old sheet's texture lives until the new one is made: loading the same
+  // image again then takes it as it is instead of decoding it once more.
+  struct Keep {
+    engine::Texture* t;
+    ~Keep() {
+      if (t) t->Release();
+    }
+  } keep{s.sheet};
+  if (keep.t) keep.t->Retain();
   UnloadSprite(slot);
 
   char path[kNameMax + 8];
@@ -275,6 +375,7 @@ bool Graphics::ApplyColor(engine::Sprite* s, int alpha, int cflags, int c) {
   const float a = ClampByte(alpha) / 255.0f;
   if (cflags & 0x1000) {
     colorProgram->SetUniformInt(colorTypeLoc, kColorGrey);
+    colorMode = kColorGrey;
     return true;
   }
   const float v = c / 255.0f;
@@ -284,8 +385,11 @@ bool Graphics::ApplyColor(engine::Sprite* s, int alpha, int cflags, int c) {
   if (r != 0 || g != 0 || b != 0) {
     colorProgram->SetUniformInt(colorTypeLoc, kColorTint);
     colorProgram->SetUniform4f(colorLoc, r, g, b, a);
+    colorMode = kColorTint;
+    tint[0] = r, tint[1] = g, tint[2] = b, tint[3] = a;
   } else {
     colorProgram->SetUniformInt(colorTypeLoc, kColorNeutral);
+    colorMode = kColorNeutral;
   }
   return true;
 }
@@ -294,6 +398,7 @@ void Graphics::NeutralColor() {
   if (!colorProgram) return;
   colorProgram->SetUniformInt(colorTypeLoc, kColorNeutral);
   colorProgram->SetUniform4f(colorLoc, 0, 0, 0, 1);
+  colorMode = kColorNeutral;
 }
 
 namespace {
@@ -334,7 +439,7 @@ void Graphics::SpriteBlt(int slot, int frame, float x, float y, int flip) {
     s->SetRotation(static_cast<float>(rotateAngle));
   }
   s->SetOpacity(255);
-  s->Render();
+  RenderNode(s);
   ResetNode(s);
   rotateAngle = 0;
   rotatePivotX = rotatePivotY = kNoPivot;
@@ -356,7 +461,7 @@ void Graphics::SpriteBlt(int slot, int frame, float x, float y, int red, int gre
     s->SetRotation(static_cast<float>(rotateAngle));
   }
   s->SetColor(ClampByte(red), ClampByte(green), ClampByte(blue));
-  s->Render();
+  RenderNode(s);
   s->SetColor(255, 255, 255);
   ResetNode(s);
   rotateAngle = 0;
@@ -385,7 +490,7 @@ void Graphics::SpriteBlt2(int slot, int frame, float x, float y, int alpha, int 
   engine::ShaderProgram* previous = s->GetShaderProgram();
   const bool colored = ApplyColor(s, alpha, cflags, c);
   if (!colored) s->SetOpacity(ClampByte(alpha));
-  s->Render();
+  RenderNode(s);
   if (colored) {
     NeutralColor();
     s->SetShaderProgram(previous);
@@ -414,7 +519,7 @@ void Graphics::SpriteBlt3(int slot, int frame, float x, float y, float sx, float
   s->SetScaleX(sx);
   s->SetScaleY(sy);
   s->SetOpacity(255);
-  s->Render();
+  RenderNode(s);
   ResetNode(s);
   rotateAngle = 0;  // the pivots stay for the next draw that honours them
 }
@@ -443,7 +548,7 @@ void Graphics::ColorBlt3(int slot, int frame, float x, float y, float sx, float 
   const bool colored = ApplyColor(s, alpha, cflags, c);
   if (!rgb || !colored) s->SetOpacity(ClampByte(alpha));
   if (rgb) s->SetColor(ClampByte(rgb[0]), ClampByte(rgb[1]), ClampByte(rgb[2]));
-  s->Render();
+  RenderNode(s);
   if (colored) NeutralColor();  // the program stays on the sprite
   if (rgb) s->SetColor(255, 255, 255);
   ResetNode(s);
@@ -472,7 +577,7 @@ void Graphics::SpriteBltSize(int slot, int frame, float x, float y, float sx, fl
   s->SetScaleX(sx);
   s->SetScaleY(sy);
   s->SetOpacity(255);
-  s->Render();
+  RenderNode(s);
   ResetNode(s);
   rotateAngle = 0;
 }
@@ -489,7 +594,7 @@ void Graphics::SpriteBltSize(int slot, int frame, float x, float y, float sx, fl
   s->SetScaleY(sy);
   const bool colored = ApplyColor(s, alpha, cflags, c);
   if (!colored) s->SetOpacity(ClampByte(alpha));
-  s->Render();
+  RenderNode(s);
   if (colored) NeutralColor();
   ResetNode(s);
   rotateAngle = 0;
@@ -530,7 +635,7 @@ void Graphics::SpriteBlt4(int slot, int frame, float x, float y, int cropX, int 
     Place(s, 0, 0, x + marginX - f->pivotX + (x0 - cropX), y + marginY - f->pivotY + (y0 - cropY));
     const bool colored = ApplyColor(s, alpha, cflags, c);
     if (!colored) s->SetOpacity(ClampByte(alpha));
-    s->Render();
+    RenderNode(s);
     if (colored) NeutralColor();
     s->SetTextureRect(FrameRect(*f));
     s->SetOpacity(255);
@@ -562,7 +667,7 @@ void Graphics::SpriteBlt4(int slot, int frame, float x, float y, int cropX, int 
     s->SetScaleY(sy);
     const bool colored = ApplyColor(s, alpha, cflags, c);
     if (alpha != 255) s->SetOpacity(ClampByte(alpha));
-    s->Render();
+    RenderNode(s);
     if (colored) NeutralColor();
     s->SetTextureRect(FrameRect(*f));
     ResetNode(s);
@@ -596,7 +701,7 @@ void Graphics::DrawImage(engine::Sprite* image, float x, float y, int flip, int 
   image->SetFlipY((flip & 0x10) != 0);
   image->SetRotation(0);
   image->SetScale(1.0f);
-  image->Render();
+  RenderNode(image);
   ResetNode(image);
 }
 
@@ -612,7 +717,7 @@ void Graphics::DrawImage3(engine::Sprite* image, float x, float y, float sx, flo
   image->SetScaleY(sy);
   const bool colored = ApplyColor(image, alpha, cflags, c);
   if (!colored) image->SetOpacity(ClampByte(alpha));
-  image->Render();
+  RenderNode(image);
   if (colored) NeutralColor();
   image->SetOpacity(255);
   ResetNode(image);  // rotateAngle itself stays set for the next draw

@@ -119,6 +119,7 @@ class Graphics {
   bool EnsureColorProgram();
   bool ApplyColor(engine::Sprite* s, int alpha, int cflags, int c);
   void NeutralColor();
+  void RenderNode(engine::Sprite* s);
   void ColorBlt3(int slot, int frame, float x, float y, float sx, float sy, int alpha, int cflags,
                  int c, const int* rgb, int flip);
   void DrawAligned(engine::Sprite* image, float x, float y, int align);
@@ -128,6 +129,13 @@ class Graphics {
   engine::ShaderProgram* colorProgram = nullptr;
   bool colorProgramTried = false;
   int colorTypeLoc = -1, colorLoc = -1;
+  // The programs that draw the colour program's modes, and that state.
+  engine::ShaderProgram* greyProgram = nullptr;
+  engine::ShaderProgram* tintProgram = nullptr;
+  engine::ShaderProgram* tintBlackProgram = nullptr;
+  int tintLoc = -1, tintBlackLoc = -1;
+  int colorMode = 0;
+  float tint[4] = {0, 0, 0, 1};
   _SHEETSLOT sheets[kSheetSlots] = {};
   _NUMBERDEF numberDefs[kNumberDefs] = {};
   engine::Sprite* refSprite = nullptr;

@@ -1,6 +1,9 @@
 // The GLES2 render device, on whatever context is current (SDL window,
 // Android surface, offscreen EGL). Vertices stream through one buffer
 // object; state is cached so repeated flushes cost no redundant GL calls.
+// It keeps frames where the target does: a framebuffer object always, a
+// window when its EGL surface preserves the back buffer across swaps.
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
 #include <cstddef>
@@ -67,6 +70,12 @@ class Gles2Device : public RenderDevice {
   void DestroyTexture(uint32_t handle) override {
     if (!handle) return;
     if (boundTexture_ == handle) boundTexture_ = 0;
+    for (size_t i = 0; i < filters_.size(); ++i)
+      if (filters_[i].first == handle) {
+        filters_[i] = filters_.back();
+        filters_.pop_back();
+        break;
+      }
     GLuint t = handle;
     glDeleteTextures(1, &t);
   }
@@ -122,20 +131,63 @@ class Gles2Device : public RenderDevice {
     program_ = 0;
     boundTexture_ = 0;
     blendKnown_ = false;
+    blendOn_ = true;
     scissorOn_ = false;
     glViewport(0, 0, fbW, fbH);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+    if (keep_) {
+      // The whole surface is cleared only when its pixels are lost (it is
+      // new or has another size), so a window's borders are black again.
+      const Target now = CurrentTarget(fbW, fbH);
+      kept_ = now == target_;
+      target_ = now;
+      if (!kept_) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+      }
+    } else {
+      glClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, clear.a / 255.0f);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glUseProgram(0);
   }
 
-  void EndFrame() override {}
+  bool KeepFrames(bool on) override {
+    keep_ = false;
+    target_ = Target();
+    if (!on) return false;
+    GLint fb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+    keep_ = fb != 0 || PreserveWindow();
+    return keep_;
+  }
+
+  bool FrameKept() const override { return keep_ && kept_; }
+
+  void ClearRect(int x, int y, int w, int h, Color4B c) override {
+    if (w <= 0 || h <= 0) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glClearColor(c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    scissorOn_ = true;  // the next SetScissor puts it right
+  }
+
+  // Hands the frame to the GPU. An offscreen context has no swap, and a
+  // software rasteriser would otherwise pile up every frame's commands until
+  // the next read-back.
+  void EndFrame() override {
+    // A window's swap flushes on its own; a second flush would make the
+    // rasteriser's threads meet twice a frame for nothing.
+    GLint fb = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fb);
+    if (fb != 0) glFlush();
+  }
 
   void UseProgram(uint32_t program, const float* mvp) override {
     if (program != program_) {
@@ -155,6 +207,24 @@ class Gles2Device : public RenderDevice {
     boundTexture_ = handle;
   }
 
+  void SetTextureFilter(bool nearest) override {
+    if (!boundTexture_) return;
+    // Each texture keeps its own setting; linear until told otherwise.
+    bool* now = nullptr;
+    for (auto& f : filters_)
+      if (f.first == boundTexture_) now = &f.second;
+    if (!now) {
+      if (!nearest) return;
+      filters_.push_back({boundTexture_, false});
+      now = &filters_.back().second;
+    }
+    if (*now == nearest) return;
+    const GLint mode = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mode);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mode);
+    *now = nearest;
+  }
+
   void SetBlend(bool premultiplied) override {
     if (blendKnown_ && premultiplied == premultiplied_) return;
     // Destination alpha accumulates as coverage so screenshots come out
@@ -163,6 +233,16 @@ class Gles2Device : public RenderDevice {
                         GL_ONE_MINUS_SRC_ALPHA);
     premultiplied_ = premultiplied;
     blendKnown_ = true;
+  }
+
+  void SetBlendEnabled(bool on) override {
+    if (on == blendOn_) return;
+    if (on) {
+      glEnable(GL_BLEND);
+    } else {
+      glDisable(GL_BLEND);
+    }
+    blendOn_ = on;
   }
 
   void SetScissor(bool on, int x, int y, int w, int h) override {
@@ -229,6 +309,60 @@ class Gles2Device : public RenderDevice {
     glEnableVertexAttribArray(kColor);
   }
 
+  // What the frame is drawn into; a change means the old pixels are gone.
+  struct Target {
+    GLint framebuffer = -1, attachment = 0;
+    EGLint surfaceW = 0, surfaceH = 0;
+    int w = 0, h = 0;
+    bool operator==(const Target& o) const {
+      return framebuffer == o.framebuffer && attachment == o.attachment &&
+             surfaceW == o.surfaceW && surfaceH == o.surfaceH && w == o.w && h == o.h;
+    }
+  };
+  static Target CurrentTarget(int w, int h) {
+    Target t;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &t.framebuffer);
+    if (t.framebuffer != 0) {
+      glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                            GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &t.attachment);
+    } else {
+      EGLDisplay dpy = eglGetCurrentDisplay();
+      EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+      if (dpy == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE ||
+          !eglQuerySurface(dpy, surface, EGL_WIDTH, &t.surfaceW) ||
+          !eglQuerySurface(dpy, surface, EGL_HEIGHT, &t.surfaceH))
+        t.framebuffer = -2;  // unknown: never equal to the last
+    }
+    t.w = w, t.h = h;
+    return t;
+  }
+  // Asks the current window surface to keep its back buffer across swaps,
+  // where its configuration allows; true when it does.
+  static bool PreserveWindow() {
+#ifdef __EMSCRIPTEN__
+    return false;  // a WebGL canvas has no preserved swap to ask for
+#else
+    EGLDisplay dpy = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (dpy == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+    EGLint behaviour = 0;
+    if (eglQuerySurface(dpy, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+        behaviour == EGL_BUFFER_PRESERVED)
+      return true;
+    EGLint id = 0, types = 0, n = 0;
+    EGLConfig config = nullptr;
+    if (!eglQuerySurface(dpy, surface, EGL_CONFIG_ID, &id)) return false;
+    EGLint byId[] = {EGL_CONFIG_ID, id, EGL_NONE};
+    if (!eglChooseConfig(dpy, byId, &config, 1, &n) || n < 1 ||
+        !eglGetConfigAttrib(dpy, config, EGL_SURFACE_TYPE, &types) ||
+        !(types & EGL_SWAP_BEHAVIOR_PRESERVED_BIT))
+      return false;
+    return eglSurfaceAttrib(dpy, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+           eglQuerySurface(dpy, surface, EGL_SWAP_BEHAVIOR, &behaviour) &&
+           behaviour == EGL_BUFFER_PRESERVED;
+#endif
+  }
+
   struct MvpLoc {
     GLuint program;
     GLint loc;
@@ -237,7 +371,10 @@ class Gles2Device : public RenderDevice {
   GLint maxTexture_ = 2048;
   std::vector<MvpLoc> mvpLoc_;
   uint32_t program_ = 0, boundTexture_ = 0;
-  bool premultiplied_ = false, blendKnown_ = false, scissorOn_ = false;
+  bool premultiplied_ = false, blendKnown_ = false, blendOn_ = true, scissorOn_ = false;
+  bool keep_ = false, kept_ = false;
+  Target target_;
+  std::vector<std::pair<uint32_t, bool>> filters_;  // textures not at linear, once set
 };
 
 }  // namespace

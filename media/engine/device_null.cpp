@@ -6,7 +6,8 @@
 
 namespace engine {
 
-NullRenderDevice::NullRenderDevice(bool record) : record_(record) {
+NullRenderDevice::NullRenderDevice(bool record, bool keepFrames)
+    : record_(record), keepable_(keepFrames) {
   if (record_) {
     draws_.reserve(256);
     vertices_.reserve(kBatchVertices);
@@ -41,12 +42,16 @@ int NullRenderDevice::GetUniformLocation(uint32_t program, const char* name) {
   return next;
 }
 
-void NullRenderDevice::BeginFrame(int, int, Color4B) {
+void NullRenderDevice::BeginFrame(int w, int h, Color4B) {
+  kept_ = w == lastW_ && h == lastH_;
+  lastW_ = w, lastH_ = h;
+  clears_.clear();
   drawCalls_ = 0;
   vertexCount_ = 0;
   draws_.clear();
   vertices_.clear();
   scissor_ = false;
+  blend_ = true;
 }
 
 void NullRenderDevice::UseProgram(uint32_t program, const float* mvp) {
@@ -57,6 +62,10 @@ void NullRenderDevice::UseProgram(uint32_t program, const float* mvp) {
 void NullRenderDevice::SetScissor(bool on, int x, int y, int w, int h) {
   scissor_ = on;
   sx_ = x, sy_ = y, sw_ = w, sh_ = h;
+}
+
+void NullRenderDevice::ClearRect(int x, int y, int w, int h, Color4B) {
+  clears_.push_back({x, y, w, h});
 }
 
 void NullRenderDevice::DrawTriangles(const Vertex* v, int count) { Record(v, count, false); }
@@ -72,6 +81,7 @@ void NullRenderDevice::Record(const Vertex* v, int count, bool lines) {
   d.program = program_;
   d.texture = texture_;
   d.premultiplied = premultiplied_;
+  d.blend = blend_;
   d.scissor = scissor_;
   d.sx = sx_, d.sy = sy_, d.sw = sw_, d.sh = sh_;
   d.first = static_cast<int>(vertices_.size());

@@ -37,6 +37,10 @@ struct Vertex {
 
 class Texture;
 class ShaderProgram;
+struct DecodedImage;
+namespace internal {
+void FillTexture(Texture* t, DecodedImage* image);
+}
 
 // --- Backend: what a GPU (or no GPU) must do. Only the renderer calls it. ----
 class RenderDevice {
@@ -53,13 +57,19 @@ class RenderDevice {
   virtual int GetUniformLocation(uint32_t program, const char* name) = 0;
   // Per-frame: viewport in frame pixels, clear colour.
   virtual void BeginFrame(int fbW, int fbH, Color4B clear) = 0;
-  virtual void EndFrame() = 0;
+  virtual void EndFrame() = 0;  // the frame's commands go to the GPU now
   // State for the next DrawTriangles calls.
   virtual void UseProgram(uint32_t program, const float* mvp) = 0;
   virtual void SetUniformInt(uint32_t program, int loc, int v) = 0;
   virtual void SetUniform4f(uint32_t program, int loc, const float* v) = 0;
   virtual void BindTexture(uint32_t handle) = 0;  // 0 = none (primitives)
+  // Sampling of the bound texture: linear (the default) or nearest, which
+  // the renderer asks for only where both give the same pixels.
+  virtual void SetTextureFilter(bool nearest) {}
   virtual void SetBlend(bool premultiplied) = 0;
+  // Blending off for draws whose every fragment is opaque: the same pixels,
+  // without reading the destination. Devices that ignore it keep blending.
+  virtual void SetBlendEnabled(bool on) {}
   virtual void SetScissor(bool on, int x, int y, int w, int h) = 0;  // frame px
   virtual void SetLineWidth(float w) = 0;
   // One draw call of triangles (indexed quads are expanded by the renderer).
@@ -67,20 +77,60 @@ class RenderDevice {
   virtual void DrawLines(const Vertex* v, int count, bool loop) = 0;
   // Reads the current framebuffer as RGBA8, rows top first.
   virtual bool ReadPixels(int w, int h, std::vector<uint8_t>* out) = 0;
+
+  // Kept frames: a target that still holds the last frame's pixels lets the
+  // renderer redraw only where something changed. KeepFrames(true) asks for
+  // it and answers whether the device does it; a device that does clears
+  // nothing in BeginFrame (the renderer clears with ClearRect) and tells
+  // after BeginFrame whether the target still holds the last frame (not so
+  // after a resize, say). Devices that leave these alone draw every frame
+  // whole, as before. ClearRect is in frame pixels, origin bottom left.
+  virtual bool KeepFrames(bool on) { return false; }
+  virtual bool FrameKept() const { return false; }
+  virtual void ClearRect(int x, int y, int w, int h, Color4B c) {}
 };
 
 // --- Objects --------------------------------------------------------------
+// What the texels of one 8 x 8 cell of a texture are like, counting the
+// ring of texels around the cell that linear filtering can reach: nothing
+// visible there, all of it opaque, or texels of pure black that show.
+enum : uint8_t { kCellVisible = 1, kCellOpaque = 2, kCellBlack = 4 };
+constexpr int kCellSize = 8;
+
+// A decoded image, ready to upload (decoding may run on any thread).
+struct DecodedImage {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;   // rows top first
+  std::vector<uint8_t> cells;  // (w / 8 rounded up) x (h / 8 rounded up)
+};
+// Reads and decodes a PNG asset and (with `classify`) classifies its cells;
+// false when the file is missing or not a usable image. Thread-safe.
+bool DecodeImageFile(const char* path, DecodedImage* out, bool classify = true);
+// The cell classes of an RGBA image (see kCellVisible).
+void ClassifyCells(int w, int h, const uint8_t* rgba, std::vector<uint8_t>* cells);
+
 class Texture {
  public:
   // Decodes a PNG (path relative to the asset root, or absolute). Null when
-  // the file is missing or not an image.
+  // the file is missing or not an image. A decode made ahead of time for the
+  // path (PrefetchImage) is used instead of decoding again.
   static Texture* CreateFromFile(const char* path);
-  static Texture* CreateFromPixels(int w, int h, const uint8_t* rgba);
+  // `classify` keeps the cell classes that let sprites skip transparent
+  // texels and draw opaque ones without blending.
+  static Texture* CreateFromPixels(int w, int h, const uint8_t* rgba, bool classify = true);
+  static Texture* CreateFromImage(DecodedImage* image);  // takes the pixels' cells
   void Retain();
   void Release();  // deletes at zero
   int Width() const { return width_; }
   int Height() const { return height_; }
   uint32_t Handle() const { return handle_; }
+  // Cell classes, kCellSize texels a side; null when not classified.
+  const uint8_t* Cells() const { return cells_.empty() ? nullptr : cells_.data(); }
+  int CellsWide() const { return (width_ + kCellSize - 1) / kCellSize; }
+  int CellsHigh() const { return (height_ + kCellSize - 1) / kCellSize; }
+  // Whether the texels of the rectangle (and the ring around it) hold pure
+  // black that shows; true when not classified.
+  bool HasBlackIn(const Rect& r) const;
 
  private:
   Texture() = default;
@@ -88,8 +138,29 @@ class Texture {
   int width_ = 0, height_ = 0;
   uint32_t handle_ = 0;
   int refs_ = 1;
+  std::vector<uint8_t> cells_;
+  bool pending_ = false;  // handed out before its decode was done
   friend class Renderer;
+  friend void internal::FillTexture(Texture* t, DecodedImage* image);
 };
+
+// Decoding ahead, so that loading never stalls a frame: PNG assets (names
+// as for CreateFromFile, "home.png") are decoded on worker threads, and
+// UploadPrefetched turns finished ones into textures on the render thread,
+// a few a frame. Those are held until CreateFromFile asks for them (it then
+// costs nothing) or ReleasePrefetched lets them go. CreateFromFile waits
+// for a decode under way, except while DeferUploads is on: then it hands
+// out the texture at once, empty (it draws nothing), and the upload fills
+// it. A name never asked for decodes as before.
+void PrefetchImages(const std::vector<std::string>& names);
+void DeferUploads(bool on);
+// Uploads finished decodes for up to `budgetMs` (at least one when any is
+// ready); returns how many asked-for images are not uploaded yet.
+int UploadPrefetched(double budgetMs);
+// Waits for every decode asked for and uploads it (empty textures filled).
+void FinishPrefetched();
+// FinishPrefetched, then lets go of what nobody asked for.
+void ReleasePrefetched();
 
 // A linked program with its uniform values. Setting a uniform that differs
 // from the stored value flushes the batch if the program is in use, so
@@ -101,21 +172,36 @@ class ShaderProgram {
   static ShaderProgram* Create(const char* vs, const char* fs);
   static ShaderProgram* Default();  // textured, vertex colour * texel
   static ShaderProgram* Solid();    // untextured, vertex colour
+  // Textured, the texel alone: what Default() draws for white opaque
+  // vertices; the renderer switches batches of those to it by itself.
+  static ShaderProgram* Plain();
   int GetUniformLocation(const char* name);
   void SetUniformInt(int loc, int v);
   void SetUniform4f(int loc, float a, float b, float c, float d);
   uint32_t Handle() const { return handle_; }
   bool Valid() const { return handle_ != 0; }
+  // Declares that the program's alpha is the texel's alpha times the vertex
+  // alpha (or the vertex alpha alone, untextured), so opaque texels under
+  // opaque vertices give opaque fragments. Lets the renderer turn blending
+  // off and skip what such draws cover. Off for new programs.
+  void SetKeepsOpacity(bool on) { keepsOpacity_ = on; }
+  bool KeepsOpacity() const { return keepsOpacity_; }
 
- private:
-  ShaderProgram() = default;
-  uint32_t handle_ = 0;
+  // The uniform values set so far, and a count of their changes.
   struct Uniform {
     int loc;
     bool isInt;
     int i;
     float f[4];
   };
+  const std::vector<Uniform>& Uniforms() const { return uniforms_; }
+  unsigned Epoch() const { return epoch_; }
+
+ private:
+  ShaderProgram() = default;
+  uint32_t handle_ = 0;
+  bool keepsOpacity_ = false;
+  unsigned epoch_ = 0;
   std::vector<Uniform> uniforms_;
   struct Location {
     std::string name;
@@ -144,7 +230,9 @@ class Sprite {
   void SetScaleX(float s) { sx_ = s; }
   void SetScaleY(float s) { sy_ = s; }
   void SetOpacity(uint8_t a) { opacity_ = a; }
+  uint8_t GetOpacity() const { return opacity_; }
   void SetColor(uint8_t r, uint8_t g, uint8_t b) { r_ = r, g_ = g, b_ = b; }
+  void GetColor(uint8_t* r, uint8_t* g, uint8_t* b) const { *r = r_, *g = g_, *b = b_; }
   void SetTextureRect(const Rect& r) { rect_ = r; }
   Rect GetTextureRect() const { return rect_; }
   Vec2 GetContentSize() const { return {rect_.w, rect_.h}; }
@@ -155,9 +243,26 @@ class Sprite {
   Texture* GetTexture() const { return tex_; }
   void Render();
 
+  // A part of the texture rectangle, in texels from its top-left corner,
+  // drawn as a quad of its own: opaque parts without blending, wholly
+  // transparent parts not at all.
+  struct Piece {
+    int16_t x0, y0, x1, y1;
+    bool opaque;
+  };
+
  private:
   Sprite() = default;
   ~Sprite();
+  const Piece* PiecesFor(const Rect& r, int* count);
+  void Cut(const Rect& r, std::vector<Piece>* out);
+  struct PieceCache {
+    Rect rect{-1, -1, -1, -1};
+    bool ready = false;
+    const uint8_t* cells = nullptr;
+    std::vector<Piece> pieces;
+  };
+  PieceCache base_, other_;  // the sprite's own rectangle, and the last crop
   Texture* tex_ = nullptr;
   Rect rect_;
   float ax_ = 0.5f, ay_ = 0.5f, x_ = 0, y_ = 0, rot_ = 0, sx_ = 1, sy_ = 1;
@@ -195,6 +300,10 @@ class Label {
   Vec2 size_;
   uint8_t r_ = 255, g_ = 255, b_ = 255, opacity_ = 255;
   float ax_ = 0, ay_ = 0, x_ = 0, y_ = 0;
+  // The string's laid-out glyphs live in a cache shared by all labels, keyed
+  // by text and pixel size: a string drawn every frame is looked up once.
+  int slot_ = -1;         // cache slot of the last lookup
+  unsigned slotUse_ = 0;  // that slot's fill count then; differs once reused
   void Measure();
 };
 
@@ -210,13 +319,19 @@ void ScissorOff();
 
 // --- The renderer / director ----------------------------------------------
 struct FrameStats {
-  int quads = 0;      // textured quads appended
+  int quads = 0;      // textured quads appended (a sprite may give several)
   int drawCalls = 0;  // device draw calls issued
   int vertices = 0;   // vertices sent to the device
+  int culled = 0;     // quads and primitives left out: hidden or off screen
+  double pixels = 0;         // frame pixels filled by what was drawn
+  double blendedPixels = 0;  // the part of them drawn with blending on
+  double redrawn = 0;        // frame pixels redrawn (all of them when drawn whole)
 };
 
-// Vertices the batch holds before it must flush (6 per quad).
+// Vertices one draw call holds at most (6 per quad).
 constexpr int kBatchVertices = 6 * 2048;
+// Vertices the frame queues before it must submit what it has.
+constexpr int kFrameVertices = 8 * kBatchVertices;
 
 class Renderer {
  public:
@@ -239,19 +354,27 @@ class Renderer {
   // premultiplied colour. A change flushes the batch.
   static void SetBlendPremultiplied(bool on);
 
+  // A frame's draws are queued and submitted at its end (or when something
+  // forces it: a texture dying, a read-back, a full queue), so that what a
+  // later opaque draw hides completely is never drawn.
   static void BeginFrame();
-  static void EndFrame();  // flushes
-  static void Flush();
+  static void EndFrame();  // submits, and the device flushes to the GPU
+  static void Flush();     // submits what is queued
+  // On a device that keeps its frames, redraw only the parts of the frame
+  // that differ from the last one (on by default); off, every frame is drawn
+  // whole. The pixels are the same either way.
+  static void SetPartialRedraw(bool on);
   static FrameStats LastFrameStats();
   static FrameStats CurrentStats();
 
   // Used by Sprite/Label/primitives: append one textured quad (4 corners in
-  // design pixels: bl, br, tr, tl) or untextured triangles.
-  static void AddQuad(Texture* tex, ShaderProgram* prog, const Vertex quad[4]);
+  // design pixels: bl, br, tr, tl) or untextured triangles. `opaqueTexels`:
+  // every texel the quad samples is opaque.
+  static void AddQuad(Texture* tex, ShaderProgram* prog, const Vertex quad[4],
+                      bool opaqueTexels = false);
   static void AddTriangles(const Vertex* v, int n, ShaderProgram* prog);
   static void AddLines(const Vertex* v, int n, bool loop);
   static void SetScissor(bool on, int x, int y, int w, int h);  // design px
-  static void BeforeUniformChange(ShaderProgram* p);
   static bool ReadPixels(std::vector<uint8_t>* rgba, int* w, int* h);
 };
 

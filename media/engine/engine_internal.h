@@ -10,11 +10,16 @@ namespace internal {
 void RegisterTexture(Texture* t);
 void UnregisterTexture(Texture* t);  // flushes first if the batch uses it
 void RegisterProgram(ShaderProgram* p);
-ShaderProgram* BuiltinProgram(bool textured);  // null before the first Init
+enum { kBuiltinDefault, kBuiltinSolid, kBuiltinPlain };
+ShaderProgram* BuiltinProgram(int which);  // null before the first Init
 
 // Decodes a PNG held in memory to RGBA8 (rows top first); false on any
 // error or an image larger than kMaxTextureSide on a side.
 constexpr int kMaxTextureSide = 8192;
+// Fills a texture handed out empty with its decoded image (null: it stays
+// empty and draws nothing).
+void FillTexture(Texture* t, DecodedImage* image);
+
 bool DecodePng(const std::vector<uint8_t>& file, int* w, int* h, std::vector<uint8_t>* rgba);
 
 // Whether a TrueType font holds, within its bytes, everything stb_truetype

@@ -92,11 +92,13 @@ struct Atlas {
   RenderDevice* device = nullptr;  // the device the texture lives on
   bool dirty = true;
   unsigned lastUse = 0;
+  unsigned serial = 0;  // tells the atlases apart, also across deletions
 };
 
 struct AtlasCache {
   Atlas* atlases[kMaxAtlases] = {};
   unsigned clock = 0;
+  unsigned serials = 0;
 };
 
 AtlasCache& Cache() {
@@ -165,6 +167,7 @@ Atlas* AtlasFor(int px) {
   a->height = 64;
   a->coverage.assign(static_cast<size_t>(kAtlasWidth) * a->height, 0);
   a->lastUse = c.clock;
+  a->serial = ++c.serials;
   c.atlases[freeSlot] = a;
   return a;
 }
@@ -227,13 +230,109 @@ bool Upload(Atlas* a) {
     rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
     rgba[i * 4 + 3] = a->coverage[i];
   }
-  Texture* tex = Texture::CreateFromPixels(kAtlasWidth, a->height, rgba.data());
+  Texture* tex = Texture::CreateFromPixels(kAtlasWidth, a->height, rgba.data(), false);
   if (!tex) return false;
   if (a->tex) a->tex->Release();
   a->tex = tex;
   a->device = device;
   a->dirty = false;
   return true;
+}
+
+// Strings laid out once: their width, and (for the atlas of their size) the
+// glyphs' places on the pen line and in the atlas. Labels are re-used for
+// many strings (one line label draws every DrawText), so the cache is shared
+// and keyed by the text; a string drawn every frame costs one lookup.
+struct Layout {
+  std::string text;
+  int px = 0;
+  const void* face = nullptr;
+  uint32_t hash = 0;
+  unsigned fills = 0;  // times the slot was filled; labels remember it
+  unsigned lastUse = 0;
+  float width = 0;
+  unsigned atlasSerial = 0;  // the runs below belong to this atlas
+  struct Run {
+    int x0, yoff, w, h, ax, ay;  // x0 from the left edge, whole pixels
+  };
+  std::vector<Run> runs;
+};
+
+constexpr int kLayouts = 256;
+
+struct LayoutCache {
+  Layout slots[kLayouts];
+  unsigned clock = 0;
+};
+
+LayoutCache& Layouts() {
+  static LayoutCache* c = new LayoutCache();
+  return *c;
+}
+
+uint32_t HashText(const std::string& t, int px) {
+  uint32_t h = 2166136261u ^ static_cast<uint32_t>(px);
+  for (unsigned char ch : t) h = (h ^ ch) * 16777619u;
+  return h;
+}
+
+Layout& LayoutFor(const std::string& text, int px, int* slot, unsigned* fills) {
+  LayoutCache& c = Layouts();
+  const void* face = Face().data.data();
+  ++c.clock;
+  auto fits = [&](const Layout& l, uint32_t h) {
+    return l.hash == h && l.px == px && l.face == face && l.text == text;
+  };
+  if (*slot >= 0 && *slot < kLayouts && c.slots[*slot].fills == *fills) {
+    Layout& l = c.slots[*slot];
+    if (l.px == px && l.face == face && l.text == text) {
+      l.lastUse = c.clock;
+      return l;
+    }
+  }
+  const uint32_t h = HashText(text, px);
+  int oldest = 0;
+  for (int i = 0; i < kLayouts; ++i) {
+    Layout& l = c.slots[i];
+    if (fits(l, h)) {
+      l.lastUse = c.clock;
+      *slot = i;
+      *fills = l.fills;
+      return l;
+    }
+    if (l.lastUse < c.slots[oldest].lastUse) oldest = i;
+  }
+  Layout& l = c.slots[oldest];
+  l.text = text;  // keeps its storage when it is big enough
+  l.px = px;
+  l.face = face;
+  l.hash = h;
+  ++l.fills;
+  l.lastUse = c.clock;
+  l.atlasSerial = 0;
+  l.runs.clear();
+  l.width = 0;
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(l.text.c_str());
+  while (*s) l.width += Advance(px, NextCodePoint(s));
+  *slot = oldest;
+  *fills = l.fills;
+  return l;
+}
+
+// The glyph runs of a layout in atlas a, rasterising what is missing.
+void Lay(Layout& l, Atlas* a) {
+  if (l.atlasSerial == a->serial) return;
+  l.runs.clear();
+  float pen = 0;
+  const unsigned char* s = reinterpret_cast<const unsigned char*>(l.text.c_str());
+  while (*s) {
+    const uint32_t cp = NextCodePoint(s);
+    const Glyph& g = GlyphFor(a, cp);
+    if (g.w > 0)
+      l.runs.push_back({static_cast<int>(std::floor(pen + 0.5f)) + g.xoff, g.yoff, g.w, g.h, g.ax, g.ay});
+    pen += Advance(a->px, cp);
+  }
+  l.atlasSerial = a->serial;
 }
 
 }  // namespace
@@ -270,10 +369,8 @@ void Label::Measure() {
   FontFace& f = Face();
   if (!f.ok || text_.empty()) return;
   const int px = PixelSize(fontSize_);
-  float w = 0;
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(text_.c_str());
-  while (*s) w += Advance(px, NextCodePoint(s));
-  size_ = {w, (f.ascent - f.descent) * ScaleFor(px)};
+  const Layout& l = LayoutFor(text_, px, &slot_, &slotUse_);
+  size_ = {l.width, (f.ascent - f.descent) * ScaleFor(px)};
 }
 
 void Label::Render() {
@@ -281,32 +378,25 @@ void Label::Render() {
   FontFace& f = Face();
   if (!f.ok) return;
   Atlas* a = AtlasFor(PixelSize(fontSize_));
+  Layout& l = LayoutFor(text_, a->px, &slot_, &slotUse_);
   // Rasterise first so one upload covers the whole string.
-  const unsigned char* s = reinterpret_cast<const unsigned char*>(text_.c_str());
-  while (*s) GlyphFor(a, NextCodePoint(s));
+  Lay(l, a);
   if (!Upload(a)) return;
 
   const float left = std::floor(x_ - ax_ * size_.x + 0.5f);
   const float bottom = y_ - ay_ * size_.y;
   const float baseline = std::floor(bottom - f.descent * a->scale + 0.5f);
   const float invW = 1.0f / kAtlasWidth, invH = 1.0f / a->height;
-  float pen = 0;
-  s = reinterpret_cast<const unsigned char*>(text_.c_str());
-  while (*s) {
-    const uint32_t cp = NextCodePoint(s);
-    const Glyph& g = GlyphFor(a, cp);
-    if (g.w > 0) {
-      const float x0 = left + std::floor(pen + 0.5f) + g.xoff, x1 = x0 + g.w;
-      const float y1 = baseline - g.yoff, y0 = y1 - g.h;  // engine y up
-      const float u0 = g.ax * invW, u1 = (g.ax + g.w) * invW;
-      const float v0 = g.ay * invH, v1 = (g.ay + g.h) * invH;
-      const Vertex quad[4] = {{x0, y0, u0, v1, r_, g_, b_, opacity_},
-                              {x1, y0, u1, v1, r_, g_, b_, opacity_},
-                              {x1, y1, u1, v0, r_, g_, b_, opacity_},
-                              {x0, y1, u0, v0, r_, g_, b_, opacity_}};
-      Renderer::AddQuad(a->tex, ShaderProgram::Default(), quad);
-    }
-    pen += Advance(a->px, cp);
+  for (const Layout::Run& g : l.runs) {
+    const float x0 = left + g.x0, x1 = x0 + g.w;
+    const float y1 = baseline - g.yoff, y0 = y1 - g.h;  // engine y up
+    const float u0 = g.ax * invW, u1 = (g.ax + g.w) * invW;
+    const float v0 = g.ay * invH, v1 = (g.ay + g.h) * invH;
+    const Vertex quad[4] = {{x0, y0, u0, v1, r_, g_, b_, opacity_},
+                            {x1, y0, u1, v1, r_, g_, b_, opacity_},
+                            {x1, y1, u1, v0, r_, g_, b_, opacity_},
+                            {x0, y1, u0, v0, r_, g_, b_, opacity_}};
+    Renderer::AddQuad(a->tex, ShaderProgram::Default(), quad);
   }
 }
 

@@ -69,37 +69,52 @@ bool OffscreenContext::Create(int w, int h) {
   return true;
 }
 
-// (Re)creates the colour target; an RGBA8 renderbuffer where the driver has
-// one, else a texture, which GLES2 always allows as a colour attachment.
+// (Re)creates the colour target. BGRA first where the driver takes it as a
+// render target: it is the software rasteriser's own layout, where opaque
+// and untextured draws are several times cheaper than into RGBA; then an
+// RGBA8 renderbuffer, else an RGBA texture, which GLES2 always allows.
+// The channel order changes no value; read-back converts to RGBA.
 bool OffscreenContext::Allocate(int w, int h) {
   if (!fbo_) glGenFramebuffers(1, &fbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
   const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (colour_) {
+  auto drop = [this] {
+    if (!colour_) return;
     if (colourIsTexture_) {
       glDeleteTextures(1, &colour_);
     } else {
       glDeleteRenderbuffers(1, &colour_);
     }
     colour_ = 0;
+  };
+  auto texture = [&](GLenum format) {
+    colourIsTexture_ = true;
+    glGenTextures(1, &colour_);
+    glBindTexture(GL_TEXTURE_2D, colour_);
+    glTexImage2D(GL_TEXTURE_2D, 0, format, w, h, 0, format, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  };
+  drop();
+  bool ok = false;
+  if (HasExtension(ext, "GL_EXT_texture_format_BGRA8888")) {
+    ok = texture(GL_BGRA_EXT);
+    if (!ok) drop();
   }
-  if (HasExtension(ext, "GL_OES_rgb8_rgba8")) {
+  if (!ok && HasExtension(ext, "GL_OES_rgb8_rgba8")) {
     colourIsTexture_ = false;
     glGenRenderbuffers(1, &colour_);
     glBindRenderbuffer(GL_RENDERBUFFER, colour_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8_OES, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour_);
-  } else {
-    colourIsTexture_ = true;
-    glGenTextures(1, &colour_);
-    glBindTexture(GL_TEXTURE_2D, colour_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour_, 0);
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!ok) drop();
   }
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+  if (!ok) ok = texture(GL_RGBA);
+  if (!ok) return false;
   width_ = w;
   height_ = h;
   glViewport(0, 0, w, h);

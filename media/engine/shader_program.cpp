@@ -1,5 +1,6 @@
 // Shader programs: linking through the device, name lookups cached, and the
-// uniform values kept in the object so the batch applies them at draw time.
+// uniform values kept in the object; the renderer copies them into its queue
+// with each run of draws, and a change (counted in epoch_) starts a new run.
 #include <cstring>
 
 #include "media/engine/engine.h"
@@ -16,8 +17,9 @@ ShaderProgram* ShaderProgram::Create(const char* vs, const char* fs) {
   return p;
 }
 
-ShaderProgram* ShaderProgram::Default() { return internal::BuiltinProgram(true); }
-ShaderProgram* ShaderProgram::Solid() { return internal::BuiltinProgram(false); }
+ShaderProgram* ShaderProgram::Default() { return internal::BuiltinProgram(internal::kBuiltinDefault); }
+ShaderProgram* ShaderProgram::Solid() { return internal::BuiltinProgram(internal::kBuiltinSolid); }
+ShaderProgram* ShaderProgram::Plain() { return internal::BuiltinProgram(internal::kBuiltinPlain); }
 
 int ShaderProgram::GetUniformLocation(const char* name) {
   if (!name || !handle_ || !Renderer::Device()) return -1;
@@ -33,12 +35,12 @@ void ShaderProgram::SetUniformInt(int loc, int v) {
   for (Uniform& u : uniforms_) {
     if (u.loc != loc) continue;
     if (u.isInt && u.i == v) return;  // redundant: keeps the batch going
-    Renderer::BeforeUniformChange(this);
+    ++epoch_;
     u.isInt = true;
     u.i = v;
     return;
   }
-  Renderer::BeforeUniformChange(this);
+  ++epoch_;
   uniforms_.push_back({loc, true, v, {0, 0, 0, 0}});
 }
 
@@ -48,12 +50,12 @@ void ShaderProgram::SetUniform4f(int loc, float a, float b, float c, float d) {
   for (Uniform& u : uniforms_) {
     if (u.loc != loc) continue;
     if (!u.isInt && std::memcmp(u.f, f, sizeof f) == 0) return;
-    Renderer::BeforeUniformChange(this);
+    ++epoch_;
     u.isInt = false;
     std::memcpy(u.f, f, sizeof f);
     return;
   }
-  Renderer::BeforeUniformChange(this);
+  ++epoch_;
   Uniform u{loc, false, 0, {a, b, c, d}};
   uniforms_.push_back(u);
 }

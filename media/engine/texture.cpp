@@ -1,7 +1,18 @@
-// Textures: PNG decoding (stb_image, PNG only), upload through the device,
-// reference counting; and PNG writing for screenshots (stb_image_write).
+// Textures: PNG decoding (stb_image, PNG only) with the cell classes the
+// sprites draw by, decoding ahead on worker threads, upload through the
+// device, one texture per image file, reference counting; and PNG writing
+// for screenshots (stb_image_write).
+#include <algorithm>
+#include <condition_variable>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <list>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <mutex>
+#include <thread>
 
 #include "media/engine/engine.h"
 #include "media/engine/engine_internal.h"
@@ -92,7 +103,339 @@ bool DecodePng(const std::vector<uint8_t>& file, int* w, int* h, std::vector<uin
 
 }  // namespace internal
 
-Texture* Texture::CreateFromPixels(int w, int h, const uint8_t* rgba) {
+// --- Cell classes ---------------------------------------------------------
+
+namespace {
+
+// One bit a texel, rows of 64-bit words.
+struct BitRows {
+  int words = 0;
+  std::vector<uint64_t> bits;
+  uint64_t* Row(int y) { return &bits[size_t(y) * words]; }
+};
+
+// Each texel takes in its left and right neighbours: OR (dilate) or AND
+// (erode). Past the image edge the edge texel stands in, as the sampler's
+// clamp to edge has it.
+void Spread(uint64_t* row, int words, int w, bool dilate, std::vector<uint64_t>& left,
+            std::vector<uint64_t>& right) {
+  uint64_t carryIn = 0;
+  for (int i = 0; i < words; ++i) {  // neighbour to the left: bit x gets x - 1
+    left[i] = (row[i] << 1) | carryIn;
+    carryIn = row[i] >> 63;
+  }
+  carryIn = 0;
+  for (int i = words - 1; i >= 0; --i) {  // neighbour to the right
+    right[i] = (row[i] >> 1) | carryIn;
+    carryIn = row[i] << 63;
+  }
+  left[0] = (left[0] & ~uint64_t(1)) | (row[0] & 1);
+  const int last = w - 1;
+  uint64_t& r = right[last / 64];
+  const uint64_t bit = uint64_t(1) << (last % 64);
+  r = (r & ~bit) | (row[last / 64] & bit);
+  for (int i = 0; i < words; ++i)
+    row[i] = dilate ? (row[i] | left[i] | right[i]) : (row[i] & left[i] & right[i]);
+}
+
+}  // namespace
+
+void ClassifyCells(int w, int h, const uint8_t* rgba, std::vector<uint8_t>* cells) {
+  cells->clear();
+  if (w <= 0 || h <= 0 || !rgba) return;
+  const int words = (w + 63) / 64;
+  BitRows vis, opq, blk;
+  std::vector<uint64_t> left(words), right(words);
+  for (BitRows* b : {&vis, &opq, &blk}) {
+    b->words = words;
+    b->bits.assign(size_t(words) * h, 0);
+  }
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* p = rgba + size_t(y) * w * 4;
+    uint64_t* v = vis.Row(y);
+    uint64_t* o = opq.Row(y);
+    uint64_t* k = blk.Row(y);
+    for (int x = 0; x < w; ++x, p += 4) {
+      const uint64_t bit = uint64_t(1) << (x % 64);
+      if (p[3]) v[x / 64] |= bit;
+      if (p[3] == 255) o[x / 64] |= bit;
+      if (p[3] && !p[0] && !p[1] && !p[2]) k[x / 64] |= bit;
+    }
+    Spread(v, words, w, true, left, right);
+    Spread(o, words, w, false, left, right);
+    Spread(k, words, w, true, left, right);
+  }
+  const int cw = (w + kCellSize - 1) / kCellSize, ch = (h + kCellSize - 1) / kCellSize;
+  cells->assign(size_t(cw) * ch, 0);
+  // A cell's texels and the row above and below it, each already spread
+  // sideways: the ring linear filtering can reach.
+  for (int cy = 0; cy < ch; ++cy) {
+    const int y0 = std::max(0, cy * kCellSize - 1);
+    const int y1 = std::min(h - 1, cy * kCellSize + kCellSize);
+    for (int cx = 0; cx < cw; ++cx) {
+      const int x0 = cx * kCellSize, n = std::min(kCellSize, w - x0);
+      const uint64_t mask = (n == 64 ? ~uint64_t(0) : ((uint64_t(1) << n) - 1)) << (x0 % 64);
+      bool anyVisible = false, allOpaque = true, anyBlack = false;
+      for (int y = y0; y <= y1; ++y) {
+        const int word = x0 / 64;
+        anyVisible = anyVisible || (vis.Row(y)[word] & mask);
+        anyBlack = anyBlack || (blk.Row(y)[word] & mask);
+        allOpaque = allOpaque && (opq.Row(y)[word] & mask) == mask;
+      }
+      (*cells)[size_t(cy) * cw + cx] = uint8_t((anyVisible ? kCellVisible : 0) |
+                                               (anyVisible && allOpaque ? kCellOpaque : 0) |
+                                               (anyBlack ? kCellBlack : 0));
+    }
+  }
+}
+
+bool DecodeImageFile(const char* path, DecodedImage* out, bool classify) {
+  out->rgba.clear();
+  out->cells.clear();
+  std::vector<uint8_t> file;
+  if (!path || !ReadAsset(path, &file)) return false;
+  if (!internal::DecodePng(file, &out->w, &out->h, &out->rgba)) {
+    Log("not a usable PNG image: %s", path);
+    return false;
+  }
+  if (classify) ClassifyCells(out->w, out->h, out->rgba.data(), &out->cells);
+  return true;
+}
+
+// --- Decoding ahead ---------------------------------------------------------
+
+namespace {
+
+struct Job {
+  std::string path;  // full path
+  bool started = false, done = false, ok = false;
+  bool classify = true;
+  DecodedImage image;
+  Texture* waiting = nullptr;  // handed out empty, filled by the upload
+};
+
+// Cell classes only where pixels are drawn: without a GPU they would cost
+// the decode's time again for nothing.
+bool ClassifyForDevice() { return Renderer::Device() && !Renderer::Device()->IsNull(); }
+
+struct Prefetcher {
+  std::mutex m;
+  std::condition_variable cv;
+  std::list<Job> jobs;  // asked for and not uploaded yet
+  int workers = 0;
+  bool defer = false;   // DeferUploads
+  size_t backlog = 0;   // bytes decoded and not uploaded yet
+  std::vector<std::pair<std::string, Texture*>> held;  // uploaded, not yet loaded
+};
+
+Prefetcher& P() {
+  static Prefetcher* p = new Prefetcher();  // workers may outlive static teardown
+  return *p;
+}
+
+// Decoded pixels waiting for their upload are held to this much, so that
+// decoding ahead of a slow uploader does not pile up memory.
+constexpr size_t kMaxBacklog = size_t(16) << 20;
+
+void Work() {
+  Prefetcher& p = P();
+  std::unique_lock<std::mutex> lock(p.m);
+  for (;;) {
+    auto unstarted = [&] {
+      return std::find_if(p.jobs.begin(), p.jobs.end(), [](const Job& j) { return !j.started; });
+    };
+    p.cv.wait(lock, [&] { return p.backlog < kMaxBacklog || unstarted() == p.jobs.end(); });
+    auto it = unstarted();
+    if (it == p.jobs.end()) break;
+    it->started = true;
+    const std::string path = it->path;
+    const bool classify = it->classify;
+    lock.unlock();
+    DecodedImage image;
+    const bool ok = DecodeImageFile(path.c_str(), &image, classify);
+    lock.lock();
+    // std::list keeps `it` valid while others add jobs; nobody removes a
+    // started job before it is done.
+    it->image = std::move(image);
+    it->ok = ok;
+    it->done = true;
+    p.backlog += it->image.rgba.size();
+    p.cv.notify_all();
+  }
+  --p.workers;
+  p.cv.notify_all();
+}
+
+// Width and height from a PNG file's header, without decoding it.
+bool PngSize(const std::string& full, int* w, int* h) {
+  FILE* f = std::fopen(full.c_str(), "rb");
+  if (!f) return false;
+  uint8_t head[24];
+  const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
+  std::fclose(f);
+  static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
+  if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
+    return false;
+  const uint32_t iw = BigEndian32(head + 16), ih = BigEndian32(head + 20);
+  if (iw == 0 || ih == 0 || iw > uint32_t(internal::kMaxTextureSide) ||
+      ih > uint32_t(internal::kMaxTextureSide))
+    return false;
+  *w = int(iw), *h = int(ih);
+  return true;
+}
+
+// Live textures by the full path of their file, so a sheet loaded into two
+// slots (or again while it is still up) is decoded and uploaded once.
+struct Shared {
+  std::string path;
+  Texture* tex;
+};
+std::vector<Shared>& SharedTextures() {
+  static std::vector<Shared>* v = new std::vector<Shared>();
+  return *v;
+}
+
+}  // namespace
+
+void PrefetchImages(const std::vector<std::string>& names) {
+#ifdef __EMSCRIPTEN__
+  // The browser build has no worker threads: its loads decode as they come.
+  (void)names;
+  return;
+#endif
+#ifdef __GLIBC__
+  // Decoded images are megabytes each, made on worker threads: with a fixed
+  // threshold glibc maps them on their own and gives them back when freed,
+  // rather than keeping them in the workers' heaps for good.
+  static const bool mapped = mallopt(M_MMAP_THRESHOLD, 4 << 20) != 0;
+  (void)mapped;
+#endif
+  Prefetcher& p = P();
+  std::lock_guard<std::mutex> lock(p.m);
+  for (const std::string& name : names) {
+    const std::string full = FullPathForAsset(name.c_str());
+    const bool known =
+        std::any_of(p.jobs.begin(), p.jobs.end(), [&](const Job& j) { return j.path == full; }) ||
+        std::any_of(SharedTextures().begin(), SharedTextures().end(),
+                    [&](const Shared& s) { return s.path == full; });
+    if (known) continue;
+    p.jobs.emplace_back();
+    p.jobs.back().path = full;
+    p.jobs.back().classify = ClassifyForDevice();
+  }
+  // A few workers: the render thread keeps a core, the decoder needs no more.
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const int want = static_cast<int>(std::min(2u, cores - 1));
+  while (p.workers < want && !p.jobs.empty()) {
+    ++p.workers;
+    std::thread(Work).detach();
+  }
+}
+
+void DeferUploads(bool on) {
+  std::lock_guard<std::mutex> lock(P().m);
+  P().defer = on;
+}
+
+namespace {
+
+// Makes the texture of a finished job: fills the one handed out empty, or
+// makes one to hold until it is loaded. Render thread, lock not held.
+void Upload(Job& job) {
+  if (job.waiting) {
+    Texture* t = job.waiting;
+    internal::FillTexture(t, job.ok ? &job.image : nullptr);
+    return;
+  }
+  if (!job.ok || !Renderer::Ready()) return;
+  Texture* t = Texture::CreateFromImage(&job.image);
+  if (!t) return;
+  SharedTextures().push_back({job.path, t});
+  P().held.push_back({job.path, t});
+}
+
+}  // namespace
+
+int UploadPrefetched(double budgetMs) {
+  Prefetcher& p = P();
+  const auto start = std::chrono::steady_clock::now();
+  int uploaded = 0;
+  for (;;) {
+    std::list<Job> one;
+    {
+      std::lock_guard<std::mutex> lock(p.m);
+      auto it = std::find_if(p.jobs.begin(), p.jobs.end(), [](const Job& j) { return j.done; });
+      if (it == p.jobs.end()) break;
+      p.backlog -= std::min(p.backlog, it->image.rgba.size());
+      one.splice(one.begin(), p.jobs, it);
+      p.cv.notify_all();
+    }
+    Upload(one.front());
+    ++uploaded;
+    const double spent =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (spent >= budgetMs) break;
+  }
+  std::lock_guard<std::mutex> lock(p.m);
+  return int(p.jobs.size());
+}
+
+void FinishPrefetched() {
+  Prefetcher& p = P();
+  for (;;) {
+    UploadPrefetched(1e9);  // everything decoded so far
+    std::list<Job> mine;
+    {
+      std::unique_lock<std::mutex> lock(p.m);
+      if (p.jobs.empty()) break;
+      auto it = std::find_if(p.jobs.begin(), p.jobs.end(), [](const Job& j) { return !j.started; });
+      if (it == p.jobs.end()) {
+        // All under way: wait for one to finish.
+        p.cv.wait(lock, [&] {
+          return p.jobs.empty() ||
+                 std::any_of(p.jobs.begin(), p.jobs.end(), [](const Job& j) { return j.done; });
+        });
+        continue;
+      }
+      it->started = true;  // not begun by a worker: decoded here, sooner
+      mine.splice(mine.begin(), p.jobs, it);
+    }
+    Job& j = mine.front();
+    j.ok = DecodeImageFile(j.path.c_str(), &j.image, j.classify);
+    j.done = true;
+    Upload(j);
+  }
+#ifdef __GLIBC__
+  malloc_trim(0);  // what the decodes left in the workers' heaps goes back
+#endif
+}
+
+void ReleasePrefetched() {
+  FinishPrefetched();
+  std::vector<std::pair<std::string, Texture*>> held;
+  held.swap(P().held);
+  for (auto& h : held) h.second->Release();
+}
+
+// --- Textures -------------------------------------------------------------
+
+namespace internal {
+
+void FillTexture(Texture* t, DecodedImage* image) {
+  t->pending_ = false;
+  RenderDevice* d = Renderer::Device();
+  if (!image || !d || image->w <= 0 || image->h <= 0) return;  // stays empty: draws nothing
+  const uint32_t handle = d->CreateTexture(image->w, image->h, image->rgba.data());
+  if (!handle) return;
+  t->width_ = image->w, t->height_ = image->h;
+  t->handle_ = handle;
+  if (image->cells.size() == size_t(t->CellsWide()) * t->CellsHigh())
+    t->cells_ = std::move(image->cells);
+}
+
+}  // namespace internal
+
+Texture* Texture::CreateFromPixels(int w, int h, const uint8_t* rgba, bool classify) {
   RenderDevice* d = Renderer::Device();
   if (!d || !rgba || w <= 0 || h <= 0 || w > internal::kMaxTextureSide ||
       h > internal::kMaxTextureSide)
@@ -103,21 +446,85 @@ Texture* Texture::CreateFromPixels(int w, int h, const uint8_t* rgba) {
   t->width_ = w;
   t->height_ = h;
   t->handle_ = handle;
+  if (classify) ClassifyCells(w, h, rgba, &t->cells_);
   internal::RegisterTexture(t);
+  return t;
+}
+
+Texture* Texture::CreateFromImage(DecodedImage* image) {
+  if (!image) return nullptr;
+  Texture* t = CreateFromPixels(image->w, image->h, image->rgba.data(), false);
+  if (t && image->cells.size() == size_t(t->CellsWide()) * t->CellsHigh())
+    t->cells_ = std::move(image->cells);
   return t;
 }
 
 Texture* Texture::CreateFromFile(const char* path) {
   if (!path || !Renderer::Ready()) return nullptr;
-  std::vector<uint8_t> file;
-  if (!ReadAsset(path, &file)) return nullptr;
-  std::vector<uint8_t> rgba;
-  int w = 0, h = 0;
-  if (!internal::DecodePng(file, &w, &h, &rgba)) {
-    Log("not a usable PNG image: %s", path);
-    return nullptr;
+  const std::string full = FullPathForAsset(path);
+  Prefetcher& p = P();
+  for (const Shared& s : SharedTextures()) {
+    if (s.path != full || (!s.tex->handle_ && !s.tex->pending_)) continue;
+    // One made ahead passes on the reference it was held by.
+    for (size_t i = 0; i < p.held.size(); ++i)
+      if (p.held[i].second == s.tex) {
+        p.held[i] = p.held.back();
+        p.held.pop_back();
+        return s.tex;
+      }
+    s.tex->Retain();
+    return s.tex;
   }
-  return CreateFromPixels(w, h, rgba.data());
+  DecodedImage image;
+  bool ok = false, taken = false;
+  {
+    std::unique_lock<std::mutex> lock(p.m);
+    auto it = std::find_if(p.jobs.begin(), p.jobs.end(),
+                           [&](const Job& j) { return j.path == full && !j.waiting; });
+    if (it != p.jobs.end()) {
+      int w = 0, h = 0;
+      if (!it->done && p.defer && PngSize(full, &w, &h)) {
+        // Handed out at once, empty; UploadPrefetched fills it. Its decode
+        // goes to the front of the queue.
+        Texture* t = new Texture();
+        t->width_ = w, t->height_ = h;
+        t->pending_ = true;
+        it->waiting = t;
+        if (!it->started) p.jobs.splice(p.jobs.begin(), p.jobs, it);
+        internal::RegisterTexture(t);
+        SharedTextures().push_back({full, t});
+        return t;
+      } else if (!it->started) {
+        p.jobs.erase(it);  // decoding it here is sooner than waiting behind the queue
+      } else {
+        p.cv.wait(lock, [&] { return it->done; });
+        p.backlog -= std::min(p.backlog, it->image.rgba.size());
+        image = std::move(it->image);
+        ok = it->ok;
+        taken = true;
+        p.jobs.erase(it);
+        p.cv.notify_all();
+      }
+    }
+  }
+  if (!taken) ok = DecodeImageFile(full.c_str(), &image, ClassifyForDevice());
+  if (!ok) return nullptr;
+  Texture* t = CreateFromImage(&image);
+  if (t) SharedTextures().push_back({full, t});
+  return t;
+}
+
+bool Texture::HasBlackIn(const Rect& r) const {
+  if (cells_.empty()) return true;
+  const int cw = CellsWide(), ch = CellsHigh();
+  const int x0 = std::max(0, int(std::floor(r.x)) / kCellSize);
+  const int y0 = std::max(0, int(std::floor(r.y)) / kCellSize);
+  const int x1 = std::min(cw - 1, int(std::ceil(r.x + r.w)) / kCellSize);
+  const int y1 = std::min(ch - 1, int(std::ceil(r.y + r.h)) / kCellSize);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (cells_[size_t(y) * cw + x] & kCellBlack) return true;
+  return false;
 }
 
 void Texture::Retain() { ++refs_; }
@@ -127,7 +534,19 @@ void Texture::Release() {
 }
 
 Texture::~Texture() {
-  internal::UnregisterTexture(this);  // draws the batch first if it uses us
+  if (pending_) {
+    std::lock_guard<std::mutex> lock(P().m);
+    for (Job& j : P().jobs)
+      if (j.waiting == this) j.waiting = nullptr;
+  }
+  std::vector<Shared>& shared = SharedTextures();
+  for (size_t i = 0; i < shared.size(); ++i)
+    if (shared[i].tex == this) {
+      shared[i] = shared.back();
+      shared.pop_back();
+      break;
+    }
+  internal::UnregisterTexture(this);  // draws the queue first if it uses us
   if (handle_ && Renderer::Device()) Renderer::Device()->DestroyTexture(handle_);
 }
 

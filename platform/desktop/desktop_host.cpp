@@ -50,6 +50,13 @@ class LetterboxDevice : public engine::RenderDevice {
   }
   void BindTexture(uint32_t h) override { inner_->BindTexture(h); }
   void SetBlend(bool pm) override { inner_->SetBlend(pm); }
+  void SetBlendEnabled(bool on) override { inner_->SetBlendEnabled(on); }
+  void SetTextureFilter(bool nearest) override { inner_->SetTextureFilter(nearest); }
+  bool KeepFrames(bool on) override { return inner_->KeepFrames(on); }
+  bool FrameKept() const override { return inner_->FrameKept(); }
+  void ClearRect(int x, int y, int w, int h, engine::Color4B c) override {
+    inner_->ClearRect(x + s_box.x, y + GlY(), w, h, c);
+  }
   void SetScissor(bool on, int x, int y, int w, int h) override {
     inner_->SetScissor(on, x + s_box.x, y + GlY(), w, h);
   }

@@ -83,6 +83,7 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
   }
 
   if (options.seedSet) srand(options.seed);
+  AppSetStats(options.stats);
 
   AppSetAutoPlay(options.autoplay);
   if (options.start.mode != 0) {

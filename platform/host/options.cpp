@@ -40,6 +40,8 @@ static const char kUsage[] =
     "                        when headless)\n"
     "  --seed N              seed the random numbers once at start\n"
     "  --trace [FILE]        JSON lines of game events to stdout or FILE\n"
+    "  --stats               frame time, CPU, draw calls, quads and fill on the\n"
+    "                        screen, and once a second in the trace\n"
     "\n"
     "Matches\n"
     "  --start stage,TYPE,STAGE\n"
@@ -239,6 +241,8 @@ int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::str
         return fail("--start: " + why + " (see --help)");
     } else if (arg == "--autoplay") {
       o->autoplay = true;
+    } else if (arg == "--stats") {
+      o->stats = true;
     } else if (arg == "--trace") {
       o->trace = true;
       // The file is optional: a following word that is not an option.

@@ -34,6 +34,7 @@ struct HostOptions {
   unsigned seed = 0;
   bool trace = false;
   std::string traceFile;  // empty = stdout
+  bool stats = false;     // --stats: frame figures on screen and in the trace
   int fps = 60;
   StartOption start;
   bool autoplay = false;

@@ -146,8 +146,12 @@ TEST_F(FontTest, DrawTextVisibilityAndAnchors) {
   font->DrawText("Hi", 100, -60, 0, 0, 0, 0, 255);
   font->DrawText("Hi", 100, APP_HEIGHT + 60, 0, 0, 0, 0, 255);
   EXPECT_TRUE(Drawn().empty());
+  // Up to 50 beyond: the label is placed and rendered (its glyphs, off the
+  // frame, are then left out by the renderer).
+  const int before = engine::Renderer::CurrentStats().quads;
   font->DrawText("Hi", 100, -50, 0, 0, 0, 0, 255);
-  EXPECT_EQ(Drawn().size(), 2u);
+  EXPECT_EQ(engine::Renderer::CurrentStats().quads - before, 2);
+  Drawn();
   struct Case {
     int align;
     float left, right;  // expected ends of the text relative to x
@@ -173,7 +177,7 @@ TEST_F(FontTest, OneAtlasPerSizeSharedByAllStrings) {
   const int textures = device->texturesCreated;
   for (int i = 0; i < 20; ++i) {
     font->DrawText(i % 2 ? "world" : "Hello", 10, 100 + i, 0, 0, 0, 0, 255);
-    font->DrawText("low Hello", 10, 300, 1, 0, 0, 0, 255);
+    font->DrawText("low Hello", 300, 300, 1, 0, 0, 0, 255);
   }
   auto q = Drawn();
   EXPECT_EQ(device->texturesCreated, textures);

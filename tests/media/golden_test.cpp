@@ -148,6 +148,59 @@ TEST_F(GoldenTest, ColourEffects) {
   CompareGolden("colour_effects");
 }
 
+// The programs that draw each colour mode give the very pixels of the
+// colour-effect program: every mode over a frame of colours, greys, pure
+// black and soft edges, drawn once each way and compared to the byte.
+TEST_F(GoldenTest, ModeProgramsDrawWhatTheColourProgramDraws) {
+  Start(256, 64);
+  if (!gl.Valid()) return;
+  ScratchAssets assets;
+  assets.WritePng("modes.png", 32, 32, [](int x, int y, uint8_t* p) {
+    const bool black = (x + y) % 7 == 0;
+    p[0] = black ? 0 : uint8_t(x * 8), p[1] = black ? 0 : uint8_t(y * 8);
+    p[2] = black ? 0 : uint8_t((x * y) & 0xff), p[3] = uint8_t(std::min(255, (x + 1) * 24));
+  });
+  assets.Write("modes.ani", AniBytes({{0, 0, 0, 32, 32, 0, 0}}));
+  ASSERT_EQ(g_Grp->LoadSprite(0, "modes"), 1);
+  engine::Sprite* s = g_Grp->GetFrame(0, 0)->sprite;
+  engine::ShaderProgram* colour = g_Grp->GetColorProgram();
+  ASSERT_NE(colour, nullptr);
+  const int typeLoc = colour->GetUniformLocation("colorType");
+  const int tintLoc = colour->GetUniformLocation("uniColor");
+  struct Case {
+    int alpha, cflags, c, type;
+  };
+  const Case cases[] = {{255, 0x111, -80, 3}, {255, 0x111, 255, 3}, {128, 0x111, 90, 3},
+                        {200, 0x011, -255, 3}, {40, 0x1000, 0, 1}, {255, 0x111, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cflags << " " << c.c << " " << c.alpha);
+    engine::Renderer::BeginFrame();
+    // Left: through Graphics. Right: the colour program itself, by hand.
+    g_Grp->SpriteBlt3(0, 0, 40, 17, 1, 1, c.alpha, c.cflags, c.c, 0);
+    const float v = c.c / 255.0f;
+    colour->SetUniformInt(typeLoc, c.type);
+    colour->SetUniform4f(tintLoc, c.cflags & 0x001 ? v : 0, c.cflags & 0x010 ? v : 0,
+                         c.cflags & 0x100 ? v : 0, c.alpha / 255.0f);
+    s->SetShaderProgram(colour);
+    s->SetAnchor(0, 1);
+    s->SetPosition(168, 64 - 16);
+    s->Render();
+    colour->SetUniformInt(typeLoc, 0);
+    colour->SetUniform4f(tintLoc, 0, 0, 0, 1);
+    Read();
+    int off = 0, drawn = 0;
+    for (int y = 16; y < 48; ++y)
+      for (int x = 0; x < 32; ++x) {
+        const Px p = At(41 + x, y);
+        drawn += p.r != 30 || p.g != 60 || p.b != 90;  // not the clear colour
+        for (int k = 0; k < 4; ++k) off += pixels[(size_t(y) * width + 41 + x) * 4 + k] !=
+                                           pixels[(size_t(y) * width + 168 + x) * 4 + k];
+      }
+    EXPECT_EQ(off, 0);
+    EXPECT_GT(drawn, 32 * 32 / 2);  // the copies are where they were asked for
+  }
+}
+
 // One scene per orientation with sprites, flips, rotations, tints, grey,
 // numbers, a box and wrapped text; written out to be looked at.
 void DrawScene(Font* font) {

@@ -365,12 +365,16 @@ TEST_F(GraphicsTest, NodePropertiesAreRestoredAfterADraw) {
   EXPECT_FLOAT_EQ(b.y0, 20);
 }
 
+// Each mode of the colour program is drawn by a program of its own (the
+// neutral state by the renderer's textured one), tint with the tint colour.
 TEST_F(GraphicsTest, ColourFlagsSelectTheProgramMode) {
   LoadSheet(16, "cf", 64, 64, {{0, 0, 0, 20, 20, 0, 0}});
+  const uint32_t plain = engine::ShaderProgram::Plain()->Handle();
+  const uint32_t textured = engine::ShaderProgram::Default()->Handle();
   struct Case {
     const char* name;
     int alpha, cflags, c;
-    int type;
+    int type;  // 0 neutral, 1 grey, 3 tint
     float r, g, b, a;
   };
   const Case cases[] = {
@@ -381,6 +385,7 @@ TEST_F(GraphicsTest, ColourFlagsSelectTheProgramMode) {
       {"grey wins over tint", 255, 0x1111, 200, 1, 0, 0, 0, 1},
       {"zero tint leaves texels", 255, 0x111, 0, 0, 0, 0, 0, 1},
   };
+  uint32_t grey = 0, tint = 0;
   for (const Case& c : cases) {
     g_Grp->SpriteBlt3(16, 0, 50, 50, 1, 1, c.alpha, c.cflags, c.c, 0);
     g_Grp->SpriteBlt3(16, 0, 50, 50, 1, 1, 255, 0, 0, 0);  // same program, neutral again
@@ -388,8 +393,19 @@ TEST_F(GraphicsTest, ColourFlagsSelectTheProgramMode) {
     // A mode that equals the neutral state shares one draw call with it.
     ASSERT_EQ(device->calls.size(), c.type == 0 ? 1u : 2u) << c.name;
     const DrawCall& d = device->calls[0];
-    EXPECT_EQ(device->IntAt(d, "colorType"), c.type) << c.name;
+    const DrawCall& after = device->calls.back();
+    // The neutral state ignores opacity and colour: the texel as it is.
+    EXPECT_TRUE(after.program == plain || after.program == textured) << c.name;
+    EXPECT_EQ(after.vertices[0].a, 255) << c.name;
+    EXPECT_NE(d.program, g_Grp->GetColorProgram()->Handle()) << c.name;
+    if (c.type == 1) {
+      EXPECT_TRUE(grey == 0 || grey == d.program) << c.name;
+      grey = d.program;
+      EXPECT_TRUE(device->Vec4At(d, "uniColor").empty()) << c.name;
+    }
     if (c.type == 3) {
+      EXPECT_TRUE(tint == 0 || tint == d.program) << c.name;
+      tint = d.program;
       const std::vector<float> v = device->Vec4At(d, "uniColor");
       ASSERT_EQ(v.size(), 4u) << c.name;
       EXPECT_NEAR(v[0], c.r, 1e-5) << c.name;
@@ -397,14 +413,11 @@ TEST_F(GraphicsTest, ColourFlagsSelectTheProgramMode) {
       EXPECT_NEAR(v[2], c.b, 1e-5) << c.name;
       EXPECT_NEAR(v[3], c.a, 1e-5) << c.name;
     }
-    const DrawCall& after = device->calls.back();
-    EXPECT_EQ(device->IntAt(after, "colorType"), 0) << c.name;
-    const std::vector<float> n = device->Vec4At(after, "uniColor");
-    ASSERT_EQ(n.size(), 4u) << c.name;
-    EXPECT_EQ(n[0], 0) << c.name;
-    EXPECT_EQ(n[3], 1) << c.name;
     device->calls.clear();
   }
+  EXPECT_NE(grey, 0u);
+  EXPECT_NE(tint, 0u);
+  EXPECT_NE(grey, tint);
 }
 
 TEST_F(GraphicsTest, ImagesAnchorByAlignmentCode) {

@@ -198,7 +198,14 @@ class ScratchAssets {
   std::string dir;
 };
 
+// The screen globals, and a renderer frame of the logical size to match
+// (draws off the frame are left out, so the frame must be where they land).
 inline void SetScreen(bool landscape, int shortSide, int longSide, bool fit) {
+  if (engine::Renderer::Ready()) {
+    engine::Renderer::SetFrameSize(landscape ? 1280 : 720, landscape ? 720 : 1280);
+    engine::Renderer::SetDesignResolution(landscape ? 1280 : 720, landscape ? 720 : 1280,
+                                          engine::ResolutionPolicy::kExactFit);
+  }
   g_bLandsCape = landscape;
   APP_WIDTH = landscape ? 1280 : 720;
   APP_HEIGHT = landscape ? 720 : 1280;

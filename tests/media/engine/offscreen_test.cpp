@@ -1,6 +1,7 @@
 // Real GL through the offscreen context: a coloured rectangle, a textured
 // quad (orientation of the image) and a uniform changed between two batches
 // of one program, read back and checked pixel by pixel.
+#include <algorithm>
 #include <cstdlib>
 
 #include <gtest/gtest.h>
@@ -138,3 +139,95 @@ TEST_F(OffscreenTest, ResizeKeepsRenderingAtTheNewSize) {
 }
 
 }  // namespace
+
+// Frames drawn in parts on a kept target come out as the same frames drawn
+// whole: sprites that move, appear, vanish, change order, opacity, colour
+// and clip, over a textured back, each frame compared pixel for pixel.
+TEST(KeptFrames, PartialRedrawGivesTheSamePixelsAsAWholeOne) {
+  constexpr int kW = 160, kH = 120;
+  engine::OffscreenContext gl;
+  if (!gl.Create(kW, kH)) GTEST_SKIP() << "no EGL surfaceless GLES2 here";
+  Renderer::Init(engine::CreateGles2Device());
+  Renderer::SetFrameSize(kW, kH);
+  Renderer::SetDesignResolution(kW, kH, engine::ResolutionPolicy::kExactFit);
+  Renderer::SetClearColor({10, 20, 30, 255});
+  // A sheet with an opaque back, soft round spots and pure black texels.
+  constexpr int kT = 256;
+  std::vector<uint8_t> px(size_t(kT) * kT * 4);
+  for (int y = 0; y < kT; ++y)
+    for (int x = 0; x < kT; ++x) {
+      uint8_t* p = &px[(size_t(y) * kT + x) * 4];
+      const bool back = y < 128;
+      const int dx = x % 64 - 32, dy = y % 64 - 32, d2 = dx * dx + dy * dy;
+      p[0] = uint8_t(x * 3), p[1] = uint8_t(y * 5), p[2] = uint8_t((x ^ y) & 0xff);
+      p[3] = back ? 255 : d2 < 400 ? 255 : d2 < 900 ? uint8_t(255 - (d2 - 400) / 2) : 0;
+      if (!back && (x + y) % 17 == 0) p[0] = p[1] = p[2] = 0;
+    }
+  engine::Texture* tex = engine::Texture::CreateFromPixels(kT, kT, px.data());
+  ASSERT_NE(tex, nullptr);
+  engine::Sprite* back = engine::Sprite::CreateWithTexture(tex, {0, 0, float(kW), float(kH)});
+  std::vector<engine::Sprite*> spots;
+  for (int i = 0; i < 6; ++i)
+    spots.push_back(engine::Sprite::CreateWithTexture(tex, {float(64 * (i % 4)), 128, 64, 64}));
+  back->SetAnchor(0, 0);
+
+  unsigned seed = 12345;
+  auto rnd = [&](int n) {
+    seed = seed * 1103515245u + 12345u;
+    return int((seed >> 16) % unsigned(n));
+  };
+  struct Spot {
+    float x, y;
+    int order, opacity;
+    bool shown, clipped;
+  };
+  std::vector<Spot> state(spots.size());
+  for (size_t i = 0; i < state.size(); ++i)
+    state[i] = {float(rnd(kW)), float(rnd(kH)), int(i), 255, true, false};
+  auto draw = [&] {
+    Renderer::BeginFrame();
+    back->Render();
+    std::vector<size_t> order(state.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](size_t a, size_t b) { return state[a].order < state[b].order; });
+    for (size_t i : order) {
+      const Spot& s = state[i];
+      if (!s.shown) continue;
+      if (s.clipped) engine::ScissorOn(20, 10, 90, 70);
+      spots[i]->SetPosition(s.x, s.y);
+      spots[i]->SetOpacity(uint8_t(s.opacity));
+      spots[i]->Render();
+      if (s.clipped) engine::ScissorOff();
+    }
+    Renderer::EndFrame();
+    std::vector<uint8_t> out;
+    int w = 0, h = 0;
+    EXPECT_TRUE(Renderer::ReadPixels(&out, &w, &h));
+    return out;
+  };
+  draw();
+  for (int frame = 0; frame < 40; ++frame) {
+    Spot& s = state[size_t(rnd(int(state.size())))];
+    switch (rnd(6)) {
+      case 0: s.x += float(rnd(21) - 10), s.y += float(rnd(21) - 10); break;
+      case 1: s.shown = !s.shown; break;
+      case 2: s.order = rnd(12); break;
+      case 3: s.opacity = 128 + rnd(128); break;
+      case 4: s.clipped = !s.clipped; break;
+      default: break;  // a frame with nothing new
+    }
+    const std::vector<uint8_t> parts = draw();
+    Renderer::SetPartialRedraw(false);
+    const std::vector<uint8_t> whole = draw();
+    Renderer::SetPartialRedraw(true);
+    ASSERT_EQ(parts.size(), whole.size());
+    size_t off = 0;
+    for (size_t i = 0; i < parts.size(); ++i) off += parts[i] != whole[i];
+    EXPECT_EQ(off, 0u) << "frame " << frame;
+  }
+  back->Release();
+  for (engine::Sprite* s : spots) s->Release();
+  tex->Release();
+  Renderer::Shutdown();
+}

@@ -215,6 +215,7 @@ TEST_F(ResolutionTest, ScissorIsConvertedToFramePixels) {
   Renderer::SetDesignResolution(1280, 720, ResolutionPolicy::kFixedHeight);
   engine::Texture* sheet = Sheet();
   engine::Sprite* s = engine::Sprite::CreateWithTexture(sheet, {0, 0, 8, 8});
+  s->SetPosition(150, 80);  // inside the box
   engine::ScissorOn(101, 50, 201, 100);
   s->Render();
   engine::ScissorOff();

@@ -104,6 +104,8 @@ TEST_F(SpriteTest, ColourAndOpacityGoToEveryVertex) {
 }
 
 TEST_F(SpriteTest, ProgramDefaultsToTheTexturedOne) {
+  sprite->SetPosition(100, 100);
+  sprite->SetOpacity(200);
   sprite->Render();
   engine::ShaderProgram* custom = engine::ShaderProgram::Create("vs", "fs");
   sprite->SetShaderProgram(custom);
