@@ -2,6 +2,7 @@
 // headers; everything else reaches a rule set through its row.
 #include "puzzles/registry.h"
 
+#include "puzzles/doctor/doctor.h"
 #include "puzzles/tetris/tetris.h"
 
 namespace {
@@ -33,8 +34,10 @@ const PuzzleRuleSet kRuleSets[] = {
      {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr},
     {kPuzzleEightEight, "eighteight", nullptr, true, 40, 80, "b_8x8", kEightBackSheet, 2,
      {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, nullptr},
-    {kPuzzleDoctor, "doctor", nullptr, true, 40, 45, nullptr, kDoctorBackSheet, -1, {}, nullptr, 0,
-     0, nullptr},
+    // Capsules draw from the start-up sheets 55 and 56 (reloaded here), not
+    // from a block-sheet pair: slot 11 + 2 x 6 would be board 1's tetrominoes.
+    {kPuzzleDoctor, "doctor", &Make<CDoctor>, true, 45, 45, nullptr, kDoctorBackSheet, -1,
+     {{55, "b_doctor"}, {56, "doctor"}}, nullptr, 0, 0, nullptr},
 };
 constexpr int kRuleSetCount = sizeof kRuleSets / sizeof kRuleSets[0];
 
