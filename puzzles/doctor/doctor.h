@@ -17,7 +17,8 @@ constexpr int kDoctorSpawnRow = 3;     // spawned viruses land in rows 3..15
 constexpr int kDoctorThrowFrames = 30;
 constexpr int kDoctorCell = 45;
 constexpr int kDoctorMaxSpawn = kDoctorRows * kDoctorCols;
-constexpr int kDoctorAiPlacements = 28;
+constexpr int kDoctorAiStates = 4 * kDoctorRows * kDoctorCols;  // orientation x pivot cell
+constexpr int kDoctorAiPlan = 64;
 constexpr int kDoctorMission = 10;     // "clear the viruses": destroyed against the total
 
 // Cell codes; a code's value modulo 10 is its colour for matching.
@@ -99,10 +100,18 @@ struct _DOCTORSPAWN {
   int32_t colour;
 };
 
-// One placement the computer player weighs.
+// One landing place the computer player weighs: the capsule's orientation
+// and pivot cell, the search node it was reached by, and its value.
 struct _DOCTORAICAND {
-  int orientation, column;
+  int orientation, row, column;
+  int node;
   int value;
+};
+
+// One step of the computer's plan: a command given when the capsule's pivot
+// is (or glides into) `row`.
+struct _DOCTORAISTEP {
+  int command, row;
 };
 
 class CDoctor : public CPuzzleProcess {
@@ -154,9 +163,11 @@ class CDoctor : public CPuzzleProcess {
   // Computer player (doctor_ai.cpp).
   void MakeAIInfo();
   int ProcessAI();
-  // Every placement reachable from the capsule's place, valued; returns the
-  // count written to `out`.
-  int EnumerateAI(_DOCTORAICAND* out) const;
+  // Every landing place the capsule reaches from where it is by turning,
+  // sliding and falling (under overhangs too), valued; returns the count
+  // written to `out` (room for kDoctorAiStates). `parent` and `command`
+  // receive the search tree (kDoctorAiStates entries each) when not null.
+  int EnumerateAI(_DOCTORAICAND* out, int* parent = nullptr, int* command = nullptr) const;
 
   // Drawing (doctor_draw.cpp).
   void WellOrigin(float* x, float* y, float* scale) const;
@@ -198,7 +209,9 @@ class CDoctor : public CPuzzleProcess {
   int clearTally[7] = {};  // colours of the cells of the last check
 
   // Computer player's plan.
-  int aiOrientation = 0, aiColumn = 3;
+  _DOCTORAISTEP aiPlan[kDoctorAiPlan] = {};
+  int aiPlanLength = 0, aiPlanStep = 0;
+  int aiOrientation = 0, aiRow = 0, aiColumn = 3;  // where the plan lands
   bool aiPlanned = false;
   int aiTimer = 0;
 

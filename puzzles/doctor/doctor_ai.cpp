@@ -5,6 +5,7 @@
 // viruses left uncovered by other colours and the spawn columns kept free.
 // Then it steers the capsule there one action per think step and drops it.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "puzzles/doctor/doctor.h"
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kThinkFrames = 2;
+constexpr int kDeepCandidates = 40;
 constexpr int kStoneColour = 7;  // never matches
 constexpr int kNoPair = 0;
 
@@ -26,11 +28,23 @@ using Bottle = Cell[kDoctorRows][kDoctorCols];
 constexpr int kPairDr[5] = {0, 0, 0, 1, -1};
 constexpr int kPairDc[5] = {0, 1, -1, 0, 0};
 int PairOf(int dr, int dc) { return dc == 1 ? 1 : dc == -1 ? 2 : dr == 1 ? 3 : dr == -1 ? 4 : 0; }
+void Offset(int orientation, int* dr, int* dc) {
+  for (int k = 0; k < 9; k++)
+    if (g_DoctorPattern[orientation & 3][k] == 1) {
+      *dr = k / 3 - 1;
+      *dc = k % 3 - 1;
+      return;
+    }
+  *dr = -1, *dc = 0;
+}
 int Opposite(int pair) { return pair == 1 ? 2 : pair == 2 ? 1 : pair == 3 ? 4 : pair == 4 ? 3 : 0; }
 
 struct Outcome {
-  int kills = 0, hits = 0, stones = 0, capsules = 0, chains = 0;
+  int kills = 0, spawners = 0, hits = 0, stones = 0, capsules = 0, chains = 0;
 };
+
+constexpr int kSpawner = 3;  // scratch kind of a spawning virus (a stage cell too)
+bool Stage(const Cell& e) { return e.kind == kDocKindStage || e.kind == kSpawner; }
 
 // Runs of four and more with a capsule half in them, and the stones beside
 // them, are taken out (strong viruses lose a hit instead); returns whether
@@ -87,7 +101,8 @@ bool ClearRuns(Bottle& b, Outcome* out) {
         out->hits++;
         continue;
       }
-      if (e.kind == kDocKindStage) out->kills++;
+      if (e.kind == kSpawner) out->spawners++;
+      else if (e.kind == kDocKindStage) out->kills++;
       else out->capsules++;
       if (e.pair != kNoPair) {
         Cell& p = b[r + kPairDr[e.pair]][c + kPairDc[e.pair]];
@@ -123,13 +138,51 @@ void Settle(Bottle& b) {
     }
 }
 
-// Weights of a segment of L same-colour cells (L = 1..3) with a free cell to
-// grow into, vertical and horizontal.
-constexpr int kOpenV[4] = {0, 6, 30, 80};
-constexpr int kOpenH[4] = {0, 0, 14, 40};
+// Capsule halves still wanted to clear the virus at (r, c): the cheaper of
+// a run straight up (what is stacked on it has to go first) and a run
+// across its row (empty cells there need something under them).
+int VirusCost(const Bottle& b, int r, int c) {
+  const int colour = b[r][c].colour;
+  int u = r - 1, same = 0;
+  while (u >= 0 && b[u][c].colour == colour) same++, u--;
+  int up = std::max(0, 3 - same);
+  while (u >= 0 && b[u][c].colour != 0) {
+    const int k = b[u][c].colour;
+    int len = 0;
+    bool fixed = false;
+    while (u >= 0 && b[u][c].colour == k) fixed |= Stage(b[u][c]), len++, u--;
+    up += fixed || k == kStoneColour ? 6 : 4 - std::min(len, 3);
+  }
+  if (u + 1 < std::max(0, 3 - same)) up += 4;  // no room above for the run
+  int across = 99;
+  for (int s = std::max(0, c - 3); s <= c && s + 3 < kDoctorCols; s++) {
+    int cost = 0;
+    for (int k = s; k < s + 4; k++) {
+      if (k == c || b[r][k].colour == colour) continue;
+      if (b[r][k].colour != 0) cost += 4;
+      else cost += r + 1 < kDoctorRows && b[r + 1][k].colour == 0 ? 3 : 1;
+    }
+    across = std::min(across, cost);
+  }
+  return std::min(up, across) + 3 * b[r][c].hits;
+}
 
-int Value(const Bottle& b, const Outcome& o) {
-  int v = 1000 * o.kills + 600 * o.hits + 80 * o.stones + 25 * o.capsules + 40 * o.chains;
+}  // namespace
+
+int g_DoctorAiW[24] = {1000, 2500, 600, 80, 25, 40, 120, -40, -25, 15, 10, -10,
+                       20, 50, -100, -600, -200, -1500, 0, 0, 0, 0, 0, 0};
+
+namespace {
+
+int Gains(const Outcome& o) {
+  const int* w = g_DoctorAiW;
+  return w[0] * o.kills + w[1] * o.spawners + w[2] * o.hits + w[3] * o.stones + w[4] * o.capsules +
+         w[5] * o.chains;
+}
+
+int BoardValue(const Bottle& b) {
+  const int* w = g_DoctorAiW;
+  int v = 0;
   for (int c = 0; c < kDoctorCols; c++) {
     int top = kDoctorRows;
     for (int r = 0; r < kDoctorRows; r++)
@@ -141,174 +194,288 @@ int Value(const Bottle& b, const Outcome& o) {
     if (c == 2 || c == 3) {
       if (top <= 2) v -= 1000000;
       else if (top <= 3) v -= 20000;
-      else if (top <= 5) v -= 1500;
-      else if (top <= 7) v -= 200;
+      else if (top <= 5) v += w[17];
+      else if (top <= 7) v += w[16];
     } else if (top <= 1) {
       v -= 5000;
     } else if (top <= 3) {
-      v -= 600;
+      v += w[15];
     } else if (top <= 5) {
-      v -= 100;
+      v += w[14];
     }
-    // Vertical segments, from the top of each stack down.
-    int above = 0;  // occupied cells over the segment
-    for (int r = top; r < kDoctorRows;) {
-      const int colour = b[r][c].colour;
-      if (colour == 0) {
-        above = 0;
-        r++;
-        continue;
+    v += w[18] * (kDoctorRows - top);
+    for (int r = top; r < kDoctorRows; r++) {
+      const Cell& e = b[r][c];
+      if (e.colour == 0) continue;
+      if (Stage(e) && e.colour != kStoneColour) {
+        v -= (e.kind == kSpawner ? 2 : 1) * w[6] * VirusCost(b, r, c);
+      } else if (e.kind == kDocKindCapsule) {
+        // Every half in the bottle takes room; halves of a colour together
+        // are the next runs.
+        v += w[7];
+        const int below = r + 1 < kDoctorRows ? b[r + 1][c].colour : -1;
+        if (below == 0) v += w[8];  // hanging beside its partner
+        else if (below == e.colour) v += w[9];
+        else if (below > 0) v += w[11];
+        if (c + 1 < kDoctorCols && b[r][c + 1].colour == e.colour) v += w[10];
+        if (r == top) {
+          // The top of a stack: how far a run of its colour has come.
+          int len = 1;
+          while (r + len < kDoctorRows && b[r + len][c].colour == e.colour) len++;
+          if (len == 2) v += w[12];
+          else if (len >= 3) v += w[13];
+        }
       }
-      int e = r, viruses = 0;
-      while (e < kDoctorRows && b[e][c].colour == colour) {
-        if (b[e][c].kind == kDocKindStage) viruses += 1 + b[e][c].hits;
-        e++;
-      }
-      const int len = std::min(e - r, 3);
-      const bool open = r == 0 || b[r - 1][c].colour == 0;
-      if (colour != kStoneColour) {
-        if (open) v += kOpenV[len] * (viruses ? 4 : 1);
-        else if (viruses) v -= 70 * viruses * above;
-      } else if (!open) {
-        v -= 10 * above;
-      }
-      above += e - r;
-      r = e;
     }
-    for (int r = 0; r + 1 < kDoctorRows; r++)
-      if (b[r][c].kind == kDocKindCapsule) {
-        v -= 3;
-        if (b[r + 1][c].colour == 0) v -= 25;  // hanging over a hole beside its partner
-      }
   }
-  // Horizontal segments with room at an end.
-  for (int r = 0; r < kDoctorRows; r++)
-    for (int c = 0; c < kDoctorCols;) {
-      const int colour = b[r][c].colour;
-      int e = c + 1;
-      while (e < kDoctorCols && colour != 0 && b[r][e].colour == colour) e++;
-      if (colour >= 1 && colour <= 6 && e - c >= 2) {
-        int viruses = 0;
-        for (int i = c; i < e; i++)
-          if (b[r][i].kind == kDocKindStage) viruses += 1 + b[r][i].hits;
-        const bool room = (c > 0 && b[r][c - 1].colour == 0) || (e < kDoctorCols && b[r][e].colour == 0);
-        if (room) v += kOpenH[std::min(e - c, 3)] * (viruses ? 4 : 1);
-      }
-      c = e;
-    }
   return v;
 }
 
 }  // namespace
 
-int CDoctor::EnumerateAI(_DOCTORAICAND* out) const {
-  if (!moveBlock.live) return 0;
-  Bottle base = {};
+namespace {
+
+// Search commands: the capsule commands plus one row down.
+constexpr int kAiDown = 7;
+
+Bottle* ScratchOf(const CDoctor& d, Bottle* base) {
+  memset(base, 0, sizeof *base);
   for (int r = 0; r < kDoctorRows; r++)
     for (int c = 0; c < kDoctorCols; c++) {
-      const _DOCTORCELL& e = board[r][c];
+      const _DOCTORCELL& e = d.board[r][c];
       if (e.code == kDocEmpty) continue;
-      Cell& s = base[r][c];
-      s.colour = static_cast<int8_t>(e.code == kDocStone ? kStoneColour : Colour(e.code));
-      s.kind = static_cast<int8_t>(e.kind);
+      Cell& s = (*base)[r][c];
+      s.colour = static_cast<int8_t>(e.code == kDocStone ? kStoneColour : CDoctor::Colour(e.code));
+      s.kind = static_cast<int8_t>(e.kind == kDocKindStage && e.code > kDocSpawnBase ? kSpawner : e.kind);
       s.hits = static_cast<int8_t>(std::min(e.hits, 100));
-      if (e.link != 0) {
-        static const int nb[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
-        for (const auto& d : nb) {
-          const int pr = r + d[0], pc = c + d[1];
-          if (pr >= 0 && pr < kDoctorRows && pc >= 0 && pc < kDoctorCols &&
-              board[pr][pc].link == e.link && board[pr][pc].code != kDocEmpty) {
-            s.pair = static_cast<int8_t>(PairOf(d[0], d[1]));
-            break;
-          }
+      if (e.link == 0) continue;
+      static const int nb[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+      for (const auto& n : nb) {
+        const int pr = r + n[0], pc = c + n[1];
+        if (pr >= 0 && pr < kDoctorRows && pc >= 0 && pc < kDoctorCols &&
+            d.board[pr][pc].link == e.link && d.board[pr][pc].code != kDocEmpty) {
+          s.pair = static_cast<int8_t>(PairOf(n[0], n[1]));
+          break;
         }
       }
     }
-  int n = 0;
-  _DOCTORCAPSULE turned = moveBlock;
-  for (int turns = 0; turns < 4 && n < kDoctorAiPlacements; turns++) {
-    if (turns > 0 && !TurnCapsule(&turned, gliding)) break;
-    // Every column the turned capsule slides to, nearest first.
-    for (int dir = -1; dir <= 1; dir += 2) {
-      _DOCTORCAPSULE slid = turned;
-      for (int step = 0; n < kDoctorAiPlacements; step++) {
-        if (step > 0 && !MoveCapsule(&slid, dir, gliding)) break;
-        if (step == 0 && dir == 1) continue;  // the start column is listed once
-        _DOCTORCAPSULE d = slid;
-        const int first = d.bomb ? 1 : 0;
-        if (gliding)
-          for (int h = first; h < 2; h++) d.row[h]++;
-        for (;;) {
-          bool down = true;
-          for (int h = first; h < 2; h++)
-            down &= d.row[h] + 1 < kDoctorRows && base[d.row[h] + 1][d.col[h]].colour == 0;
-          if (!down) break;
-          for (int h = first; h < 2; h++) d.row[h]++;
-        }
-        Bottle b;
-        memcpy(b, base, sizeof b);
-        Outcome o;
-        if (d.bomb) {
-          for (int k = 0; k < 9; k++) {
-            const int r = d.row[1] + k / 3 - 1, c = d.col[1] + k % 3 - 1;
-            if (r < 0 || r >= kDoctorRows || c < 0 || c >= kDoctorCols || b[r][c].colour == 0) continue;
-            Cell& e = b[r][c];
-            if (e.hits > 0) e.hits--, o.hits++;
-            else {
-              if (e.kind == kDocKindStage && e.colour != kStoneColour) o.kills++;
-              e = {};
-            }
-          }
-          Settle(b);
-        } else {
-          const int dr = d.row[0] - d.row[1], dc = d.col[0] - d.col[1];
-          b[d.row[0]][d.col[0]] = {static_cast<int8_t>(d.code[0]), kDocKindCapsule, 0,
-                                   static_cast<int8_t>(PairOf(-dr, -dc))};
-          b[d.row[1]][d.col[1]] = {static_cast<int8_t>(d.code[1]), kDocKindCapsule, 0,
-                                   static_cast<int8_t>(PairOf(dr, dc))};
-        }
-        while (ClearRuns(b, &o)) {
-          o.chains++;
-          Settle(b);
-        }
-        out[n++] = {slid.orientation, slid.col[1], Value(b, o)};
+  return base;
+}
+
+int StateOf(const _DOCTORCAPSULE& c) {
+  return ((c.orientation & 3) * kDoctorRows + c.row[1]) * kDoctorCols + c.col[1];
+}
+
+// Whether the cell at (r, c) lies in a line of four of its colour.
+bool RunThrough(const Bottle& b, int r, int c) {
+  const int colour = b[r][c].colour;
+  int across = 1, up = 1;
+  for (int k = c - 1; k >= 0 && b[r][k].colour == colour; k--) across++;
+  for (int k = c + 1; k < kDoctorCols && b[r][k].colour == colour; k++) across++;
+  for (int k = r - 1; k >= 0 && b[k][c].colour == colour; k--) up++;
+  for (int k = r + 1; k < kDoctorRows && b[k][c].colour == colour; k++) up++;
+  return across >= 4 || up >= 4;
+}
+
+// The capsule lands with its pivot at (row, col): every run and fall it
+// causes, tallied in `o`.
+void Resolve(Bottle& b, int orientation, int row, int col, const int32_t code[2], bool bomb,
+             Outcome* o) {
+  if (bomb) {
+    for (int k = 0; k < 9; k++) {
+      const int r = row + k / 3 - 1, c = col + k % 3 - 1;
+      if (r < 0 || r >= kDoctorRows || c < 0 || c >= kDoctorCols || b[r][c].colour == 0) continue;
+      Cell& e = b[r][c];
+      if (e.hits > 0) {
+        e.hits--;
+        o->hits++;
+        continue;
       }
+      if (e.kind == kSpawner) o->spawners++;
+      else if (e.kind == kDocKindStage && e.colour != kStoneColour) o->kills++;
+      e = {};
+    }
+    Settle(b);
+  } else {
+    int dr, dc;
+    Offset(orientation, &dr, &dc);
+    b[row + dr][col + dc] = {static_cast<int8_t>(code[0]), kDocKindCapsule, 0,
+                             static_cast<int8_t>(PairOf(-dr, -dc))};
+    b[row][col] = {static_cast<int8_t>(code[1]), kDocKindCapsule, 0,
+                   static_cast<int8_t>(PairOf(dr, dc))};
+    // Most landings make no run; only a run through a new half can start one.
+    if (!RunThrough(b, row, col) && !RunThrough(b, row + dr, col + dc)) return;
+  }
+  while (ClearRuns(b, o)) {
+    o->chains++;
+    Settle(b);
+  }
+}
+
+bool Free(const Bottle& b, int r, int c) {
+  return r >= 0 && r < kDoctorRows && c >= 0 && c < kDoctorCols && b[r][c].colour == 0;
+}
+
+// The best the following capsule can do on `b`: it enters lying in the neck,
+// turns there and slides, then drops straight (tucks are left to its own
+// plan).
+int BestNext(const Bottle& b, const _DOCTORCAPSULE& next) {
+  int row = 2;
+  if (!Free(b, 2, 2) || !Free(b, 2, 3)) row = 1;
+  if (!Free(b, 1, 2) || !Free(b, 1, 3)) row = 0;
+  if (!Free(b, row, 3) || (!next.bomb && !Free(b, row, 2))) return -1000000;
+  int best = -2000000;
+  for (int o = 3, turns = 0; turns < 4; turns++, o = (o + 1) & 3) {
+    if (next.bomb && turns > 0) break;
+    int dr, dc;
+    Offset(o, &dr, &dc);
+    if (!next.bomb && !Free(b, row + dr, 3 + dc)) continue;
+    for (int dir = -1; dir <= 1; dir += 2)
+      for (int c = 3; c >= 0 && c < kDoctorCols; c += dir) {
+        if (dir == 1 && c == 3) continue;
+        if (!Free(b, row, c) || (!next.bomb && !Free(b, row + dr, c + dc))) break;
+        int r = row;
+        auto down = [&](int at) {
+          const bool pivot = (dr == 1 && dc == 0) || Free(b, at + 1, c);
+          const bool half = next.bomb || (dr == -1 && dc == 0) || Free(b, at + dr + 1, c + dc);
+          return pivot && half && at + 1 + std::max(dr, 0) < kDoctorRows;
+        };
+        while (down(r)) r++;
+        Bottle nb;
+        memcpy(nb, b, sizeof nb);
+        Outcome out;
+        Resolve(nb, o, r, c, next.code, next.bomb, &out);
+        best = std::max(best, Gains(out) + BoardValue(nb));
+      }
+  }
+  return best;
+}
+
+}  // namespace
+
+int CDoctor::EnumerateAI(_DOCTORAICAND* out, int* parent, int* command) const {
+  if (!moveBlock.live) return 0;
+  Bottle base;
+  ScratchOf(*this, &base);
+  // Breadth first over (orientation, pivot cell): turns and slides are
+  // tried before the row down, so a path moves as early as it can.
+  int from[kDoctorAiStates], how[kDoctorAiStates];
+  bool seen[kDoctorAiStates] = {};
+  _DOCTORCAPSULE queue[kDoctorAiStates];
+  int head = 0, tail = 0, n = 0;
+  _DOCTORCAPSULE start = moveBlock;
+  if (gliding)
+    for (int h = 0; h < 2; h++) start.row[h]++;
+  const int s0 = StateOf(start);
+  if (s0 < 0 || s0 >= kDoctorAiStates) return 0;
+  seen[s0] = true;
+  from[s0] = -1;
+  how[s0] = -1;
+  queue[tail++] = start;
+  const int first = start.bomb ? 1 : 0;
+  while (head < tail) {
+    const _DOCTORCAPSULE cur = queue[head++];
+    const int at = StateOf(cur);
+    auto visit = [&](const _DOCTORCAPSULE& next, int cmd) {
+      const int k = StateOf(next);
+      if (k < 0 || k >= kDoctorAiStates || seen[k]) return;
+      seen[k] = true;
+      from[k] = at;
+      how[k] = cmd;
+      queue[tail++] = next;
+    };
+    _DOCTORCAPSULE next = cur;
+    if (TurnCapsule(&next, false)) visit(next, kDocCmdTurn);
+    next = cur;
+    if (MoveCapsule(&next, -1, false)) visit(next, kDocCmdLeft);
+    next = cur;
+    if (MoveCapsule(&next, 1, false)) visit(next, kDocCmdRight);
+    bool down = true;
+    for (int h = first; h < 2; h++)
+      down &= cur.row[h] + 1 < kDoctorRows && !Occupied(cur.row[h] + 1, cur.col[h]);
+    if (down) {
+      next = cur;
+      for (int h = 0; h < 2; h++) next.row[h]++;
+      visit(next, kAiDown);
+    } else {
+      Bottle b;
+      memcpy(b, base, sizeof b);
+      Outcome o;
+      Resolve(b, cur.orientation, cur.row[1], cur.col[1], cur.code, cur.bomb, &o);
+      out[n++] = {cur.orientation, cur.row[1], cur.col[1], at, Gains(o) + BoardValue(b)};
     }
   }
+  if (parent) memcpy(parent, from, sizeof from);
+  if (command) memcpy(command, how, sizeof how);
   return n;
 }
 
 void CDoctor::MakeAIInfo() {
-  _DOCTORAICAND cand[kDoctorAiPlacements];
-  const int n = EnumerateAI(cand);
-  aiPlanned = n > 0;
-  if (n == 0) {
-    aiOrientation = moveBlock.orientation;
-    aiColumn = moveBlock.col[1];
-    return;
-  }
-  int best = 0;
-  for (int i = 1; i < n; i++)
-    if (cand[i].value > cand[best].value) best = i;
-  aiOrientation = cand[best].orientation;
-  aiColumn = cand[best].column;
+  static _DOCTORAICAND cand[kDoctorAiStates];
+  static int parent[kDoctorAiStates], command[kDoctorAiStates];
+  const int n = EnumerateAI(cand, parent, command);
+  aiPlanned = true;
+  aiPlanLength = aiPlanStep = 0;
   aiTimer = 0;
+  if (n == 0) return;
+  // The most promising few are weighed again with the next capsule played
+  // after them.
+  int order[kDoctorAiStates];
+  for (int i = 0; i < n; i++) order[i] = i;
+  const int deep = std::min(n, kDeepCandidates);
+  std::partial_sort(order, order + deep, order + n,
+                    [](int a, int b) { return cand[a].value > cand[b].value; });
+  Bottle base;
+  ScratchOf(*this, &base);
+  int best = order[0], bestValue = INT32_MIN;
+  for (int i = 0; i < deep; i++) {
+    const _DOCTORAICAND& k = cand[order[i]];
+    Bottle b;
+    memcpy(b, base, sizeof b);
+    Outcome o;
+    Resolve(b, k.orientation, k.row, k.column, moveBlock.code, moveBlock.bomb, &o);
+    const int v = Gains(o) + BestNext(b, nextBlock);
+    if (v > bestValue) bestValue = v, best = order[i];
+  }
+  aiOrientation = cand[best].orientation;
+  aiRow = cand[best].row;
+  aiColumn = cand[best].column;
+  // The path back to the start, then forward: each turn or slide with the
+  // row it is made in; rows down are the soft drop between them, and the
+  // last straight fall is the hard drop.
+  int path[kDoctorAiStates], len = 0;
+  for (int k = cand[best].node; k >= 0 && command[k] >= 0 && len < kDoctorAiStates; k = parent[k])
+    path[len++] = k;
+  for (int i = len - 1; i >= 0 && aiPlanLength < kDoctorAiPlan; i--) {
+    const int k = path[i];
+    if (command[k] == kAiDown) continue;
+    const int row = (parent[k] / kDoctorCols) % kDoctorRows;
+    aiPlan[aiPlanLength++] = {command[k], row};
+  }
 }
 
 int CDoctor::ProcessAI() {
   if (!moveBlock.live) return 0;
   if (!aiPlanned) MakeAIInfo();
+  const int row = moveBlock.row[1] + (gliding ? 1 : 0);
+  if (aiPlanStep >= aiPlanLength) {
+    keyDown = false;
+    if (++aiTimer >= kThinkFrames) SetMoveBlock(kDocCmdHardDrop);
+    return 1;
+  }
+  const _DOCTORAISTEP& step = aiPlan[aiPlanStep];
+  if (row < step.row) {
+    keyDown = true;  // down to the row of the next slide
+    return 1;
+  }
+  keyDown = false;
+  if (row > step.row) {
+    MakeAIInfo();  // fell past it: from here
+    return 1;
+  }
   if (++aiTimer < kThinkFrames) return 1;
   aiTimer = 0;
-  if (moveBlock.orientation != aiOrientation) {
-    // A turn refused now (the capsule fell a row) is planned again.
-    if (!SetMoveBlock(kDocCmdTurn)) MakeAIInfo();
-    return 1;
-  }
-  if (moveBlock.col[1] != aiColumn) {
-    if (!SetMoveBlock(moveBlock.col[1] < aiColumn ? kDocCmdRight : kDocCmdLeft)) MakeAIInfo();
-    return 1;
-  }
-  SetMoveBlock(kDocCmdHardDrop);
+  if (SetMoveBlock(step.command)) aiPlanStep++;
+  else MakeAIInfo();
   return 1;
 }
