@@ -85,7 +85,7 @@ constexpr int kShuffleSwaps = 1000;
 constexpr int kRepeatDelay = 15;
 constexpr int kIdleSteps = 20, kIdleStep = 10;
 constexpr int kPortraitJokerX = 620, kJokerYPortrait = 220;
-constexpr int kLandJokerShift = 240, kJokerYLand = 160;
+constexpr int kLandJokerShift = 240, kJokerYLand = 205;  // lower than 160: the hat stays on the screen
 constexpr int kComboCountSlots = 50;
 constexpr int kSoundBomb = 2, kSoundClear = 3, kSoundMove = 4;
 // Chain power by chain step, only read.

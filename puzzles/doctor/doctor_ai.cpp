@@ -169,8 +169,8 @@ int VirusCost(const Bottle& b, int r, int c) {
 
 }  // namespace
 
-int g_DoctorAiW[24] = {1000, 2500, 600, 80, 25, 40, 120, -40, -25, 15, 10, -10,
-                       20, 50, -100, -600, -200, -1500, 0, 0, 0, 0, 0, 0};
+int g_DoctorAiW[24] = {1000, 2000, 300, 64, 25, 40, 60, -64, -12, 15, 10, -16,
+                       20, 50, -20, -240, -40, -2400, 0, 0, 0, 0, 0, 0};
 
 namespace {
 
@@ -190,18 +190,17 @@ int BoardValue(const Bottle& b) {
         top = r;
         break;
       }
-    // The two spawn columns are the bottle's neck: filling them ends the game.
+    // The two spawn columns are the bottle's neck: filling them ends the game,
+    // and the danger grows with every row.
     if (c == 2 || c == 3) {
       if (top <= 2) v -= 1000000;
       else if (top <= 3) v -= 20000;
-      else if (top <= 5) v += w[17];
-      else if (top <= 7) v += w[16];
-    } else if (top <= 1) {
-      v -= 5000;
-    } else if (top <= 3) {
-      v += w[15];
-    } else if (top <= 5) {
-      v += w[14];
+      const int d = std::max(0, 9 - top);
+      v += w[16] * d + w[17] * d * d / 16;
+    } else {
+      if (top <= 1) v -= 5000;
+      const int d = std::max(0, 7 - top);
+      v += w[14] * d + w[15] * d * d / 9;
     }
     v += w[18] * (kDoctorRows - top);
     for (int r = top; r < kDoctorRows; r++) {
