@@ -346,9 +346,10 @@ void CDoctor::AutoRepeat() {
     if (!held[dir]) continue;
     const int n = keyRepeat++;
     if (n < kRepeatDelay) continue;
-    PlayBoardSound(kSoundMove);
     keyRepeat = kRepeatDelay - 1;
     const int moved = SetMoveBlock(dir == 0 ? kDocCmdLeft : kDocCmdRight);
+    // Repeats come twice a frame: only a step actually taken is heard.
+    if (moved) PlayBoardSound(kSoundMove);
     Report(14, dir, moved, 0);
   }
 }

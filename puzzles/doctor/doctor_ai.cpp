@@ -153,14 +153,22 @@ int VirusCost(const Bottle& b, int r, int c) {
     while (u >= 0 && b[u][c].colour == k) fixed |= Stage(b[u][c]), len++, u--;
     up += fixed || k == kStoneColour ? 6 : 4 - std::min(len, 3);
   }
-  if (u + 1 < std::max(0, 3 - same)) up += 4;  // no room above for the run
+  // The run's last cell lies where no capsule gets to: the entry row (2) is
+  // the highest a capsule slides along.
+  if (u + 1 - std::max(0, 3 - same) < 2) up += 8;
   int across = 99;
   for (int s = std::max(0, c - 3); s <= c && s + 3 < kDoctorCols; s++) {
     int cost = 0;
     for (int k = s; k < s + 4; k++) {
       if (k == c || b[r][k].colour == colour) continue;
-      if (b[r][k].colour != 0) cost += 4;
-      else cost += r + 1 < kDoctorRows && b[r + 1][k].colour == 0 ? 3 : 1;
+      if (b[r][k].colour != 0) {
+        cost += 4;
+        continue;
+      }
+      // An empty cell needs its column filled up to it first.
+      int depth = 0;
+      while (r + depth + 1 < kDoctorRows && b[r + depth + 1][k].colour == 0) depth++;
+      cost += 1 + depth;
     }
     across = std::min(across, cost);
   }
@@ -169,8 +177,8 @@ int VirusCost(const Bottle& b, int r, int c) {
 
 }  // namespace
 
-int g_DoctorAiW[24] = {1000, 2000, 300, 64, 25, 40, 60, -64, -12, 15, 10, -16,
-                       20, 50, -20, -240, -40, -2400, 0, 0, 0, 0, 0, 0};
+int g_DoctorAiW[24] = {1000, 2000, 300, 64, 25, 64, 48, -64, -12, 24, -5, -16,
+                       20, 80, 20, -240, -40, -960, 0, 0, 0, 0, 0, 0};
 
 namespace {
 
@@ -183,6 +191,11 @@ int Gains(const Outcome& o) {
 int BoardValue(const Bottle& b) {
   const int* w = g_DoctorAiW;
   int v = 0;
+  // The last few viruses are worth the risk of a higher stack.
+  int viruses = 0;
+  for (int r = 0; r < kDoctorRows; r++)
+    for (int c = 0; c < kDoctorCols; c++) viruses += Stage(b[r][c]) && b[r][c].colour != kStoneColour;
+  const int urgency = viruses <= 1 ? 6 : viruses <= 3 ? 3 : viruses <= 6 ? 2 : 1;
   for (int c = 0; c < kDoctorCols; c++) {
     int top = kDoctorRows;
     for (int r = 0; r < kDoctorRows; r++)
@@ -194,12 +207,16 @@ int BoardValue(const Bottle& b) {
     // and the danger grows with every row.
     if (c == 2 || c == 3) {
       if (top <= 2) v -= 1000000;
-      else if (top <= 3) v -= 20000;
+      else if (top <= 3) v -= 3000;
       const int d = std::max(0, 9 - top);
       v += w[16] * d + w[17] * d * d / 16;
     } else {
-      if (top <= 1) v -= 5000;
-      const int d = std::max(0, 7 - top);
+      // Beside the neck a full column also bars the way out of it.
+      if (top <= 2) v -= c == 1 || c == 4 ? 1500 : 400;
+      // What fills the upper rows, not how high the top is: a virus spawned
+      // high up is no danger by itself.
+      int d = 0;
+      for (int r = 0; r <= 6; r++) d += b[r][c].colour != 0;
       v += w[14] * d + w[15] * d * d / 9;
     }
     v += w[18] * (kDoctorRows - top);
@@ -207,7 +224,7 @@ int BoardValue(const Bottle& b) {
       const Cell& e = b[r][c];
       if (e.colour == 0) continue;
       if (Stage(e) && e.colour != kStoneColour) {
-        v -= (e.kind == kSpawner ? 2 : 1) * w[6] * VirusCost(b, r, c);
+        v -= (e.kind == kSpawner ? 2 : 1) * urgency * w[6] * VirusCost(b, r, c);
       } else if (e.kind == kDocKindCapsule) {
         // Every half in the bottle takes room; halves of a colour together
         // are the next runs.

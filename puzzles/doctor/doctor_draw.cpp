@@ -32,7 +32,7 @@ constexpr int kGrey = 0x1000;
 constexpr float kCell = kDoctorCell;
 // The next capsule's box beside the bottle, under the thrower.
 constexpr float kNextPortraitX = 620, kNextPortraitY = 420;
-constexpr float kNextLandX = 890, kNextLandY = 330;
+constexpr float kNextLandX = 890, kNextLandY = 370;
 
 // Frame of a capsule half of colour `code` whose partner lies at (dr, dc).
 int HalfFrame(int code, int dr, int dc) {
