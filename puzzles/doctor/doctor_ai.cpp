@@ -177,7 +177,7 @@ int VirusCost(const Bottle& b, int r, int c) {
 
 }  // namespace
 
-int g_DoctorAiW[24] = {1000, 2000, 300, 64, 25, 64, 48, -64, -12, 24, -5, -16,
+int g_DoctorAiW[24] = {1000, 2000, 300, 64, 25, 64, 48, -64, -12, 120, -5, -100,
                        20, 80, 20, -240, -40, -960, 0, 0, 0, 0, 0, 0};
 
 namespace {
