@@ -177,8 +177,8 @@ int VirusCost(const Bottle& b, int r, int c) {
 
 }  // namespace
 
-int g_DoctorAiW[24] = {1000, 2000, 300, 64, 25, 64, 48, -64, -12, 120, -5, -100,
-                       20, 80, 20, -240, -40, -960, 0, 0, 0, 0, 0, 0};
+int g_DoctorAiW[24] = {1000, 2000, 300, 64, 25, 64, 12, -64, -12, 120, -5, -100,
+                       20, 80, 20, -240, -40, -960, 0, 48, 0, 0, 0, 0};
 
 namespace {
 
@@ -224,7 +224,7 @@ int BoardValue(const Bottle& b) {
       const Cell& e = b[r][c];
       if (e.colour == 0) continue;
       if (Stage(e) && e.colour != kStoneColour) {
-        v -= (e.kind == kSpawner ? 2 : 1) * urgency * w[6] * VirusCost(b, r, c);
+        v -= urgency * (e.kind == kSpawner ? w[19] : w[6]) * VirusCost(b, r, c);
       } else if (e.kind == kDocKindCapsule) {
         // Every half in the bottle takes room; halves of a colour together
         // are the next runs.
