@@ -138,47 +138,41 @@ void Settle(Bottle& b) {
     }
 }
 
-// Capsule halves still wanted to clear the virus at (r, c): the cheaper of
-// a run straight up (what is stacked on it has to go first) and a run
-// across its row (empty cells there need something under them).
+// Capsule halves still wanted to clear the virus at (r, c): the cheapest
+// line of four through it, up or down its column or across its row. A cell
+// of another colour in the line has to go first; an empty one needs its
+// column filled up to it (viruses float, so under one is room too); cells
+// above the entry row are all but out of reach.
 int VirusCost(const Bottle& b, int r, int c) {
   const int colour = b[r][c].colour;
-  int u = r - 1, same = 0;
-  while (u >= 0 && b[u][c].colour == colour) same++, u--;
-  int up = std::max(0, 3 - same);
-  while (u >= 0 && b[u][c].colour != 0) {
-    const int k = b[u][c].colour;
-    int len = 0;
-    bool fixed = false;
-    while (u >= 0 && b[u][c].colour == k) fixed |= Stage(b[u][c]), len++, u--;
-    up += fixed || k == kStoneColour ? 6 : 4 - std::min(len, 3);
+  auto cell = [&](int y, int x) {
+    const Cell& e = b[y][x];
+    if (e.colour == colour) return 0;
+    if (e.colour != 0) return Stage(e) || e.colour == kStoneColour ? 6 : 4;
+    int depth = 0;
+    while (y + depth + 1 < kDoctorRows && b[y + depth + 1][x].colour == 0) depth++;
+    return 1 + depth + (y < 2 ? 4 : 0);
+  };
+  int best = 99;
+  for (int s = std::max(0, r - 3); s <= r && s + 3 < kDoctorRows; s++) {
+    int cost = 0;
+    for (int k = s; k < s + 4; k++)
+      if (k != r) cost += cell(k, c);
+    best = std::min(best, cost);
   }
-  // The run's last cell lies where no capsule gets to: the entry row (2) is
-  // the highest a capsule slides along.
-  if (u + 1 - std::max(0, 3 - same) < 2) up += 8;
-  int across = 99;
   for (int s = std::max(0, c - 3); s <= c && s + 3 < kDoctorCols; s++) {
     int cost = 0;
-    for (int k = s; k < s + 4; k++) {
-      if (k == c || b[r][k].colour == colour) continue;
-      if (b[r][k].colour != 0) {
-        cost += 4;
-        continue;
-      }
-      // An empty cell needs its column filled up to it first.
-      int depth = 0;
-      while (r + depth + 1 < kDoctorRows && b[r + depth + 1][k].colour == 0) depth++;
-      cost += 1 + depth;
-    }
-    across = std::min(across, cost);
+    for (int k = s; k < s + 4; k++)
+      if (k != c) cost += cell(r, k);
+    best = std::min(best, cost);
   }
-  return std::min(up, across) + 3 * b[r][c].hits;
+  return best + 3 * b[r][c].hits;
 }
 
 }  // namespace
 
 int g_DoctorAiW[24] = {1000, 2000, 300, 64, 25, 64, 12, -64, -12, 120, -5, -100,
-                       20, 80, 20, -240, -40, -960, 0, 48, 0, 0, 0, 0};
+                       20, 80, 20, -240, -40, -960, 0, 48, 6, 0, 0, 0};
 
 namespace {
 
@@ -195,7 +189,7 @@ int BoardValue(const Bottle& b) {
   int viruses = 0;
   for (int r = 0; r < kDoctorRows; r++)
     for (int c = 0; c < kDoctorCols; c++) viruses += Stage(b[r][c]) && b[r][c].colour != kStoneColour;
-  const int urgency = viruses <= 1 ? 6 : viruses <= 3 ? 3 : viruses <= 6 ? 2 : 1;
+  const int urgency = viruses <= 1 ? w[20] : viruses <= 3 ? 3 : viruses <= 6 ? 2 : 1;
   for (int c = 0; c < kDoctorCols; c++) {
     int top = kDoctorRows;
     for (int r = 0; r < kDoctorRows; r++)
@@ -206,7 +200,9 @@ int BoardValue(const Bottle& b) {
     // The two spawn columns are the bottle's neck: filling them ends the game,
     // and the danger grows with every row.
     if (c == 2 || c == 3) {
-      if (top <= 2) v -= 1000000;
+      // Up to row 2 the next capsules still enter, one row higher.
+      if (top <= 1) v -= 1000000;
+      else if (top <= 2) v -= 6000;
       else if (top <= 3) v -= 3000;
       const int d = std::max(0, 9 - top);
       v += w[16] * d + w[17] * d * d / 16;
