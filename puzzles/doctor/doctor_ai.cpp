@@ -143,29 +143,28 @@ void Settle(Bottle& b) {
 // of another colour in the line has to go first; an empty one needs its
 // column filled up to it (viruses float, so under one is room too); cells
 // above the entry row are all but out of reach.
-int VirusCost(const Bottle& b, int r, int c) {
+// `below[r][c]`: empty cells under (r, c) down to the next occupied one.
+using Depths = int8_t[kDoctorRows][kDoctorCols];
+
+int VirusCost(const Bottle& b, const Depths& below, int r, int c) {
   const int colour = b[r][c].colour;
   auto cell = [&](int y, int x) {
     const Cell& e = b[y][x];
     if (e.colour == colour) return 0;
     if (e.colour != 0) return Stage(e) || e.colour == kStoneColour ? 6 : 4;
-    int depth = 0;
-    while (y + depth + 1 < kDoctorRows && b[y + depth + 1][x].colour == 0) depth++;
-    return 1 + depth + (y < 2 ? 4 : 0);
+    return 1 + below[y][x] + (y < 2 ? 4 : 0);
   };
+  // The seven cells each way, then the four windows over them.
   int best = 99;
-  for (int s = std::max(0, r - 3); s <= r && s + 3 < kDoctorRows; s++) {
-    int cost = 0;
-    for (int k = s; k < s + 4; k++)
-      if (k != r) cost += cell(k, c);
-    best = std::min(best, cost);
-  }
-  for (int s = std::max(0, c - 3); s <= c && s + 3 < kDoctorCols; s++) {
-    int cost = 0;
-    for (int k = s; k < s + 4; k++)
-      if (k != c) cost += cell(r, k);
-    best = std::min(best, cost);
-  }
+  int line[7];
+  const int r0 = std::max(0, r - 3), r1 = std::min(kDoctorRows - 1, r + 3);
+  for (int y = r0; y <= r1; y++) line[y - r0] = y == r ? 0 : cell(y, c);
+  for (int s = 0; s + 3 <= r1 - r0; s++)
+    best = std::min(best, line[s] + line[s + 1] + line[s + 2] + line[s + 3]);
+  const int c0 = std::max(0, c - 3), c1 = std::min(kDoctorCols - 1, c + 3);
+  for (int x = c0; x <= c1; x++) line[x - c0] = x == c ? 0 : cell(r, x);
+  for (int s = 0; s + 3 <= c1 - c0; s++)
+    best = std::min(best, line[s] + line[s + 1] + line[s + 2] + line[s + 3]);
   return best + 3 * b[r][c].hits;
 }
 
@@ -187,8 +186,16 @@ int BoardValue(const Bottle& b) {
   int v = 0;
   // The last few viruses are worth the risk of a higher stack.
   int viruses = 0;
-  for (int r = 0; r < kDoctorRows; r++)
-    for (int c = 0; c < kDoctorCols; c++) viruses += Stage(b[r][c]) && b[r][c].colour != kStoneColour;
+  Depths below;
+  for (int c = 0; c < kDoctorCols; c++) {
+    int run = 0;
+    for (int r = kDoctorRows - 1; r >= 0; r--) {
+      below[r][c] = static_cast<int8_t>(run);
+      if (b[r][c].colour == 0) run++;
+      else run = 0;
+      viruses += Stage(b[r][c]) && b[r][c].colour != kStoneColour;
+    }
+  }
   const int urgency = viruses <= 1 ? w[20] : viruses <= 3 ? 3 : viruses <= 6 ? 2 : 1;
   for (int c = 0; c < kDoctorCols; c++) {
     int top = kDoctorRows;
@@ -220,7 +227,7 @@ int BoardValue(const Bottle& b) {
       const Cell& e = b[r][c];
       if (e.colour == 0) continue;
       if (Stage(e) && e.colour != kStoneColour) {
-        v -= urgency * (e.kind == kSpawner ? w[19] : w[6]) * VirusCost(b, r, c);
+        v -= urgency * (e.kind == kSpawner ? w[19] : w[6]) * VirusCost(b, below, r, c);
       } else if (e.kind == kDocKindCapsule) {
         // Every half in the bottle takes room; halves of a colour together
         // are the next runs.
