@@ -171,7 +171,7 @@ int VirusCost(const Bottle& b, const Depths& below, int r, int c) {
 }  // namespace
 
 int g_DoctorAiW[24] = {1000, 2000, 300, 64, 25, 64, 12, -64, -12, 120, -5, -100,
-                       20, 80, 20, -240, -40, -960, 0, 48, 6, 0, 0, 0};
+                       20, 80, 20, -120, -40, -960, 0, 48, 6, 0, 0, 0};
 
 namespace {
 
