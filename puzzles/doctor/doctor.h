@@ -210,6 +210,8 @@ class CDoctor : public CPuzzleProcess {
 
   // Computer player's plan.
   _DOCTORAISTEP aiPlan[kDoctorAiPlan] = {};
+  _DOCTORAICAND aiCand[kDoctorAiStates] = {};  // the last search: landings and tree
+  int aiParent[kDoctorAiStates] = {}, aiCommand[kDoctorAiStates] = {};
   int aiPlanLength = 0, aiPlanStep = 0;
   int aiOrientation = 0, aiRow = 0, aiColumn = 3;  // where the plan lands
   bool aiPlanned = false;

@@ -168,21 +168,29 @@ int VirusCost(const Bottle& b, const Depths& below, int r, int c) {
   return best + 3 * b[r][c].hits;
 }
 
-}  // namespace
-
-int g_DoctorAiW[24] = {1000, 2000, 300, 64, 25, 64, 12, -64, -12, 120, -5, -100,
-                       20, 80, 20, -120, -40, -960, 0, 48, 6, 0, 0, 0};
-
-namespace {
+// What the valuation weighs, found by playing the stages with many seeds.
+struct Weights {
+  // Gains of one landing and everything it sets off.
+  int kill = 1000, spawnerKill = 2000, hit = 300, stone = 64, halfCleared = 25, chainStep = 64;
+  // Per capsule half a virus still needs (a spawning one has its own).
+  int virusDistance = 12, spawnerDistance = 48;
+  // Every half in the bottle, and how it sits on the cell below or beside.
+  int half = -64, hanging = -12, onItsColour = 120, besideItsColour = -5, onOtherColour = -100;
+  // The top of a stack two or three of a colour deep.
+  int topTwo = 20, topThree = 80;
+  // Upper rows filled beside the neck, and the neck's height (linear and squared).
+  int side = 20, sideSquared = -120, neck = -40, neckSquared = -960;
+  // The last virus multiplies its distance by this.
+  int lastVirus = 6;
+};
+constexpr Weights kW;
 
 int Gains(const Outcome& o) {
-  const int* w = g_DoctorAiW;
-  return w[0] * o.kills + w[1] * o.spawners + w[2] * o.hits + w[3] * o.stones + w[4] * o.capsules +
-         w[5] * o.chains;
+  return kW.kill * o.kills + kW.spawnerKill * o.spawners + kW.hit * o.hits + kW.stone * o.stones +
+         kW.halfCleared * o.capsules + kW.chainStep * o.chains;
 }
 
 int BoardValue(const Bottle& b) {
-  const int* w = g_DoctorAiW;
   int v = 0;
   // The last few viruses are worth the risk of a higher stack.
   int viruses = 0;
@@ -196,7 +204,7 @@ int BoardValue(const Bottle& b) {
       viruses += Stage(b[r][c]) && b[r][c].colour != kStoneColour;
     }
   }
-  const int urgency = viruses <= 1 ? w[20] : viruses <= 3 ? 3 : viruses <= 6 ? 2 : 1;
+  const int urgency = viruses <= 1 ? kW.lastVirus : viruses <= 3 ? 3 : viruses <= 6 ? 2 : 1;
   for (int c = 0; c < kDoctorCols; c++) {
     int top = kDoctorRows;
     for (int r = 0; r < kDoctorRows; r++)
@@ -212,7 +220,7 @@ int BoardValue(const Bottle& b) {
       else if (top <= 2) v -= 6000;
       else if (top <= 3) v -= 3000;
       const int d = std::max(0, 9 - top);
-      v += w[16] * d + w[17] * d * d / 16;
+      v += kW.neck * d + kW.neckSquared * d * d / 16;
     } else {
       // Beside the neck a full column also bars the way out of it.
       if (top <= 2) v -= c == 1 || c == 4 ? 1500 : 400;
@@ -220,29 +228,28 @@ int BoardValue(const Bottle& b) {
       // high up is no danger by itself.
       int d = 0;
       for (int r = 0; r <= 6; r++) d += b[r][c].colour != 0;
-      v += w[14] * d + w[15] * d * d / 9;
+      v += kW.side * d + kW.sideSquared * d * d / 9;
     }
-    v += w[18] * (kDoctorRows - top);
     for (int r = top; r < kDoctorRows; r++) {
       const Cell& e = b[r][c];
       if (e.colour == 0) continue;
       if (Stage(e) && e.colour != kStoneColour) {
-        v -= urgency * (e.kind == kSpawner ? w[19] : w[6]) * VirusCost(b, below, r, c);
+        v -= urgency * (e.kind == kSpawner ? kW.spawnerDistance : kW.virusDistance) *
+             VirusCost(b, below, r, c);
       } else if (e.kind == kDocKindCapsule) {
         // Every half in the bottle takes room; halves of a colour together
         // are the next runs.
-        v += w[7];
-        const int below = r + 1 < kDoctorRows ? b[r + 1][c].colour : -1;
-        if (below == 0) v += w[8];  // hanging beside its partner
-        else if (below == e.colour) v += w[9];
-        else if (below > 0) v += w[11];
-        if (c + 1 < kDoctorCols && b[r][c + 1].colour == e.colour) v += w[10];
+        v += kW.half;
+        const int under = r + 1 < kDoctorRows ? b[r + 1][c].colour : -1;
+        if (under == 0) v += kW.hanging;  // held up by its partner beside it
+        else if (under == e.colour) v += kW.onItsColour;
+        else if (under > 0) v += kW.onOtherColour;
+        if (c + 1 < kDoctorCols && b[r][c + 1].colour == e.colour) v += kW.besideItsColour;
         if (r == top) {
-          // The top of a stack: how far a run of its colour has come.
           int len = 1;
           while (r + len < kDoctorRows && b[r + len][c].colour == e.colour) len++;
-          if (len == 2) v += w[12];
-          else if (len >= 3) v += w[13];
+          if (len == 2) v += kW.topTwo;
+          else if (len >= 3) v += kW.topThree;
         }
       }
     }
@@ -430,23 +437,24 @@ int CDoctor::EnumerateAI(_DOCTORAICAND* out, int* parent, int* command) const {
 }
 
 void CDoctor::MakeAIInfo() {
-  static _DOCTORAICAND cand[kDoctorAiStates];
-  static int parent[kDoctorAiStates], command[kDoctorAiStates];
-  const int n = EnumerateAI(cand, parent, command);
+  _DOCTORAICAND* cand = aiCand;
+  const int* parent = aiParent;
+  const int* command = aiCommand;
+  const int n = EnumerateAI(aiCand, aiParent, aiCommand);
   aiPlanned = true;
   aiPlanLength = aiPlanStep = 0;
   aiTimer = 0;
   if (n == 0) return;
   // The most promising few are weighed again with the next capsule played
   // after them.
-  int order[kDoctorAiStates];
+  int order[kDoctorAiStates] = {};
   for (int i = 0; i < n; i++) order[i] = i;
   const int deep = std::min(n, kDeepCandidates);
   std::partial_sort(order, order + deep, order + n,
-                    [](int a, int b) { return cand[a].value > cand[b].value; });
+                    [cand](int a, int b) { return cand[a].value > cand[b].value; });
   Bottle base;
   ScratchOf(*this, &base);
-  int best = order[0], bestValue = INT32_MIN;
+  int best = 0, bestValue = INT32_MIN;
   for (int i = 0; i < deep; i++) {
     const _DOCTORAICAND& k = cand[order[i]];
     Bottle b;
