@@ -153,7 +153,9 @@ CGame::CGame() {
     st.missionKind[0] = 6;
   } else {
     g_PuzzleIdx[0] = g_SelectGameType == kPuzzleDoctor ? int{kPuzzleDoctor} : st.puzzleType;
-    g_PuzzleIdx[1] = st.missionKind[0] == 6 ? st.missionA[0] : -1;
+    // The capsule rule set writes its own stage later: the record here is
+    // the last match's, and a versus mark in it must not bring an opponent.
+    g_PuzzleIdx[1] = g_SelectGameType != kPuzzleDoctor && st.missionKind[0] == 6 ? st.missionA[0] : -1;
   }
   // A stage file names the opponent's rule set; one outside 1..6 gets no board.
   if (g_PuzzleIdx[1] < 1 || g_PuzzleIdx[1] > kPuzzleTypes) g_PuzzleIdx[1] = -1;

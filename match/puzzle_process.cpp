@@ -3,9 +3,13 @@
 // engines stay testable on their own and no rule set repeats them.
 #include "match/puzzle_process.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "app/process.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
+#include "match/puzzle_data_ctrl.h"
 #include "media/sound.h"
 #include "save/file_manager.h"
 
@@ -77,4 +81,19 @@ void CPuzzleProcess::RulesSaveItems() {
 }
 void CPuzzleProcess::PlayBoardSound(int slot) {
   if (boardIndex == 0 && g_Sound) g_Sound->Play(slot, false);
+}
+void CPuzzleProcess::RulesMakeStage(int stageNo, int missionKind, int missionA) {
+  if (!Rules()) return;
+  _STAGEDATA& st = Rules()->stage;
+  // The cells of whatever stage was there before are released, not lost.
+  CPuzzleDataCtrl().FreePuzzleData(&st);
+  memset(&st, 0, sizeof st);
+  st.puzzleType = static_cast<int16_t>(puzzleType);
+  st.stageNo = static_cast<int16_t>(stageNo);
+  st.missionKind[0] = static_cast<int16_t>(missionKind);
+  st.missionA[0] = static_cast<int16_t>(missionA);
+}
+void CPuzzleProcess::RulesSetMissionTarget(int slot, int missionA) {
+  if (Rules() && slot >= 0 && slot < kMissionSlots)
+    Rules()->stage.missionA[slot] = static_cast<int16_t>(std::min(missionA, 32767));
 }

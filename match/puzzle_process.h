@@ -86,4 +86,9 @@ class CPuzzleProcess {
   void RulesSaveItems();
   // Plays effect sound `slot`; only the player's board sounds.
   void PlayBoardSound(int slot);
+  // A stage the engine makes itself: the current stage becomes an empty
+  // record of this rule set with `stageNo` and one mission in slot 0.
+  void RulesMakeStage(int stageNo, int missionKind, int missionA);
+  // A mission target that grows during play.
+  void RulesSetMissionTarget(int slot, int missionA);
 };

@@ -2,6 +2,9 @@
 // headers; everything else reaches a rule set through its row.
 #include "puzzles/registry.h"
 
+#include "media/sheets.h"
+
+#include "puzzles/doctor/doctor.h"
 #include "puzzles/eighteight/eighteight.h"
 #include "puzzles/hexa/hexa.h"
 #include "puzzles/magicdrop/magicdrop.h"
@@ -56,8 +59,13 @@ const PuzzleRuleSet kRuleSets[] = {
      {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr},
     {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
      {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell, "line"},
-    {kPuzzleDoctor, "doctor", nullptr, true, 40, 45, nullptr, kDoctorBackSheet, -1, {}, nullptr, 0,
-     0, nullptr},
+    // Capsules draw from the start-up sheets 55 and 56 (reloaded here), not
+    // from a block-sheet pair: slot 11 + 2 x 6 would be board 1's tetrominoes.
+    // The engine is built, but six of its stages (68, 77-80, 94) are not yet
+    // cleared by the computer player within the check's budget: the rule set
+    // opens (create = &Make<CDoctor>) once they are tuned.
+    {kPuzzleDoctor, "doctor", nullptr, true, 45, 45, nullptr, kDoctorBackSheet, -1,
+     {{kSheetDoctorBlocks, "b_doctor"}, {kSheetDoctor, "doctor"}}, nullptr, 0, 0, nullptr},
 };
 constexpr int kRuleSetCount = sizeof kRuleSets / sizeof kRuleSets[0];
 

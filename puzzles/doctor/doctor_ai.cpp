@@ -1,0 +1,508 @@
+// The capsule computer player: when a capsule enters the bottle it lists
+// every place the capsule reaches by turning and sliding from where it is,
+// plays each out on a scratch bottle (runs, hits, gravity and chains) and
+// values the result: viruses cleared first, then runs building on viruses,
+// viruses left uncovered by other colours and the spawn columns kept free.
+// Then it steers the capsule there one action per think step and drops it.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+#include "puzzles/doctor/doctor.h"
+
+namespace {
+
+constexpr int kThinkFrames = 2;
+constexpr int kDeepCandidates = 40;
+constexpr int kStoneColour = 7;  // never matches
+constexpr int kNoPair = 0;
+
+// Scratch cell: colour 0 empty, 1..6, 7 stone; kind 1 capsule half, 2 stage
+// cell; the partner's direction of a capsule half (dr, dc packed in pair).
+struct Cell {
+  int8_t colour, kind, hits, pair;
+};
+using Bottle = Cell[kDoctorRows][kDoctorCols];
+
+// pair: 0 none, 1 right, 2 left, 3 below, 4 above.
+constexpr int kPairDr[5] = {0, 0, 0, 1, -1};
+constexpr int kPairDc[5] = {0, 1, -1, 0, 0};
+int PairOf(int dr, int dc) { return dc == 1 ? 1 : dc == -1 ? 2 : dr == 1 ? 3 : dr == -1 ? 4 : 0; }
+void Offset(int orientation, int* dr, int* dc) {
+  for (int k = 0; k < 9; k++)
+    if (g_DoctorPattern[orientation & 3][k] == 1) {
+      *dr = k / 3 - 1;
+      *dc = k % 3 - 1;
+      return;
+    }
+  *dr = -1, *dc = 0;
+}
+int Opposite(int pair) { return pair == 1 ? 2 : pair == 2 ? 1 : pair == 3 ? 4 : pair == 4 ? 3 : 0; }
+
+struct Outcome {
+  int kills = 0, spawners = 0, hits = 0, stones = 0, capsules = 0, chains = 0;
+};
+
+constexpr int kSpawner = 3;  // scratch kind of a spawning virus (a stage cell too)
+bool Stage(const Cell& e) { return e.kind == kDocKindStage || e.kind == kSpawner; }
+
+// Runs of four and more with a capsule half in them, and the stones beside
+// them, are taken out (strong viruses lose a hit instead); returns whether
+// anything went.
+bool ClearRuns(Bottle& b, Outcome* out) {
+  bool mark[kDoctorRows][kDoctorCols] = {};
+  bool any = false;
+  for (int r = 0; r < kDoctorRows; r++)
+    for (int c = 0; c < kDoctorCols;) {
+      const int colour = b[r][c].colour;
+      int e = c + 1;
+      while (e < kDoctorCols && colour >= 1 && colour <= 6 && b[r][e].colour == colour) e++;
+      if (colour >= 1 && colour <= 6 && e - c >= 4) {
+        bool capsule = false;
+        for (int i = c; i < e; i++) capsule |= b[r][i].kind == kDocKindCapsule;
+        if (capsule)
+          for (int i = c; i < e; i++) mark[r][i] = any = true;
+      }
+      c = e;
+    }
+  for (int c = 0; c < kDoctorCols; c++)
+    for (int r = 0; r < kDoctorRows;) {
+      const int colour = b[r][c].colour;
+      int e = r + 1;
+      while (e < kDoctorRows && colour >= 1 && colour <= 6 && b[e][c].colour == colour) e++;
+      if (colour >= 1 && colour <= 6 && e - r >= 4) {
+        bool capsule = false;
+        for (int i = r; i < e; i++) capsule |= b[i][c].kind == kDocKindCapsule;
+        if (capsule)
+          for (int i = r; i < e; i++) mark[i][c] = any = true;
+      }
+      r = e;
+    }
+  if (!any) return false;
+  bool stone[kDoctorRows][kDoctorCols] = {};
+  for (int r = 0; r < kDoctorRows; r++)
+    for (int c = 0; c < kDoctorCols; c++) {
+      if (!mark[r][c]) continue;
+      if (c + 1 < kDoctorCols && b[r][c + 1].colour == kStoneColour) stone[r][c + 1] = true;
+      if (c > 0 && b[r][c - 1].colour == kStoneColour) stone[r][c - 1] = true;
+      if (r + 1 < kDoctorRows && b[r + 1][c].colour == kStoneColour) stone[r + 1][c] = true;
+    }
+  for (int r = 0; r < kDoctorRows; r++)
+    for (int c = 0; c < kDoctorCols; c++) {
+      Cell& e = b[r][c];
+      if (stone[r][c]) {
+        out->stones++;
+        e = {};
+        continue;
+      }
+      if (!mark[r][c]) continue;
+      if (e.hits > 0) {
+        e.hits--;
+        out->hits++;
+        continue;
+      }
+      if (e.kind == kSpawner) out->spawners++;
+      else if (e.kind == kDocKindStage) out->kills++;
+      else out->capsules++;
+      if (e.pair != kNoPair) {
+        Cell& p = b[r + kPairDr[e.pair]][c + kPairDc[e.pair]];
+        if (p.pair == Opposite(e.pair)) p.pair = kNoPair;
+      }
+      e = {};
+    }
+  return true;
+}
+
+// Capsule halves without support fall; a pair lying side by side falls as
+// one, by the shorter drop of its two columns.
+void Settle(Bottle& b) {
+  for (int r = kDoctorRows - 2; r >= 0; r--)
+    for (int c = 0; c < kDoctorCols; c++) {
+      Cell& e = b[r][c];
+      if (e.colour == 0 || e.kind != kDocKindCapsule) continue;
+      if (e.pair == 2) continue;  // the left half moves the pair
+      const int c2 = e.pair == 1 ? c + 1 : -1;
+      int drop = kDoctorRows;
+      for (int k : {c, c2}) {
+        if (k < 0) continue;
+        int d = 0;
+        while (r + d + 1 < kDoctorRows && b[r + d + 1][k].colour == 0) d++;
+        drop = std::min(drop, d);
+      }
+      if (drop == 0) continue;
+      for (int k : {c, c2}) {
+        if (k < 0) continue;
+        b[r + drop][k] = b[r][k];
+        b[r][k] = {};
+      }
+    }
+}
+
+// Capsule halves still wanted to clear the virus at (r, c): the cheapest
+// line of four through it, up or down its column or across its row. A cell
+// of another colour in the line has to go first; an empty one needs its
+// column filled up to it (viruses float, so under one is room too); cells
+// above the entry row are all but out of reach.
+// `below[r][c]`: empty cells under (r, c) down to the next occupied one.
+using Depths = int8_t[kDoctorRows][kDoctorCols];
+
+int VirusCost(const Bottle& b, const Depths& below, int r, int c) {
+  const int colour = b[r][c].colour;
+  auto cell = [&](int y, int x) {
+    const Cell& e = b[y][x];
+    if (e.colour == colour) return 0;
+    if (e.colour != 0) return Stage(e) || e.colour == kStoneColour ? 6 : 4;
+    return 1 + below[y][x] + (y < 2 ? 4 : 0);
+  };
+  // The seven cells each way, then the four windows over them.
+  int best = 99;
+  int line[7];
+  const int r0 = std::max(0, r - 3), r1 = std::min(kDoctorRows - 1, r + 3);
+  for (int y = r0; y <= r1; y++) line[y - r0] = y == r ? 0 : cell(y, c);
+  for (int s = 0; s + 3 <= r1 - r0; s++)
+    best = std::min(best, line[s] + line[s + 1] + line[s + 2] + line[s + 3]);
+  const int c0 = std::max(0, c - 3), c1 = std::min(kDoctorCols - 1, c + 3);
+  for (int x = c0; x <= c1; x++) line[x - c0] = x == c ? 0 : cell(r, x);
+  for (int s = 0; s + 3 <= c1 - c0; s++)
+    best = std::min(best, line[s] + line[s + 1] + line[s + 2] + line[s + 3]);
+  return best + 3 * b[r][c].hits;
+}
+
+// What the valuation weighs, found by playing the stages with many seeds.
+struct Weights {
+  // Gains of one landing and everything it sets off.
+  int kill = 1000, spawnerKill = 2000, hit = 300, stone = 64, halfCleared = 25, chainStep = 64;
+  // Per capsule half a virus still needs (a spawning one has its own).
+  int virusDistance = 12, spawnerDistance = 48;
+  // Every half in the bottle, and how it sits on the cell below or beside.
+  int half = -64, hanging = -12, onItsColour = 120, besideItsColour = -5, onOtherColour = -100;
+  // The top of a stack two or three of a colour deep.
+  int topTwo = 20, topThree = 80;
+  // Upper rows filled beside the neck, and the neck's height (linear and squared).
+  int side = 20, sideSquared = -120, neck = -40, neckSquared = -960;
+  // The last virus multiplies its distance by this.
+  int lastVirus = 6;
+};
+constexpr Weights kW;
+
+int Gains(const Outcome& o) {
+  return kW.kill * o.kills + kW.spawnerKill * o.spawners + kW.hit * o.hits + kW.stone * o.stones +
+         kW.halfCleared * o.capsules + kW.chainStep * o.chains;
+}
+
+int BoardValue(const Bottle& b) {
+  int v = 0;
+  // The last few viruses are worth the risk of a higher stack.
+  int viruses = 0;
+  Depths below;
+  for (int c = 0; c < kDoctorCols; c++) {
+    int run = 0;
+    for (int r = kDoctorRows - 1; r >= 0; r--) {
+      below[r][c] = static_cast<int8_t>(run);
+      if (b[r][c].colour == 0) run++;
+      else run = 0;
+      viruses += Stage(b[r][c]) && b[r][c].colour != kStoneColour;
+    }
+  }
+  const int urgency = viruses <= 1 ? kW.lastVirus : viruses <= 3 ? 3 : viruses <= 6 ? 2 : 1;
+  for (int c = 0; c < kDoctorCols; c++) {
+    int top = kDoctorRows;
+    for (int r = 0; r < kDoctorRows; r++)
+      if (b[r][c].colour != 0) {
+        top = r;
+        break;
+      }
+    // The two spawn columns are the bottle's neck: filling them ends the game,
+    // and the danger grows with every row.
+    if (c == 2 || c == 3) {
+      // Up to row 2 the next capsules still enter, one row higher.
+      if (top <= 1) v -= 1000000;
+      else if (top <= 2) v -= 6000;
+      else if (top <= 3) v -= 3000;
+      const int d = std::max(0, 9 - top);
+      v += kW.neck * d + kW.neckSquared * d * d / 16;
+    } else {
+      // Beside the neck a full column also bars the way out of it.
+      if (top <= 2) v -= c == 1 || c == 4 ? 1500 : 400;
+      // What fills the upper rows, not how high the top is: a virus spawned
+      // high up is no danger by itself.
+      int d = 0;
+      for (int r = 0; r <= 6; r++) d += b[r][c].colour != 0;
+      v += kW.side * d + kW.sideSquared * d * d / 9;
+    }
+    for (int r = top; r < kDoctorRows; r++) {
+      const Cell& e = b[r][c];
+      if (e.colour == 0) continue;
+      if (Stage(e) && e.colour != kStoneColour) {
+        v -= urgency * (e.kind == kSpawner ? kW.spawnerDistance : kW.virusDistance) *
+             VirusCost(b, below, r, c);
+      } else if (e.kind == kDocKindCapsule) {
+        // Every half in the bottle takes room; halves of a colour together
+        // are the next runs.
+        v += kW.half;
+        const int under = r + 1 < kDoctorRows ? b[r + 1][c].colour : -1;
+        if (under == 0) v += kW.hanging;  // held up by its partner beside it
+        else if (under == e.colour) v += kW.onItsColour;
+        else if (under > 0) v += kW.onOtherColour;
+        if (c + 1 < kDoctorCols && b[r][c + 1].colour == e.colour) v += kW.besideItsColour;
+        if (r == top) {
+          int len = 1;
+          while (r + len < kDoctorRows && b[r + len][c].colour == e.colour) len++;
+          if (len == 2) v += kW.topTwo;
+          else if (len >= 3) v += kW.topThree;
+        }
+      }
+    }
+  }
+  return v;
+}
+
+}  // namespace
+
+namespace {
+
+// Search commands: the capsule commands plus one row down.
+constexpr int kAiDown = 7;
+
+Bottle* ScratchOf(const CDoctor& d, Bottle* base) {
+  memset(base, 0, sizeof *base);
+  for (int r = 0; r < kDoctorRows; r++)
+    for (int c = 0; c < kDoctorCols; c++) {
+      const _DOCTORCELL& e = d.board[r][c];
+      if (e.code == kDocEmpty) continue;
+      Cell& s = (*base)[r][c];
+      s.colour = static_cast<int8_t>(e.code == kDocStone ? kStoneColour : CDoctor::Colour(e.code));
+      s.kind = static_cast<int8_t>(e.kind == kDocKindStage && e.code > kDocSpawnBase ? kSpawner : e.kind);
+      s.hits = static_cast<int8_t>(std::min(e.hits, 100));
+      if (e.link == 0) continue;
+      static const int nb[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};
+      for (const auto& n : nb) {
+        const int pr = r + n[0], pc = c + n[1];
+        if (pr >= 0 && pr < kDoctorRows && pc >= 0 && pc < kDoctorCols &&
+            d.board[pr][pc].link == e.link && d.board[pr][pc].code != kDocEmpty) {
+          s.pair = static_cast<int8_t>(PairOf(n[0], n[1]));
+          break;
+        }
+      }
+    }
+  return base;
+}
+
+int StateOf(const _DOCTORCAPSULE& c) {
+  return ((c.orientation & 3) * kDoctorRows + c.row[1]) * kDoctorCols + c.col[1];
+}
+
+// Whether the cell at (r, c) lies in a line of four of its colour.
+bool RunThrough(const Bottle& b, int r, int c) {
+  const int colour = b[r][c].colour;
+  int across = 1, up = 1;
+  for (int k = c - 1; k >= 0 && b[r][k].colour == colour; k--) across++;
+  for (int k = c + 1; k < kDoctorCols && b[r][k].colour == colour; k++) across++;
+  for (int k = r - 1; k >= 0 && b[k][c].colour == colour; k--) up++;
+  for (int k = r + 1; k < kDoctorRows && b[k][c].colour == colour; k++) up++;
+  return across >= 4 || up >= 4;
+}
+
+// The capsule lands with its pivot at (row, col): every run and fall it
+// causes, tallied in `o`.
+void Resolve(Bottle& b, int orientation, int row, int col, const int32_t code[2], bool bomb,
+             Outcome* o) {
+  if (bomb) {
+    for (int k = 0; k < 9; k++) {
+      const int r = row + k / 3 - 1, c = col + k % 3 - 1;
+      if (r < 0 || r >= kDoctorRows || c < 0 || c >= kDoctorCols || b[r][c].colour == 0) continue;
+      Cell& e = b[r][c];
+      if (e.hits > 0) {
+        e.hits--;
+        o->hits++;
+        continue;
+      }
+      if (e.kind == kSpawner) o->spawners++;
+      else if (e.kind == kDocKindStage && e.colour != kStoneColour) o->kills++;
+      e = {};
+    }
+    Settle(b);
+  } else {
+    int dr, dc;
+    Offset(orientation, &dr, &dc);
+    b[row + dr][col + dc] = {static_cast<int8_t>(code[0]), kDocKindCapsule, 0,
+                             static_cast<int8_t>(PairOf(-dr, -dc))};
+    b[row][col] = {static_cast<int8_t>(code[1]), kDocKindCapsule, 0,
+                   static_cast<int8_t>(PairOf(dr, dc))};
+    // Most landings make no run; only a run through a new half can start one.
+    if (!RunThrough(b, row, col) && !RunThrough(b, row + dr, col + dc)) return;
+  }
+  while (ClearRuns(b, o)) {
+    o->chains++;
+    Settle(b);
+  }
+}
+
+bool Free(const Bottle& b, int r, int c) {
+  return r >= 0 && r < kDoctorRows && c >= 0 && c < kDoctorCols && b[r][c].colour == 0;
+}
+
+// The best the following capsule can do on `b`: it enters lying in the neck,
+// turns there and slides, then drops straight (tucks are left to its own
+// plan).
+int BestNext(const Bottle& b, const _DOCTORCAPSULE& next) {
+  int row = 2;
+  if (!Free(b, 2, 2) || !Free(b, 2, 3)) row = 1;
+  if (!Free(b, 1, 2) || !Free(b, 1, 3)) row = 0;
+  if (!Free(b, row, 3) || (!next.bomb && !Free(b, row, 2))) return -1000000;
+  int best = -2000000;
+  for (int o = 3, turns = 0; turns < 4; turns++, o = (o + 1) & 3) {
+    if (next.bomb && turns > 0) break;
+    int dr, dc;
+    Offset(o, &dr, &dc);
+    if (!next.bomb && !Free(b, row + dr, 3 + dc)) continue;
+    for (int dir = -1; dir <= 1; dir += 2)
+      for (int c = 3; c >= 0 && c < kDoctorCols; c += dir) {
+        if (dir == 1 && c == 3) continue;
+        if (!Free(b, row, c) || (!next.bomb && !Free(b, row + dr, c + dc))) break;
+        int r = row;
+        auto down = [&](int at) {
+          const bool pivot = (dr == 1 && dc == 0) || Free(b, at + 1, c);
+          const bool half = next.bomb || (dr == -1 && dc == 0) || Free(b, at + dr + 1, c + dc);
+          return pivot && half && at + 1 + std::max(dr, 0) < kDoctorRows;
+        };
+        while (down(r)) r++;
+        Bottle nb;
+        memcpy(nb, b, sizeof nb);
+        Outcome out;
+        Resolve(nb, o, r, c, next.code, next.bomb, &out);
+        best = std::max(best, Gains(out) + BoardValue(nb));
+      }
+  }
+  return best;
+}
+
+}  // namespace
+
+int CDoctor::EnumerateAI(_DOCTORAICAND* out, int* parent, int* command) const {
+  if (!moveBlock.live) return 0;
+  Bottle base;
+  ScratchOf(*this, &base);
+  // Breadth first over (orientation, pivot cell): turns and slides are
+  // tried before the row down, so a path moves as early as it can.
+  int from[kDoctorAiStates], how[kDoctorAiStates];
+  bool seen[kDoctorAiStates] = {};
+  _DOCTORCAPSULE queue[kDoctorAiStates];
+  int head = 0, tail = 0, n = 0;
+  _DOCTORCAPSULE start = moveBlock;
+  if (gliding)
+    for (int h = 0; h < 2; h++) start.row[h]++;
+  const int s0 = StateOf(start);
+  if (s0 < 0 || s0 >= kDoctorAiStates) return 0;
+  seen[s0] = true;
+  from[s0] = -1;
+  how[s0] = -1;
+  queue[tail++] = start;
+  const int first = start.bomb ? 1 : 0;
+  while (head < tail) {
+    const _DOCTORCAPSULE cur = queue[head++];
+    const int at = StateOf(cur);
+    auto visit = [&](const _DOCTORCAPSULE& next, int cmd) {
+      const int k = StateOf(next);
+      if (k < 0 || k >= kDoctorAiStates || seen[k]) return;
+      seen[k] = true;
+      from[k] = at;
+      how[k] = cmd;
+      queue[tail++] = next;
+    };
+    _DOCTORCAPSULE next = cur;
+    if (TurnCapsule(&next, false)) visit(next, kDocCmdTurn);
+    next = cur;
+    if (MoveCapsule(&next, -1, false)) visit(next, kDocCmdLeft);
+    next = cur;
+    if (MoveCapsule(&next, 1, false)) visit(next, kDocCmdRight);
+    bool down = true;
+    for (int h = first; h < 2; h++)
+      down &= cur.row[h] + 1 < kDoctorRows && !Occupied(cur.row[h] + 1, cur.col[h]);
+    if (down) {
+      next = cur;
+      for (int h = 0; h < 2; h++) next.row[h]++;
+      visit(next, kAiDown);
+    } else {
+      Bottle b;
+      memcpy(b, base, sizeof b);
+      Outcome o;
+      Resolve(b, cur.orientation, cur.row[1], cur.col[1], cur.code, cur.bomb, &o);
+      out[n++] = {cur.orientation, cur.row[1], cur.col[1], at, Gains(o) + BoardValue(b)};
+    }
+  }
+  if (parent) memcpy(parent, from, sizeof from);
+  if (command) memcpy(command, how, sizeof how);
+  return n;
+}
+
+void CDoctor::MakeAIInfo() {
+  _DOCTORAICAND* cand = aiCand;
+  const int* parent = aiParent;
+  const int* command = aiCommand;
+  const int n = EnumerateAI(aiCand, aiParent, aiCommand);
+  aiPlanned = true;
+  aiPlanLength = aiPlanStep = 0;
+  aiTimer = 0;
+  if (n == 0) return;
+  // The most promising few are weighed again with the next capsule played
+  // after them.
+  int order[kDoctorAiStates] = {};
+  for (int i = 0; i < n; i++) order[i] = i;
+  const int deep = std::min(n, kDeepCandidates);
+  std::partial_sort(order, order + deep, order + n,
+                    [cand](int a, int b) { return cand[a].value > cand[b].value; });
+  Bottle base;
+  ScratchOf(*this, &base);
+  int best = 0, bestValue = INT32_MIN;
+  for (int i = 0; i < deep; i++) {
+    const _DOCTORAICAND& k = cand[order[i]];
+    Bottle b;
+    memcpy(b, base, sizeof b);
+    Outcome o;
+    Resolve(b, k.orientation, k.row, k.column, moveBlock.code, moveBlock.bomb, &o);
+    const int v = Gains(o) + BestNext(b, nextBlock);
+    if (v > bestValue) bestValue = v, best = order[i];
+  }
+  aiOrientation = cand[best].orientation;
+  aiRow = cand[best].row;
+  aiColumn = cand[best].column;
+  // The path back to the start, then forward: each turn or slide with the
+  // row it is made in; rows down are the soft drop between them, and the
+  // last straight fall is the hard drop.
+  int path[kDoctorAiStates], len = 0;
+  for (int k = cand[best].node; k >= 0 && command[k] >= 0 && len < kDoctorAiStates; k = parent[k])
+    path[len++] = k;
+  for (int i = len - 1; i >= 0 && aiPlanLength < kDoctorAiPlan; i--) {
+    const int k = path[i];
+    if (command[k] == kAiDown) continue;
+    const int row = (parent[k] / kDoctorCols) % kDoctorRows;
+    aiPlan[aiPlanLength++] = {command[k], row};
+  }
+}
+
+int CDoctor::ProcessAI() {
+  if (!moveBlock.live) return 0;
+  if (!aiPlanned) MakeAIInfo();
+  const int row = moveBlock.row[1] + (gliding ? 1 : 0);
+  if (aiPlanStep >= aiPlanLength) {
+    keyDown = false;
+    if (++aiTimer >= kThinkFrames) SetMoveBlock(kDocCmdHardDrop);
+    return 1;
+  }
+  const _DOCTORAISTEP& step = aiPlan[aiPlanStep];
+  if (row < step.row) {
+    keyDown = true;  // down to the row of the next slide
+    return 1;
+  }
+  keyDown = false;
+  if (row > step.row) {
+    MakeAIInfo();  // fell past it: from here
+    return 1;
+  }
+  if (++aiTimer < kThinkFrames) return 1;
+  aiTimer = 0;
+  if (SetMoveBlock(step.command)) aiPlanStep++;
+  else MakeAIInfo();
+  return 1;
+}

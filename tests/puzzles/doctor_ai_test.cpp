@@ -1,0 +1,95 @@
+// The capsule computer player: it takes a virus when a landing can, slides
+// under a floating virus to reach one, keeps off the neck, and its plan is
+// always one the capsule can carry out.
+#include "tests/puzzles/doctor_fixture.h"
+
+namespace {
+
+class DoctorAiTest : public DoctorTest {
+ protected:
+  // Plays the capsule in the bottle with the computer until it has landed
+  // and everything it set off has settled.
+  static void PlayOne(CDoctor& d) {
+    RunUntil(d, [&] { return !d.moveBlock.live; }, 3000);
+    RunUntil(d, [&] { return d.engineState == kDoctorPlay || d.engineState >= kDoctorCleared; }, 500);
+  }
+};
+
+TEST_F(DoctorAiTest, ComputerTakesTheVirusALandingCanClear) {
+  // A red virus with two red halves on it, elsewhere decoys of the other
+  // colour; a red and blue capsule arrives.
+  for (int column : {0, 4, 6}) {
+    CDoctor d;
+    Start(d, 1, true);
+    Empty(d);
+    Virus(d, 15, column, 1);
+    Half(d, 14, column, 1);
+    Half(d, 13, column, 1);
+    Virus(d, 15, column == 0 ? 5 : 1, 2);
+    Capsule(d, 3, 2, 3, 2, 1);
+    d.MakeAIInfo();
+    PlayOne(d);
+    EXPECT_EQ(d.virusDestroyed, 1) << "column " << column;
+  }
+}
+
+TEST_F(DoctorAiTest, ComputerSlidesUnderAFloatingVirus) {
+  // Three yellow viruses in the bottom row; the fourth cell, column 3, lies
+  // under a stone, so only a capsule slid in sideways along the floor
+  // reaches it.
+  CDoctor d;
+  Start(d, 1, true);
+  Empty(d);
+  for (int c = 0; c < 3; c++) Virus(d, 15, c, 2);
+  Put(d, 14, 3, kDocStone, kDocKindStage);
+  Put(d, 14, 2, kDocStone, kDocKindStage);
+  Capsule(d, 3, 2, 3, 2, 4);
+  d.MakeAIInfo();
+  PlayOne(d);
+  EXPECT_EQ(d.virusDestroyed, 3);
+}
+
+TEST_F(DoctorAiTest, ComputerKeepsTheNeckFree) {
+  // Every column but the neck is high; a capsule that clears nothing goes
+  // beside the neck, not into it.
+  CDoctor d;
+  Start(d, 1, true);
+  Empty(d);
+  for (int c : {0, 1, 4, 5, 6})
+    for (int r = 6; r < kDoctorRows; r++) Put(d, r, c, kDocStone, kDocKindStage);
+  for (int r = 5; r < kDoctorRows; r++) {
+    Put(d, r, 2, kDocStone, kDocKindStage);
+    Put(d, r, 3, kDocStone, kDocKindStage);
+  }
+  Capsule(d, 3, 2, 3, 5, 6);
+  d.MakeAIInfo();
+  PlayOne(d);
+  EXPECT_EQ(d.board[4][2].code, 0);
+  EXPECT_EQ(d.board[4][3].code, 0);
+  EXPECT_NE(d.engineState, kDoctorGameOver);
+}
+
+TEST_F(DoctorAiTest, ComputerPlansOnlyWhatTheCapsuleCanDo) {
+  // Whole stages played by the computer: every plan step it makes is taken
+  // by the engine, or planned again, and the bottle never breaks its rules.
+  for (int stage : {3, 27, 48, 73, 99}) {
+    srand(stage);
+    CDoctor d;
+    Start(d, stage, true);
+    for (int f = 0; f < 6000 && d.engineState != kDoctorGameOver && d.engineState != kDoctorCleared; f++) {
+      d.Process();
+      d.ProcessEffect();
+      if (d.moveBlock.live) {
+        // Mid-glide the capsule is in the row it glides into.
+        for (int h = d.moveBlock.bomb ? 1 : 0; h < 2; h++) {
+          const int r = d.moveBlock.row[h] + (d.gliding ? 1 : 0), c = d.moveBlock.col[h];
+          ASSERT_TRUE(r >= 0 && r < kDoctorRows && c >= 0 && c < kDoctorCols) << "stage " << stage;
+          ASSERT_EQ(d.board[r][c].code, 0) << "stage " << stage << " frame " << f;
+        }
+      }
+    }
+    EXPECT_GT(d.values.score(), 0) << "stage " << stage;
+  }
+}
+
+}  // namespace
