@@ -79,6 +79,30 @@ void CPuzzleProcess::RulesShowGameover() {
 void CPuzzleProcess::RulesSaveItems() {
   if (g_FileManager) g_FileManager->SaveItem();
 }
+void CPuzzleProcess::ReceiveAttack(int kind, int amount, int from) {
+  int& damage = values.damagePending();
+  const int old = damage;
+  // Bounded: the amount comes from stage files and other boards.
+  if (from == kind) damage = std::max(0, damage - std::max(0, amount));
+  else damage = std::min(kMaxPendingDamage, damage + std::clamp(amount, 0, kMaxPendingDamage));
+  Report(10, kind, old, damage);
+}
+
+int AddEngineEffect(int (*table)[kEffectFields], int kind, int x, int y, int v1, int v2, int v3,
+                    int v4) {
+  for (int i = 0; i < kEngineEffectSlots; ++i) {
+    int* e = table[i];
+    if (e[0] != 0) continue;
+    e[0] = kind;
+    e[1] = e[2] = 0;
+    e[3] = x, e[4] = y;
+    e[5] = v1, e[6] = v2, e[7] = v3, e[8] = v4;
+    e[9] = 0;
+    return i;
+  }
+  return -1;
+}
+
 void CPuzzleProcess::PlayBoardSound(int slot) {
   if (boardIndex == 0 && g_Sound) g_Sound->Play(slot, false);
 }

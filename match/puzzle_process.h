@@ -91,4 +91,17 @@ class CPuzzleProcess {
   void RulesMakeStage(int stageNo, int missionKind, int missionA);
   // A mission target that grows during play.
   void RulesSetMissionTarget(int slot, int missionA);
+  // An attack arrives on board `kind` (message 9): `amount` more pending
+  // damage, or that much less when it is the board's own attack (`from` ==
+  // `kind`) used as a shield; bounded both ways. Reports the change to the
+  // match (message 10).
+  void ReceiveAttack(int kind, int amount, int from);
 };
+
+constexpr int kMaxPendingDamage = 999;
+
+// Takes the first free slot of an engine's effect table for a new effect:
+// kind, two counters at 0, the position and four values. Its index, or -1
+// when every slot is busy.
+int AddEngineEffect(int (*table)[kEffectFields], int kind, int x, int y, int v1, int v2, int v3,
+                    int v4);

@@ -52,11 +52,11 @@ const PuzzleRuleSet kRuleSets[] = {
     {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
      "map/tetris_1.stg", 8, 7, &TetrisPlacesCell, "line"},
     {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
-     kPuyoTarget, 4, &PuyoPlacesCell},
+     kPuyoTarget, 4, &PuyoPlacesCell, "block"},
     {kPuzzleHexa, "hexa", &Make<CHexa>, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg",
-     kHexaTargetKind, 4, &HexaPlacesCell},
+     kHexaTargetKind, 4, &HexaPlacesCell, "block"},
     {kPuzzleMagicDrop, "magicdrop", &Make<CMagicDrop>, true, 57, 57, "b_magic", kDropBackSheet, -1,
-     {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr},
+     {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr, "block"},
     {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
      {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell, "line"},
     // Capsules draw from the start-up sheets 55 and 56 (reloaded here), not
@@ -65,7 +65,7 @@ const PuzzleRuleSet kRuleSets[] = {
     // cleared by the computer player within the check's budget: the rule set
     // opens (create = &Make<CDoctor>) once they are tuned.
     {kPuzzleDoctor, "doctor", nullptr, true, 45, 45, nullptr, kDoctorBackSheet, -1,
-     {{kSheetDoctorBlocks, "b_doctor"}, {kSheetDoctor, "doctor"}}, nullptr, 0, 0, nullptr},
+     {{kSheetDoctorBlocks, "b_doctor"}, {kSheetDoctor, "doctor"}}, nullptr, 0, 0, nullptr, "block"},
 };
 constexpr int kRuleSetCount = sizeof kRuleSets / sizeof kRuleSets[0];
 

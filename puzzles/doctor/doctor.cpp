@@ -960,14 +960,9 @@ int CDoctor::SendMess(int msg, int kind, int a, int b) {
           break;
       }
       return 0;
-    case 9: {
-      int& damage = values.damagePending();
-      const int old = damage;
-      if (b == kind) damage = std::max(0, damage - a);
-      else damage += std::max(0, a);
-      Report(10, kind, old, damage);
+    case 9:
+      ReceiveAttack(kind, a, b);
       return 0;
-    }
     case 15:
       VideoContinueGame();
       return 0;

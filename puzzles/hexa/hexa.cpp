@@ -28,7 +28,6 @@ constexpr int kFallStep = 19;     // units a falling block moves per frame
 constexpr int kClearLife = 28;
 constexpr int kTrailLife = 19;
 constexpr int kMaxDurability = 999;
-constexpr int kMaxDamage = 999;
 
 // Bonus per cleared cell by the combo length before the clear.
 constexpr int32_t kComboScore[24] = {0,   8,   16,  32,  64,  96,  128, 160,
@@ -738,15 +737,9 @@ int CHexa::SendMess(int msg, int kind, int a, int b) {
           break;
       }
       return 0;
-    case 9: {
-      int& damage = values.damagePending();
-      const int old = damage;
-      // Bounded: the amount comes from stage files and other boards.
-      if (b == kind) damage = std::max(0, damage - std::max(0, a));
-      else damage = std::min(kMaxDamage, damage + std::clamp(a, 0, kMaxDamage));
-      Report(10, kind, old, damage);
+    case 9:
+      ReceiveAttack(kind, a, b);
       return 0;
-    }
     case 11:
       MakeChainBlock(a, b);
       return 0;
@@ -762,22 +755,7 @@ int CHexa::SendMess(int msg, int kind, int a, int b) {
 }
 
 int CHexa::CreateEffect(int kind, int a, int b, int c, int d, int e, int f) {
-  for (int i = 0; i < kEngineEffectSlots; i++) {
-    if (effect[i][0] != 0) continue;
-    int* x = effect[i];
-    x[0] = kind;
-    x[1] = 0;
-    x[2] = 0;
-    x[3] = a;
-    x[4] = b;
-    x[5] = c;
-    x[6] = d;
-    x[7] = e;
-    x[8] = f;
-    x[9] = 0;
-    return i;
-  }
-  return -1;
+  return AddEngineEffect(effect, kind, a, b, c, d, e, f);
 }
 
 int CHexa::ProcessStepEffects() {

@@ -982,14 +982,9 @@ int CMagicDrop::SendMess(int msg, int kind, int a, int b) {
           break;
       }
       return 0;
-    case 9: {
-      int& damage = values.damagePending();
-      const int old = damage;
-      if (b == kind) damage = std::max(0, damage - a);
-      else damage += std::max(0, a);
-      Report(10, kind, old, damage);
+    case 9:
+      ReceiveAttack(kind, a, b);
       return 0;
-    }
     case 11:
       if (engineState != kMagicGameOver && engineState != kMagicMissionMet) MakeChainBlock(a, b);
       return 0;
@@ -1008,22 +1003,7 @@ int CMagicDrop::SendMess(int msg, int kind, int a, int b) {
 }
 
 int CMagicDrop::CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4) {
-  for (int i = 0; i < kEngineEffectSlots; i++) {
-    if (effect[i][0] != 0) continue;
-    int* e = effect[i];
-    e[0] = kind;
-    e[1] = 0;
-    e[2] = 0;
-    e[3] = column;
-    e[4] = row;
-    e[5] = v1;
-    e[6] = v2;
-    e[7] = v3;
-    e[8] = v4;
-    e[9] = 0;
-    return i;
-  }
-  return -1;
+  return AddEngineEffect(effect, kind, column, row, v1, v2, v3, v4);
 }
 
 void CMagicDrop::ProcessEffect() {

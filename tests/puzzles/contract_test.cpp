@@ -98,7 +98,9 @@ TEST_P(EngineContract, CommonMessagesAreSafeInEveryState) {
   }
   // Damage reports carry the receiving board.
   for (const EngineMessage& m : recorder.sent)
-    if (m.msg == 10) EXPECT_EQ(m.kind, 0);
+    if (m.msg == 10) {
+      EXPECT_EQ(m.kind, 0);
+    }
   p->Free();
   delete p;
 }
