@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kThinkFrames = 2;
 constexpr int kDeepCandidates = 40;
+constexpr int kThirdCandidates = 4;
 constexpr int kStoneColour = 7;  // never matches
 constexpr int kNoPair = 0;
 
@@ -138,6 +139,41 @@ void Settle(Bottle& b) {
     }
 }
 
+// What the valuation weighs, found by playing the stages with many seeds.
+struct Weights {
+  // Gains of one landing and everything it sets off.
+  int kill = 700, spawnerKill = 2800, hit = 300, stone = 64, halfCleared = 31, chainStep = 51;
+  // Per capsule half a virus still needs (a spawning one has its own).
+  int virusDistance = 24, spawnerDistance = 48;
+  // Every half in the bottle, and how it sits on the cell below or beside.
+  int half = -64, hanging = -12, onItsColour = 120, besideItsColour = -5, onOtherColour = -100;
+  // The top of a stack two or three of a colour deep.
+  int topTwo = 11, topThree = 160;
+  // Upper rows filled beside the neck, and the neck's height (linear and squared).
+  int side = 20, sideSquared = -120, neck = -40, neckSquared = -960;
+  // The distance of the last virus, of the last three and of the last six
+  // is multiplied by these.
+  int lastVirus = 5, fewViruses = 3, someViruses = 1;
+  // A cell of a run above the entry row: the capsule enters below it, so it
+  // is reached only once the neck is nearly full.
+  int aboveEntry = 28;
+};
+constexpr Weights kW;
+
+// While spawning viruses live, every fifth capsule brings a virus from each:
+// killing them is worth a higher neck.
+constexpr Weights SpawnerRace() {
+  Weights w;
+  w.spawnerKill = 5600;
+  w.hanging = -17;
+  w.side = 14;
+  w.neckSquared = -384;
+  w.fewViruses = 2;
+  w.someViruses = 2;
+  return w;
+}
+constexpr Weights kWS = SpawnerRace();
+
 // Capsule halves still wanted to clear the virus at (r, c): the cheapest
 // line of four through it, up or down its column or across its row. A cell
 // of another colour in the line has to go first; an empty one needs its
@@ -146,13 +182,13 @@ void Settle(Bottle& b) {
 // `below[r][c]`: empty cells under (r, c) down to the next occupied one.
 using Depths = int8_t[kDoctorRows][kDoctorCols];
 
-int VirusCost(const Bottle& b, const Depths& below, int r, int c) {
+int VirusCost(const Weights& w, const Bottle& b, const Depths& below, int r, int c) {
   const int colour = b[r][c].colour;
   auto cell = [&](int y, int x) {
     const Cell& e = b[y][x];
     if (e.colour == colour) return 0;
     if (e.colour != 0) return Stage(e) || e.colour == kStoneColour ? 6 : 4;
-    return 1 + below[y][x] + (y < 2 ? 4 : 0);
+    return 1 + below[y][x] + (y < 2 ? w.aboveEntry : 0);
   };
   // The seven cells each way, then the four windows over them.
   int best = 99;
@@ -168,29 +204,13 @@ int VirusCost(const Bottle& b, const Depths& below, int r, int c) {
   return best + 3 * b[r][c].hits;
 }
 
-// What the valuation weighs, found by playing the stages with many seeds.
-struct Weights {
-  // Gains of one landing and everything it sets off.
-  int kill = 1000, spawnerKill = 2000, hit = 300, stone = 64, halfCleared = 25, chainStep = 64;
-  // Per capsule half a virus still needs (a spawning one has its own).
-  int virusDistance = 12, spawnerDistance = 48;
-  // Every half in the bottle, and how it sits on the cell below or beside.
-  int half = -64, hanging = -12, onItsColour = 120, besideItsColour = -5, onOtherColour = -100;
-  // The top of a stack two or three of a colour deep.
-  int topTwo = 20, topThree = 80;
-  // Upper rows filled beside the neck, and the neck's height (linear and squared).
-  int side = 20, sideSquared = -120, neck = -40, neckSquared = -960;
-  // The last virus multiplies its distance by this.
-  int lastVirus = 6;
-};
-constexpr Weights kW;
 
-int Gains(const Outcome& o) {
-  return kW.kill * o.kills + kW.spawnerKill * o.spawners + kW.hit * o.hits + kW.stone * o.stones +
-         kW.halfCleared * o.capsules + kW.chainStep * o.chains;
+int Gains(const Weights& w, const Outcome& o) {
+  return w.kill * o.kills + w.spawnerKill * o.spawners + w.hit * o.hits + w.stone * o.stones +
+         w.halfCleared * o.capsules + w.chainStep * o.chains;
 }
 
-int BoardValue(const Bottle& b) {
+int BoardValue(const Weights& w, const Bottle& b) {
   int v = 0;
   // The last few viruses are worth the risk of a higher stack.
   int viruses = 0;
@@ -204,7 +224,7 @@ int BoardValue(const Bottle& b) {
       viruses += Stage(b[r][c]) && b[r][c].colour != kStoneColour;
     }
   }
-  const int urgency = viruses <= 1 ? kW.lastVirus : viruses <= 3 ? 3 : viruses <= 6 ? 2 : 1;
+  const int urgency = viruses <= 1 ? w.lastVirus : viruses <= 3 ? w.fewViruses : viruses <= 6 ? w.someViruses : 1;
   for (int c = 0; c < kDoctorCols; c++) {
     int top = kDoctorRows;
     for (int r = 0; r < kDoctorRows; r++)
@@ -220,7 +240,7 @@ int BoardValue(const Bottle& b) {
       else if (top <= 2) v -= 6000;
       else if (top <= 3) v -= 3000;
       const int d = std::max(0, 9 - top);
-      v += kW.neck * d + kW.neckSquared * d * d / 16;
+      v += w.neck * d + w.neckSquared * d * d / 16;
     } else {
       // Beside the neck a full column also bars the way out of it.
       if (top <= 2) v -= c == 1 || c == 4 ? 1500 : 400;
@@ -228,28 +248,28 @@ int BoardValue(const Bottle& b) {
       // high up is no danger by itself.
       int d = 0;
       for (int r = 0; r <= 6; r++) d += b[r][c].colour != 0;
-      v += kW.side * d + kW.sideSquared * d * d / 9;
+      v += w.side * d + w.sideSquared * d * d / 9;
     }
     for (int r = top; r < kDoctorRows; r++) {
       const Cell& e = b[r][c];
       if (e.colour == 0) continue;
       if (Stage(e) && e.colour != kStoneColour) {
-        v -= urgency * (e.kind == kSpawner ? kW.spawnerDistance : kW.virusDistance) *
-             VirusCost(b, below, r, c);
+        v -= urgency * (e.kind == kSpawner ? w.spawnerDistance : w.virusDistance) *
+             VirusCost(w, b, below, r, c);
       } else if (e.kind == kDocKindCapsule) {
         // Every half in the bottle takes room; halves of a colour together
         // are the next runs.
-        v += kW.half;
+        v += w.half;
         const int under = r + 1 < kDoctorRows ? b[r + 1][c].colour : -1;
-        if (under == 0) v += kW.hanging;  // held up by its partner beside it
-        else if (under == e.colour) v += kW.onItsColour;
-        else if (under > 0) v += kW.onOtherColour;
-        if (c + 1 < kDoctorCols && b[r][c + 1].colour == e.colour) v += kW.besideItsColour;
+        if (under == 0) v += w.hanging;  // held up by its partner beside it
+        else if (under == e.colour) v += w.onItsColour;
+        else if (under > 0) v += w.onOtherColour;
+        if (c + 1 < kDoctorCols && b[r][c + 1].colour == e.colour) v += w.besideItsColour;
         if (r == top) {
           int len = 1;
           while (r + len < kDoctorRows && b[r + len][c].colour == e.colour) len++;
-          if (len == 2) v += kW.topTwo;
-          else if (len >= 3) v += kW.topThree;
+          if (len == 2) v += w.topTwo;
+          else if (len >= 3) v += w.topThree;
         }
       }
     }
@@ -260,6 +280,14 @@ int BoardValue(const Bottle& b) {
 }  // namespace
 
 namespace {
+
+// While spawning viruses live the bottle is a race against them.
+const Weights& WeightsFor(const Bottle& b) {
+  for (int r = 0; r < kDoctorRows; r++)
+    for (int c = 0; c < kDoctorCols; c++)
+      if (b[r][c].kind == kSpawner) return kWS;
+  return kW;
+}
 
 // Search commands: the capsule commands plus one row down.
 constexpr int kAiDown = 7;
@@ -342,39 +370,75 @@ bool Free(const Bottle& b, int r, int c) {
   return r >= 0 && r < kDoctorRows && c >= 0 && c < kDoctorCols && b[r][c].colour == 0;
 }
 
-// The best the following capsule can do on `b`: it enters lying in the neck,
-// turns there and slides, then drops straight (tucks are left to its own
-// plan).
-int BestNext(const Bottle& b, const _DOCTORCAPSULE& next) {
+// Every straight drop of a capsule on `b`: it enters lying in the neck,
+// turns there and slides, then falls (tucks are left to its own plan).
+// `visit(board, gains)` sees each landing played out; returns false when the
+// capsule cannot enter.
+template <typename Visit>
+bool ForEachDrop(const Weights& w, const Bottle& b, const int32_t code[2], bool bomb, Visit visit) {
   int row = 2;
   if (!Free(b, 2, 2) || !Free(b, 2, 3)) row = 1;
   if (!Free(b, 1, 2) || !Free(b, 1, 3)) row = 0;
-  if (!Free(b, row, 3) || (!next.bomb && !Free(b, row, 2))) return -1000000;
-  int best = -2000000;
+  if (!Free(b, row, 3) || (!bomb && !Free(b, row, 2))) return false;
   for (int o = 3, turns = 0; turns < 4; turns++, o = (o + 1) & 3) {
-    if (next.bomb && turns > 0) break;
+    if (bomb && turns > 0) break;
     int dr, dc;
     Offset(o, &dr, &dc);
-    if (!next.bomb && !Free(b, row + dr, 3 + dc)) continue;
+    if (!bomb && !Free(b, row + dr, 3 + dc)) continue;
     for (int dir = -1; dir <= 1; dir += 2)
       for (int c = 3; c >= 0 && c < kDoctorCols; c += dir) {
         if (dir == 1 && c == 3) continue;
-        if (!Free(b, row, c) || (!next.bomb && !Free(b, row + dr, c + dc))) break;
+        if (!Free(b, row, c) || (!bomb && !Free(b, row + dr, c + dc))) break;
         int r = row;
         auto down = [&](int at) {
           const bool pivot = (dr == 1 && dc == 0) || Free(b, at + 1, c);
-          const bool half = next.bomb || (dr == -1 && dc == 0) || Free(b, at + dr + 1, c + dc);
+          const bool half = bomb || (dr == -1 && dc == 0) || Free(b, at + dr + 1, c + dc);
           return pivot && half && at + 1 + std::max(dr, 0) < kDoctorRows;
         };
         while (down(r)) r++;
         Bottle nb;
         memcpy(nb, b, sizeof nb);
         Outcome out;
-        Resolve(nb, o, r, c, next.code, next.bomb, &out);
-        best = std::max(best, Gains(out) + BoardValue(nb));
+        Resolve(nb, o, r, c, code, bomb, &out);
+        visit(nb, Gains(w, out));
       }
   }
-  return best;
+  return true;
+}
+
+constexpr int kBlocked = -1000000;
+
+// The best the following capsule can do on `b`; `bestBoard` (when given)
+// receives the bottle it leaves and `bestGains` what it gained.
+int BestNext(const Weights& w, const Bottle& b, const _DOCTORCAPSULE& next, Bottle* bestBoard = nullptr,
+             int* bestGains = nullptr) {
+  int best = 2 * kBlocked;
+  const bool entered = ForEachDrop(w, b, next.code, next.bomb, [&](const Bottle& nb, int gains) {
+    const int v = gains + BoardValue(w, nb);
+    if (v <= best) return;
+    best = v;
+    if (bestBoard) memcpy(*bestBoard, nb, sizeof nb);
+    if (bestGains) *bestGains = gains;
+  });
+  return entered ? best : kBlocked;
+}
+
+// What the capsule after the next one can be expected to make of `b`: the
+// mean, over every pair of the stage's colours, of its best drop.
+int ExpectedNext(const Weights& w, const Bottle& b, const int* colours, int count) {
+  long sum = 0, weight = 0;
+  for (int i = 0; i < count; i++)
+    for (int j = i; j < count; j++) {
+      const int32_t code[2] = {colours[i], colours[j]};
+      int best = 2 * kBlocked;
+      const bool entered = ForEachDrop(w, b, code, false, [&](const Bottle& nb, int gains) {
+        best = std::max(best, gains + BoardValue(w, nb));
+      });
+      const int w = i == j ? 1 : 2;  // a mixed pair comes either way round
+      sum += static_cast<long>(w) * (entered ? best : kBlocked);
+      weight += w;
+    }
+  return weight ? static_cast<int>(sum / weight) : 0;
 }
 
 }  // namespace
@@ -383,6 +447,7 @@ int CDoctor::EnumerateAI(_DOCTORAICAND* out, int* parent, int* command) const {
   if (!moveBlock.live) return 0;
   Bottle base;
   ScratchOf(*this, &base);
+  const Weights& w = WeightsFor(base);
   // Breadth first over (orientation, pivot cell): turns and slides are
   // tried before the row down, so a path moves as early as it can.
   int from[kDoctorAiStates], how[kDoctorAiStates];
@@ -428,7 +493,7 @@ int CDoctor::EnumerateAI(_DOCTORAICAND* out, int* parent, int* command) const {
       memcpy(b, base, sizeof b);
       Outcome o;
       Resolve(b, cur.orientation, cur.row[1], cur.col[1], cur.code, cur.bomb, &o);
-      out[n++] = {cur.orientation, cur.row[1], cur.col[1], at, Gains(o) + BoardValue(b)};
+      out[n++] = {cur.orientation, cur.row[1], cur.col[1], at, Gains(w, o) + BoardValue(w, b)};
     }
   }
   if (parent) memcpy(parent, from, sizeof from);
@@ -454,15 +519,42 @@ void CDoctor::MakeAIInfo() {
                     [cand](int a, int b) { return cand[a].value > cand[b].value; });
   Bottle base;
   ScratchOf(*this, &base);
-  int best = 0, bestValue = INT32_MIN;
-  for (int i = 0; i < deep; i++) {
+  const Weights& w = WeightsFor(base);
+  struct Deep {
+    int candidate, value, gains;
+    Bottle after;  // the bottle the next capsule's best drop leaves
+  };
+  Deep deepList[kDeepCandidates];
+  const int listed = std::min(deep, kDeepCandidates);
+  for (int i = 0; i < listed; i++) {
     const _DOCTORAICAND& k = cand[order[i]];
     Bottle b;
     memcpy(b, base, sizeof b);
     Outcome o;
     Resolve(b, k.orientation, k.row, k.column, moveBlock.code, moveBlock.bomb, &o);
-    const int v = Gains(o) + BestNext(b, nextBlock);
-    if (v > bestValue) bestValue = v, best = order[i];
+    Deep& d = deepList[i];
+    d.candidate = order[i];
+    int next = 0;
+    memcpy(d.after, b, sizeof b);
+    d.value = Gains(w, o) + BestNext(w, b, nextBlock, &d.after, &next);
+    d.gains = Gains(w, o) + next;
+  }
+  std::sort(deepList, deepList + listed, [](const Deep& x, const Deep& y) { return x.value > y.value; });
+  int best = listed > 0 ? deepList[0].candidate : 0, bestValue = listed > 0 ? deepList[0].value : 0;
+  // The best few once more, with the capsule after the next one drawn from
+  // the stage's colours.
+  const int third = std::min(listed, kThirdCandidates);
+  if (third > 1) {
+    int colours[6], count = 0;
+    const int stage = StageNo();
+    const int race = std::max<int>(1, stageBlockRace[stage - 1]);
+    for (int i = 0; i < race && count < 6; i++) colours[count++] = (stage + i) % 6 + 1;
+    bestValue = INT32_MIN;
+    for (int i = 0; i < third; i++) {
+      const Deep& d = deepList[i];
+      const int v = d.value <= kBlocked / 2 ? d.value : d.gains + ExpectedNext(w, d.after, colours, count);
+      if (v > bestValue) bestValue = v, best = d.candidate;
+    }
   }
   aiOrientation = cand[best].orientation;
   aiRow = cand[best].row;
