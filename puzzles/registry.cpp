@@ -61,10 +61,8 @@ const PuzzleRuleSet kRuleSets[] = {
      {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell, "line"},
     // Capsules draw from the start-up sheets 55 and 56 (reloaded here), not
     // from a block-sheet pair: slot 11 + 2 x 6 would be board 1's tetrominoes.
-    // The engine is built, but six of its stages (68, 77-80, 94) are not yet
-    // cleared by the computer player within the check's budget: the rule set
-    // opens (create = &Make<CDoctor>) once they are tuned.
-    {kPuzzleDoctor, "doctor", nullptr, true, 45, 45, nullptr, kDoctorBackSheet, -1,
+    // Its stages are made in code from the bottle's tables, so no stage file.
+    {kPuzzleDoctor, "doctor", &Make<CDoctor>, true, 45, 45, nullptr, kDoctorBackSheet, -1,
      {{kSheetDoctorBlocks, "b_doctor"}, {kSheetDoctor, "doctor"}}, nullptr, 0, 0, nullptr, "block"},
 };
 constexpr int kRuleSetCount = sizeof kRuleSets / sizeof kRuleSets[0];

@@ -157,6 +157,10 @@ struct Weights {
   // A cell of a run above the entry row: the capsule enters below it, so it
   // is reached only once the neck is nearly full.
   int aboveEntry = 28;
+  // Set for each plan from the viruses the bottle holds when the capsule
+  // enters: the same for every landing, so a kill never raises what the
+  // viruses left behind weigh.
+  int urgency = 1;
 };
 constexpr Weights kW;
 
@@ -212,8 +216,6 @@ int Gains(const Weights& w, const Outcome& o) {
 
 int BoardValue(const Weights& w, const Bottle& b) {
   int v = 0;
-  // The last few viruses are worth the risk of a higher stack.
-  int viruses = 0;
   Depths below;
   for (int c = 0; c < kDoctorCols; c++) {
     int run = 0;
@@ -221,10 +223,8 @@ int BoardValue(const Weights& w, const Bottle& b) {
       below[r][c] = static_cast<int8_t>(run);
       if (b[r][c].colour == 0) run++;
       else run = 0;
-      viruses += Stage(b[r][c]) && b[r][c].colour != kStoneColour;
     }
   }
-  const int urgency = viruses <= 1 ? w.lastVirus : viruses <= 3 ? w.fewViruses : viruses <= 6 ? w.someViruses : 1;
   for (int c = 0; c < kDoctorCols; c++) {
     int top = kDoctorRows;
     for (int r = 0; r < kDoctorRows; r++)
@@ -254,7 +254,7 @@ int BoardValue(const Weights& w, const Bottle& b) {
       const Cell& e = b[r][c];
       if (e.colour == 0) continue;
       if (Stage(e) && e.colour != kStoneColour) {
-        v -= urgency * (e.kind == kSpawner ? w.spawnerDistance : w.virusDistance) *
+        v -= w.urgency * (e.kind == kSpawner ? w.spawnerDistance : w.virusDistance) *
              VirusCost(w, b, below, r, c);
       } else if (e.kind == kDocKindCapsule) {
         // Every half in the bottle takes room; halves of a colour together
@@ -281,12 +281,19 @@ int BoardValue(const Weights& w, const Bottle& b) {
 
 namespace {
 
-// While spawning viruses live the bottle is a race against them.
-const Weights& WeightsFor(const Bottle& b) {
+// While spawning viruses live the bottle is a race against them; the last
+// few viruses are worth the risk of a higher stack.
+Weights WeightsFor(const Bottle& b) {
+  bool race = false;
+  int viruses = 0;
   for (int r = 0; r < kDoctorRows; r++)
-    for (int c = 0; c < kDoctorCols; c++)
-      if (b[r][c].kind == kSpawner) return kWS;
-  return kW;
+    for (int c = 0; c < kDoctorCols; c++) {
+      race |= b[r][c].kind == kSpawner;
+      viruses += Stage(b[r][c]) && b[r][c].colour != kStoneColour;
+    }
+  Weights w = race ? kWS : kW;
+  w.urgency = viruses <= 1 ? w.lastVirus : viruses <= 3 ? w.fewViruses : viruses <= 6 ? w.someViruses : 1;
+  return w;
 }
 
 // Search commands: the capsule commands plus one row down.
@@ -447,7 +454,7 @@ int CDoctor::EnumerateAI(_DOCTORAICAND* out, int* parent, int* command) const {
   if (!moveBlock.live) return 0;
   Bottle base;
   ScratchOf(*this, &base);
-  const Weights& w = WeightsFor(base);
+  const Weights w = WeightsFor(base);
   // Breadth first over (orientation, pivot cell): turns and slides are
   // tried before the row down, so a path moves as early as it can.
   int from[kDoctorAiStates], how[kDoctorAiStates];
@@ -519,7 +526,7 @@ void CDoctor::MakeAIInfo() {
                     [cand](int a, int b) { return cand[a].value > cand[b].value; });
   Bottle base;
   ScratchOf(*this, &base);
-  const Weights& w = WeightsFor(base);
+  const Weights w = WeightsFor(base);
   struct Deep {
     int candidate, value, gains;
     Bottle after;  // the bottle the next capsule's best drop leaves
