@@ -2,7 +2,8 @@
 # and start a match. Included from this directory's CMakeLists.
 set(title_scenarios
   "first_run|title_first_run.txt|760|\"event\": \"match\", \"mode\": 2, \"type\": 1, \"stage\": 1|"
-  "story_landscape|title_story_landscape.txt|700|\"event\": \"match\", \"mode\": 1, \"type\": 1, \"stage\": 1|--landscape")
+  "story_landscape|title_story_landscape.txt|700|\"event\": \"match\", \"mode\": 1, \"type\": 1, \"stage\": 1|--landscape"
+  "capsules|title_capsules.txt|760|\"event\": \"match\", \"mode\": 2, \"type\": 6, \"stage\": 1|")
 foreach(entry ${title_scenarios})
   string(REPLACE "|" ";" parts "${entry}")
   list(GET parts 0 name)
