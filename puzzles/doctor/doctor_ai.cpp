@@ -532,8 +532,7 @@ void CDoctor::MakeAIInfo() {
     Bottle after;  // the bottle the next capsule's best drop leaves
   };
   Deep deepList[kDeepCandidates];
-  const int listed = std::min(deep, kDeepCandidates);
-  for (int i = 0; i < listed; i++) {
+  for (int i = 0; i < deep; i++) {
     const _DOCTORAICAND& k = cand[order[i]];
     Bottle b;
     memcpy(b, base, sizeof b);
@@ -546,17 +545,17 @@ void CDoctor::MakeAIInfo() {
     d.value = Gains(w, o) + BestNext(w, b, nextBlock, &d.after, &next);
     d.gains = Gains(w, o) + next;
   }
-  std::sort(deepList, deepList + listed, [](const Deep& x, const Deep& y) { return x.value > y.value; });
-  int best = listed > 0 ? deepList[0].candidate : 0, bestValue = listed > 0 ? deepList[0].value : 0;
+  std::sort(deepList, deepList + deep, [](const Deep& x, const Deep& y) { return x.value > y.value; });
+  int best = deepList[0].candidate;
   // The best few once more, with the capsule after the next one drawn from
   // the stage's colours.
-  const int third = std::min(listed, kThirdCandidates);
+  const int third = std::min(deep, kThirdCandidates);
   if (third > 1) {
     int colours[6], count = 0;
     const int stage = StageNo();
-    const int race = std::max<int>(1, stageBlockRace[stage - 1]);
-    for (int i = 0; i < race && count < 6; i++) colours[count++] = (stage + i) % 6 + 1;
-    bestValue = INT32_MIN;
+    const int kinds = std::max<int>(1, stageBlockRace[stage - 1]);
+    for (int i = 0; i < kinds && count < 6; i++) colours[count++] = (stage + i) % 6 + 1;
+    int bestValue = INT32_MIN;
     for (int i = 0; i < third; i++) {
       const Deep& d = deepList[i];
       const int v = d.value <= kBlocked / 2 ? d.value : d.gains + ExpectedNext(w, d.after, colours, count);
