@@ -3,7 +3,10 @@
 // plays each out on a scratch bottle (runs, hits, gravity and chains) and
 // values the result: viruses cleared first, then runs building on viruses,
 // viruses left uncovered by other colours and the spawn columns kept free.
-// Then it steers the capsule there one action per think step and drops it.
+// The best landings are weighed again with the next capsule dropped after
+// them, and the best few of those with the one after it, drawn from the
+// stage's colours. Then it steers the capsule there one action per think
+// step and drops it.
 #include <algorithm>
 #include <climits>
 #include <cstring>
