@@ -185,32 +185,25 @@ constexpr Weights kWS = SpawnerRace();
 // line of four through it, up or down its column or across its row. A cell
 // of another colour in the line has to go first; an empty one needs its
 // column filled up to it (viruses float, so under one is room too); cells
-// above the entry row are all but out of reach.
-// `below[r][c]`: empty cells under (r, c) down to the next occupied one.
-using Depths = int8_t[kDoctorRows][kDoctorCols];
+// above the entry row are all but out of reach. `need` holds what each cell
+// costs a virus of another colour; a cell of its own colour costs nothing.
+using Costs = int8_t[kDoctorRows][kDoctorCols];
 
-int VirusCost(const Weights& w, const Bottle& b, const Depths& below, int r, int c) {
+int VirusCost(const Bottle& b, const Costs& need, int r, int c) {
   const int colour = b[r][c].colour;
-  auto cell = [&](int y, int x) {
-    const Cell& e = b[y][x];
-    if (e.colour == colour) return 0;
-    if (e.colour != 0) return Stage(e) || e.colour == kStoneColour ? 6 : 4;
-    return 1 + below[y][x] + (y < 2 ? w.aboveEntry : 0);
-  };
   // The seven cells each way, then the four windows over them.
   int best = 99;
   int line[7];
   const int r0 = std::max(0, r - 3), r1 = std::min(kDoctorRows - 1, r + 3);
-  for (int y = r0; y <= r1; y++) line[y - r0] = y == r ? 0 : cell(y, c);
+  for (int y = r0; y <= r1; y++) line[y - r0] = b[y][c].colour == colour ? 0 : need[y][c];
   for (int s = 0; s + 3 <= r1 - r0; s++)
     best = std::min(best, line[s] + line[s + 1] + line[s + 2] + line[s + 3]);
   const int c0 = std::max(0, c - 3), c1 = std::min(kDoctorCols - 1, c + 3);
-  for (int x = c0; x <= c1; x++) line[x - c0] = x == c ? 0 : cell(r, x);
+  for (int x = c0; x <= c1; x++) line[x - c0] = b[r][x].colour == colour ? 0 : need[r][x];
   for (int s = 0; s + 3 <= c1 - c0; s++)
     best = std::min(best, line[s] + line[s + 1] + line[s + 2] + line[s + 3]);
   return best + 3 * b[r][c].hits;
 }
-
 
 int Gains(const Weights& w, const Outcome& o) {
   return w.kill * o.kills + w.spawnerKill * o.spawners + w.hit * o.hits + w.stone * o.stones +
@@ -219,22 +212,27 @@ int Gains(const Weights& w, const Outcome& o) {
 
 int BoardValue(const Weights& w, const Bottle& b) {
   int v = 0;
-  Depths below;
+  // Bottom up: the empty cells under each cell, then what the cell costs a
+  // run of another colour; and each column's top.
+  Costs need;
+  int tops[kDoctorCols];
   for (int c = 0; c < kDoctorCols; c++) {
     int run = 0;
+    tops[c] = kDoctorRows;
     for (int r = kDoctorRows - 1; r >= 0; r--) {
-      below[r][c] = static_cast<int8_t>(run);
-      if (b[r][c].colour == 0) run++;
-      else run = 0;
+      const Cell& e = b[r][c];
+      if (e.colour == 0) {
+        need[r][c] = static_cast<int8_t>(std::min(99, 1 + run + (r < 2 ? w.aboveEntry : 0)));
+        run++;
+      } else {
+        need[r][c] = Stage(e) || e.colour == kStoneColour ? 6 : 4;
+        run = 0;
+        tops[c] = r;
+      }
     }
   }
   for (int c = 0; c < kDoctorCols; c++) {
-    int top = kDoctorRows;
-    for (int r = 0; r < kDoctorRows; r++)
-      if (b[r][c].colour != 0) {
-        top = r;
-        break;
-      }
+    const int top = tops[c];
     // The two spawn columns are the bottle's neck: filling them ends the game,
     // and the danger grows with every row.
     if (c == 2 || c == 3) {
@@ -258,7 +256,7 @@ int BoardValue(const Weights& w, const Bottle& b) {
       if (e.colour == 0) continue;
       if (Stage(e) && e.colour != kStoneColour) {
         v -= w.urgency * (e.kind == kSpawner ? w.spawnerDistance : w.virusDistance) *
-             VirusCost(w, b, below, r, c);
+             VirusCost(b, need, r, c);
       } else if (e.kind == kDocKindCapsule) {
         // Every half in the bottle takes room; halves of a colour together
         // are the next runs.
