@@ -102,11 +102,15 @@ void FrameAt(int slot, int frame, float x, float y, float s, int alpha = 255) {
 bool CGameMainUI::WellRect(int puzzleType, int board, float* x, float* y, float* scale) {
   const bool land = g_bLandsCape;
   float s = 1, ox = 0, oy = 0;
+  bool compact = false;
   if (board == 0) {
     if (land) s = 0.8f, ox = 320, oy = -94;
   } else if (board == 1) {
-    if (g_PuzzleIdx[0] == kPuzzleEightEight) return false;  // the small board inside the 8x8 area
+    // Beside an 8x8 player the opponent is drawn small above the 8x8 area in
+    // portrait (in landscape it keeps its usual place).
+    compact = g_PuzzleIdx[0] == kPuzzleEightEight && !land;
     if (land) s = 0.48f, ox = 862, oy = -106;
+    else if (compact) s = 0.25f, ox = 430, oy = -34;
     else s = 0.35f, ox = 412, oy = 468;
   } else {
     return false;
@@ -116,15 +120,16 @@ bool CGameMainUI::WellRect(int puzzleType, int board, float* x, float* y, float*
     case kPuzzleTetris:
     case kPuzzlePuyo:
     case kPuzzleHexa:
-      wx = ox + (board == 0 ? 142 : 152);
-      wy = oy + (board == 0 ? (land ? 120 : 110) : (land ? 140 : 144));
+      wx = ox + (board == 0 ? 142 : compact ? 154 : 152);
+      wy = oy + (board == 0 ? (land ? 120 : 110) : land ? 140 : compact ? 142 : 144);
       break;
     case kPuzzleMagicDrop: {
       // The magic-drop wells have places of their own (the engine's layout):
       // [landscape][board] = scale, left, top.
       static const float kDropWell[2][2][3] = {{{1.0f, 138, 129}, {0.35f, 562, 600}},
                                                {{0.8f, 461, 18}, {0.48f, 1014, 28}}};
-      const float* l = kDropWell[land ? 1 : 0][board];
+      static const float kDropCompact[3] = {0.26f, 582, 100};
+      const float* l = compact ? kDropCompact : kDropWell[land ? 1 : 0][board];
       s = l[0], wx = l[1], wy = l[2];
       break;
     }

@@ -594,21 +594,24 @@ TEST_F(HexaTest, LayoutByOrientationAndBoard) {
     float scale;
   } cases[] = {
       {false, 0, false, 1.0f}, {false, 1, false, 0.35f}, {false, 1, true, 0.25f},
-      {true, 0, false, 0.8f},  {true, 1, false, 0.48f},
+      {true, 0, false, 0.8f},  {true, 1, false, 0.48f},  {true, 1, true, 0.48f},
   };
   for (const Case& c : cases) {
     g_bLandsCape = c.land;
+    // A compact opponent is the one beside an 8x8 player.
+    g_PuzzleIdx[0] = c.compact ? kPuzzleEightEight : kPuzzleHexa;
     CHexa h;
     h.compactLayout = c.compact;
     Start(h, c.board, c.board == 1);
     EXPECT_FLOAT_EQ(h.boardScale, c.scale);
     // The cells fill the well the match frames at the same place.
     float x, y, s;
-    if (CGameMainUI::WellRect(kPuzzleHexa, c.board, &x, &y, &s) && !c.compact) {
-      EXPECT_NEAR(h.CellX(0), x, 1);
-      EXPECT_NEAR(h.CellY(kHexaHiddenRows), y + 20 * s, 1);
-    }
+    ASSERT_TRUE(CGameMainUI::WellRect(kPuzzleHexa, c.board, &x, &y, &s));
+    EXPECT_FLOAT_EQ(s, c.scale);
+    EXPECT_NEAR(h.CellX(0), x, 1) << c.land << c.board << c.compact;
+    EXPECT_NEAR(h.CellY(kHexaHiddenRows), y + 20 * s, 1) << c.land << c.board << c.compact;
   }
+  g_PuzzleIdx[0] = kPuzzleHexa;
 }
 
 }  // namespace

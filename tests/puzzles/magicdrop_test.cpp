@@ -481,22 +481,26 @@ TEST_F(MagicDropTest, EndSweepClimbsThenShowsTheButtons) {
 }
 
 TEST_F(MagicDropTest, TheWellSitsInTheFrameTheMatchDraws) {
+  // Board 2 stands for the compact opponent beside an 8x8 player.
   for (bool land : {false, true})
-    for (int board : {0, 1}) {
+    for (int board : {0, 1, 2}) {
       g_bLandsCape = land;
+      const bool compact = board == 2;
       CMagicDrop m;
-      m.boardIndex = board;
+      m.boardIndex = compact ? 1 : board;
+      m.compactLayout = compact;
       m.Init();
       float ex, ey, rx, ry, rs;
       m.WellOrigin(&ex, &ey);
-      g_PuzzleIdx[0] = kPuzzleMagicDrop;
-      ASSERT_TRUE(CGameMainUI::WellRect(kPuzzleMagicDrop, board, &rx, &ry, &rs));
+      g_PuzzleIdx[0] = compact ? kPuzzleEightEight : kPuzzleMagicDrop;
+      ASSERT_TRUE(CGameMainUI::WellRect(kPuzzleMagicDrop, m.boardIndex, &rx, &ry, &rs));
       EXPECT_FLOAT_EQ(ex, rx) << land << board;
       EXPECT_FLOAT_EQ(ey, ry) << land << board;
       EXPECT_FLOAT_EQ(m.boardScale, rs) << land << board;
       // Row 1 starts two units below the well's top edge.
       EXPECT_NEAR(m.CellY(1), ey + 2 * rs, 0.01f);
     }
+  g_PuzzleIdx[0] = kPuzzleMagicDrop;
 }
 
 TEST_F(MagicDropTest, ClassicLevelsAskOnlyForColoursThatExist) {

@@ -637,7 +637,16 @@ TEST_F(TetrisTest, LayoutByOrientationAndBoard) {
     EXPECT_NEAR(t.CellY(4), wy + 20 * s, 0.01f);
     EXPECT_NEAR(t.CellY(23) + cell, wy + 822 * s - 2 * s, 0.01f);
     EXPECT_NEAR(t.CellY(3), t.CellY(4) - cell, 0.01f);
+    // The match draws the frame at that well (a compact board is the one
+    // beside an 8x8 player).
+    g_PuzzleIdx[0] = c.compact ? kPuzzleEightEight : kPuzzleTetris;
+    float fx, fy, fs;
+    ASSERT_TRUE(CGameMainUI::WellRect(kPuzzleTetris, c.board, &fx, &fy, &fs));
+    EXPECT_NEAR(fx, wx, 0.5f) << c.landscape << c.board << c.compact;
+    EXPECT_NEAR(fy, wy, 0.5f) << c.landscape << c.board << c.compact;
+    EXPECT_FLOAT_EQ(fs, s);
   }
+  g_PuzzleIdx[0] = kPuzzleTetris;
 }
 
 }  // namespace
