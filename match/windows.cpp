@@ -565,7 +565,9 @@ void CGameMainUI::DrawGameOver() {
   } else if (g_SelectGameMode == kModeVersus) {
     Text(windowType == kWindowLose ? "Your opponent held out longer." : "", wc, hc - 50, 28, 90, 60, 80);
   } else {
-    const char* over = g_PuzzleIdx[0] == kPuzzleEightEight ? "No piece fits any more." : "The well is full.";
+    const char* over = g_PuzzleIdx[0] == kPuzzleEightEight ? "No piece fits any more."
+                       : g_PuzzleIdx[0] == kPuzzleDoctor   ? "The bottle is full."
+                                                           : "The well is full.";
     Text(windowType == kWindowLose ? "Your opponent was faster." : over, wc, hc - 70, 28, 90, 60, 80);
     if (HasButton(20))
       Text(g_bVideoContinue ? "Watch a video to continue" : "Continue for 10 gems", wc, hc - 20, 24,
