@@ -241,13 +241,16 @@ void CDoctor::MakeMonsterBlock(int count) {
 
 void CDoctor::MakeNextBlock(int orientation) {
   (void)rand();
-  const int stage = StageNo();
-  const int race = std::max<int>(1, stageBlockRace[stage - 1]);
+  const int kinds = CapsuleColours();
   nextBlock = {};
   nextBlock.orientation = orientation < 0 ? 0 : orientation & 3;
   nextBlock.link = ++capsuleCount;
-  for (int h = 0; h < 2; h++) nextBlock.code[h] = (stage + rand() % race) % 6 + 1;
+  for (int h = 0; h < 2; h++) nextBlock.code[h] = CapsuleColour(rand() % kinds);
 }
+
+int CDoctor::CapsuleColours() const { return std::max<int>(1, stageBlockRace[StageNo() - 1]); }
+
+int CDoctor::CapsuleColour(int k) const { return (StageNo() + k) % 6 + 1; }
 
 void CDoctor::MakeMoveBlock() {
   moveBlock = nextBlock;

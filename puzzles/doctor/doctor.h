@@ -151,6 +151,9 @@ class CDoctor : public CPuzzleProcess {
   static float GetPosFromNormalY(int row) { return 146.0f + kDoctorCell * row; }
   // The stage this engine plays, 1..100.
   int StageNo() const;
+  // The stage's capsule colours: how many, and colour k of them (0-based).
+  int CapsuleColours() const;
+  int CapsuleColour(int k) const;
   // Colour a cell code matches with: 1..6, or 0 for empty cells, stones
   // and the bomb.
   static int Colour(int code);

@@ -442,9 +442,9 @@ int ExpectedNext(const Weights& w, const Bottle& b, const int* colours, int coun
       const bool entered = ForEachDrop(w, b, code, false, [&](const Bottle& nb, int gains) {
         best = std::max(best, gains + BoardValue(w, nb));
       });
-      const int w = i == j ? 1 : 2;  // a mixed pair comes either way round
-      sum += static_cast<long>(w) * (entered ? best : kBlocked);
-      weight += w;
+      const int share = i == j ? 1 : 2;  // a mixed pair comes either way round
+      sum += static_cast<long>(share) * (entered ? best : kBlocked);
+      weight += share;
     }
   return weight ? static_cast<int>(sum / weight) : 0;
 }
@@ -553,9 +553,7 @@ void CDoctor::MakeAIInfo() {
   const int third = std::min(deep, kThirdCandidates);
   if (third > 1) {
     int colours[6], count = 0;
-    const int stage = StageNo();
-    const int kinds = std::max<int>(1, stageBlockRace[stage - 1]);
-    for (int i = 0; i < kinds && count < 6; i++) colours[count++] = (stage + i) % 6 + 1;
+    for (int i = 0; i < CapsuleColours() && count < 6; i++) colours[count++] = CapsuleColour(i);
     int bestValue = INT32_MIN;
     for (int i = 0; i < third; i++) {
       const Deep& d = deepList[i];
