@@ -503,7 +503,8 @@ constexpr int kSeedStep = 1000;
 // sends a virus to a random empty cell of rows 3 to 15, most of them in the
 // upper bottle, where a floating virus clears only by a run reaching up into
 // the entry rows; a few waves wall the spawners below off. The computer
-// clears them in about one game of four, so they are given more seeds.
+// clears 79 in about one game of three and 80 in one of five, so they are
+// given more seeds.
 constexpr int kRaceSeeds = 24;
 static int SeedsFor(int type, int stage) {
   return type == 6 && (stage == 79 || stage == 80) ? kRaceSeeds : kSeedsPerStage;
