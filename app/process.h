@@ -19,6 +19,18 @@ class IProcess {
   virtual ~IProcess() = default;
 };
 
+// Messages any process may be sent (IProcess::SendMess(code, a, b, c)); a
+// process answers 0 to a code it has no use for.
+enum ProcessMessage {
+  kMsgControl = 0,         // a = control id, b = UI event (kUIEvent*): a control was used
+  kMsgPopupAnswer = 1,     // a = the popup's answer, b = its value
+  kMsgBackground = 2,      // the application went to the background (a match pauses)
+  kMsgVideoEnd = 7,        // the reward video the game asked for has ended
+  kMsgLayoutChanged = 16,  // the options changed the control layout
+  kMsgOrientation = 18,    // the screen turned: lay everything out again
+  kMsgHostReturn = 500,    // a = 7: the application is back in the foreground
+};
+
 // Process states.
 constexpr int kProcLogo = 0;
 constexpr int kProcTitle = 2;

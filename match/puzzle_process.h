@@ -9,10 +9,35 @@
 constexpr int kEngineEffectSlots = 240;
 constexpr int kEffectFields = 10;
 
+// Messages from the match to an engine (CPuzzleProcess::SendMess(msg, kind,
+// a, b)). An engine answers 0 to a code it does not take.
+enum PuzzleMessage {
+  kPuzzleAction = 0,        // kind = control action 0..10 (the match's control ids)
+  kPuzzleAttack = 9,        // kind = receiving board, a = amount, b = sending board
+  kPuzzleRiseRows = 11,     // a = rows, b = the stage's rise parameter
+  kPuzzleSpecialBlock = 12, // a = value, b = event slot 0..4
+  kPuzzleContinue = 15,     // resume after the engine's game over
+  kPuzzleOrientation = 18,  // the screen turned: board scale and offsets again
+  kPuzzleCursorKey = 20,    // kind = a cursor key (kCursor*); answers 1 when taken
+};
+
+// The match process's own codes (CGame::SendMess(code, kind, a, b)) besides
+// the ProcessMessage ones: what the engines report and the match rules ask.
+enum MatchMessage {
+  kMatchControlState = 8,   // answers the state of control `kind`
+  kMatchAttack = 9,         // kind = receiving board, a = amount, b = sender: to that engine
+  kMatchDamage = 10,        // kind = board, a = old, b = new pending damage
+  kMatchRiseRows = 11,      // kind = board, as kPuzzleRiseRows: to that engine
+  kMatchSpecialBlock = 12,  // kind = board, as kPuzzleSpecialBlock: to that engine
+  kMatchDragStep = 14,      // kind = 0 a step left, 1 right; a = 0 ends the drag
+  kMatchClassicScore = 19,  // answers the classic score (and keeps it)
+  kMatchOpponentOut = 21,   // the opponent topped out: the player wins
+};
+
 // Keys for rule sets whose pieces are carried over the board by a cursor
-// rather than by the move buttons: message kMsgCursorKey, kind = the key.
+// rather than by the move buttons: message kPuzzleCursorKey, kind = the key.
 // An engine that takes them answers 1; the others ignore the message (0).
-constexpr int kMsgCursorKey = 20;
+constexpr int kMsgCursorKey = kPuzzleCursorKey;
 enum {
   kCursorLeft = 0,
   kCursorRight = 1,
