@@ -48,22 +48,24 @@ constexpr int kDropBackSheet = 38, kEightBackSheet = 37, kDoctorBackSheet = 57;
 
 const PuzzleRuleSet kRuleSets[] = {
     // type, name, create, computer, column px, cell px, blocks, well sheet, grid,
-    // own sheets, stage file, special kind, its mission, placed cells, clear unit
+    // own sheets, stage file, special kind, its mission, placed cells, clear unit,
+    // stages made in code, modes
     {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
-     "map/tetris_1.stg", 8, 7, &TetrisPlacesCell, "line"},
+     "map/tetris_1.stg", 8, 7, &TetrisPlacesCell, "line", 0, kAllModes},
     {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
-     kPuyoTarget, 4, &PuyoPlacesCell, "block"},
+     kPuyoTarget, 4, &PuyoPlacesCell, "block", 0, kAllModes},
     {kPuzzleHexa, "hexa", &Make<CHexa>, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg",
-     kHexaTargetKind, 4, &HexaPlacesCell, "block"},
+     kHexaTargetKind, 4, &HexaPlacesCell, "block", 0, kAllModes},
     {kPuzzleMagicDrop, "magicdrop", &Make<CMagicDrop>, true, 57, 57, "b_magic", kDropBackSheet, -1,
-     {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr, "block"},
+     {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr, "block", 0, kAllModes},
     {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
-     {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell, "line"},
+     {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell, "line", 0, kAllModes},
     // Capsules draw from the start-up sheets 55 and 56 (reloaded here), not
     // from a block-sheet pair: slot 11 + 2 x 6 would be board 1's tetrominoes.
     // Its stages are made in code from the bottle's tables, so no stage file.
     {kPuzzleDoctor, "doctor", &Make<CDoctor>, true, 45, 45, nullptr, kDoctorBackSheet, -1,
-     {{kSheetDoctorBlocks, "b_doctor"}, {kSheetDoctor, "doctor"}}, nullptr, 0, 0, nullptr, "block"},
+     {{kSheetDoctorBlocks, "b_doctor"}, {kSheetDoctor, "doctor"}}, nullptr, 0, 0, nullptr, "block", kDoctorStages,
+     RuleSetMode(2)},
 };
 constexpr int kRuleSetCount = sizeof kRuleSets / sizeof kRuleSets[0];
 
@@ -83,6 +85,11 @@ const PuzzleRuleSet* RuleSets(int* count) {
 CPuzzleProcess* CreatePuzzleEngine(int type) {
   const PuzzleRuleSet* r = FindRuleSet(type);
   return r && r->create ? r->create() : nullptr;
+}
+
+bool RuleSetOffers(int type, int mode) {
+  const PuzzleRuleSet* r = FindRuleSet(type);
+  return r && mode >= 0 && mode < 32 && (r->modes & RuleSetMode(mode)) != 0;
 }
 
 bool IsRuleSetPlayable(int type) {

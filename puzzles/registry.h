@@ -34,7 +34,15 @@ struct PuzzleRuleSet {
   bool (*placesCell)(const _STAGECELL& cell);
   // New fields go last, so that a row written before them still reads.
   const char* clearUnit;          // what one clear removes, singular ("line"); null = "block"
+  int builtInStages;              // stages made in code when there is no stage file
+  unsigned modes;                 // the game modes that offer it: a bit (1 << kMode*) each
 };
+
+// Bits of PuzzleRuleSet::modes.
+constexpr unsigned RuleSetMode(int mode) { return 1u << mode; }
+constexpr unsigned kAllModes = RuleSetMode(1) | RuleSetMode(2) | RuleSetMode(3) | RuleSetMode(4);
+// Whether the rule set of `type` is offered in game mode `mode` (kMode*).
+bool RuleSetOffers(int type, int mode);
 
 // The row of `type`, or null for a type outside the table.
 const PuzzleRuleSet* FindRuleSet(int type);
