@@ -167,7 +167,7 @@ void AppKey(const char* name, bool down) {
 void AppResize(int width, int height) { ChangeMode(width, height); }
 
 void AppDidEnterBackground() {
-  if (g_ProcState == kProcGame && g_Proc) g_Proc->SendMess(2, 0, 0, 0);  // the match pauses
+  if (g_ProcState == kProcGame && g_Proc) g_Proc->SendMess(kMsgBackground, 0, 0, 0);  // the match pauses
   if (g_Sound) g_Sound->PauseMusic();
   if (g_Util) g_Util->SetPause();
   else g_bPause = true;
@@ -176,13 +176,13 @@ void AppDidEnterBackground() {
 void AppSetStats(bool on) { g_StatsOverlay.SetEnabled(on); }
 
 void AppFocusLost() {
-  if (g_ProcState == kProcGame && g_Proc) g_Proc->SendMess(2, 0, 0, 0);  // the match pauses
+  if (g_ProcState == kProcGame && g_Proc) g_Proc->SendMess(kMsgBackground, 0, 0, 0);  // the match pauses
 }
 
 void AppWillEnterForeground() {
   if (g_Util) g_Util->SetResume();
   else g_bPause = false;
-  if (g_ProcState == kProcTitle && g_Proc) g_Proc->SendMess(500, 7, 0, 0);
+  if (g_ProcState == kProcTitle && g_Proc) g_Proc->SendMess(kMsgHostReturn, 7, 0, 0);
 }
 
 void AppFinish() { g_ExitSet = true; }

@@ -338,7 +338,7 @@ void ChangeMode(int width, int height) {
   Trace("mode", "\"landscape\": %s, \"width\": %d, \"height\": %d, \"fit\": %s",
         landscape ? "true" : "false", width, height, g_FitMode ? "true" : "false");
   if (g_Proc) {
-    g_Proc->SendMess(18, 0, 0, 0);
+    g_Proc->SendMess(kMsgOrientation, 0, 0, 0);
     if (g_PopupCtrl) g_PopupCtrl->Landscape();
   }
 }

@@ -321,12 +321,12 @@ int CTitle::BackKey() {
     offerShown = false;
   } else {
     switch (state) {
-      case kTitleStageMenu: SendMess(0, 40, kUIEventClicked, 0); break;
-      case kTitleStageList: SendMess(0, 50, kUIEventClicked, 0); break;
-      case kTitleClassic: SendMess(0, 46, kUIEventClicked, 0); break;
-      case kTitleShop: SendMess(0, 54, kUIEventClicked, 0); break;
-      case kTitleStory: SendMess(0, 48, kUIEventClicked, 0); break;
-      case kTitleVersus: SendMess(0, 51, kUIEventClicked, 0); break;
+      case kTitleStageMenu: SendMess(kMsgControl, 40, kUIEventClicked, 0); break;
+      case kTitleStageList: SendMess(kMsgControl, 50, kUIEventClicked, 0); break;
+      case kTitleClassic: SendMess(kMsgControl, 46, kUIEventClicked, 0); break;
+      case kTitleShop: SendMess(kMsgControl, 54, kUIEventClicked, 0); break;
+      case kTitleStory: SendMess(kMsgControl, 48, kUIEventClicked, 0); break;
+      case kTitleVersus: SendMess(kMsgControl, 51, kUIEventClicked, 0); break;
       case kTitleMenu:
         if (rewardShown) DestroyReward();
         else SetExitGame();
@@ -478,7 +478,7 @@ void CTitle::TouchOut(int x, int y, int id) {
 
 int CTitle::SendMess(int code, int a, int b, int c) {
   switch (code) {
-    case 0: {
+    case kMsgControl: {
       const int id = a;
       if (id >= 9000 && id <= 9019) {
         if (g_PopupCtrl) g_PopupCtrl->Excute(id - 9000);
@@ -526,7 +526,7 @@ int CTitle::SendMess(int code, int a, int b, int c) {
       }
       return 1;
     }
-    case 1:
+    case kMsgPopupAnswer:
       switch (a) {
         case 1: dialogs.CloseId(1); break;  // a notice's OK
         case 2:
@@ -556,7 +556,7 @@ int CTitle::SendMess(int code, int a, int b, int c) {
         default: break;
       }
       return 1;
-    case 7:
+    case kMsgVideoEnd:
       if (rewardShown && state >= kTitleMenu) {
         DestroyReward();
       } else {
@@ -564,7 +564,7 @@ int CTitle::SendMess(int code, int a, int b, int c) {
         if (g_FileManager) g_FileManager->SaveItem();
       }
       return 1;
-    case 18:
+    case kMsgOrientation:
       if (exitShown) SetExitGame();
       if (levelSelectShown) CreateLevel();
       if (rewardShown) CreateReward();

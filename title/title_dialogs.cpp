@@ -152,7 +152,7 @@ bool CTitleDialogs::InNo(int x, int y) {
 }
 
 void CTitleDialogs::Answer(int id, int value) {
-  if (g_Proc) g_Proc->SendMess(1, id, value, 0);
+  if (g_Proc) g_Proc->SendMess(kMsgPopupAnswer, id, value, 0);
 }
 
 int CTitleDialogs::TouchIn(int x, int y) {

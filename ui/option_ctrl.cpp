@@ -22,7 +22,6 @@ COptionCtrl* g_OptionCtrl = nullptr;
 namespace {
 
 constexpr int kCloseFrame = 65;  // on the "pop" sheet
-constexpr int kLayoutChangedMess = 16;
 constexpr int kClickSound = 1;
 constexpr int kMusic = 0;
 constexpr int kBannerHide = 0, kBannerShow = 1;
@@ -131,7 +130,7 @@ void COptionCtrl::Close() {
   open = false;
   focus = -1;
   Trace("options", "\"open\": 0");
-  if (InMatch() && g_Proc) g_Proc->SendMess(kLayoutChangedMess, 0, 0, 0);
+  if (InMatch() && g_Proc) g_Proc->SendMess(kMsgLayoutChanged, 0, 0, 0);
 }
 
 void COptionCtrl::OpenEditor() {
@@ -175,7 +174,7 @@ void COptionCtrl::CloseEditor() {
 }
 
 int COptionCtrl::SendMess(int code, int id, int a, int /*b*/) {
-  if (code != 0 || !open) return 0;
+  if (code != kMsgControl || !open) return 0;
   if (a == kUIEventOpened) return 0;  // message boxes opening under the window
   if (id >= kPopupYesCtrl && id < kPopupYesCtrl + 2 * kPopupNoButton) {
     if (g_PopupCtrl) g_PopupCtrl->Excute(id - kPopupYesCtrl);
@@ -235,7 +234,7 @@ int COptionCtrl::SendMess(int code, int id, int a, int /*b*/) {
       if (!isEditor()) break;
       StoreWorking();
       Save(kOptSaveLayout);
-      if (g_Proc) g_Proc->SendMess(kLayoutChangedMess, 0, 0, 0);
+      if (g_Proc) g_Proc->SendMess(kMsgLayoutChanged, 0, 0, 0);
       break;
     default:
       return 0;  // try-out buttons and other sets' controls
@@ -273,7 +272,7 @@ void COptionCtrl::BackKey() {
     grabbed = false;
     return;
   }
-  SendMess(0, isEditor() ? kOptEditorClose : kOptClose, kUIEventClicked, 0);
+  SendMess(kMsgControl, isEditor() ? kOptEditorClose : kOptClose, kUIEventClicked, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -332,7 +331,7 @@ void COptionCtrl::Activate(int item) {
     SelectRule(item - 1000);
   } else {
     const int id = item;
-    SendMess(0, id, kUIEventClicked, 0);
+    SendMess(kMsgControl, id, kUIEventClicked, 0);
   }
 }
 

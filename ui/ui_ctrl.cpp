@@ -20,7 +20,7 @@ constexpr float kScaleEpsilon = 1e-4f;
 // The options window takes every control event while it is open.
 bool OptionWindowTakesEvent(int id, int event) {
   if (!g_OptionCtrl || !g_OptionCtrl->isWindow()) return false;
-  g_OptionCtrl->SendMess(0, id, event, 0);
+  g_OptionCtrl->SendMess(kMsgControl, id, event, 0);
   return true;
 }
 
@@ -274,7 +274,7 @@ float CUICtrl::GetSize(int id) const {
 
 void CUICtrl::ExeEvent(int id, int event) {
   if (OptionWindowTakesEvent(id, event)) return;
-  if (g_Proc) g_Proc->SendMess(0, id, event, 0);
+  if (g_Proc) g_Proc->SendMess(kMsgControl, id, event, 0);
 }
 
 void CUICtrl::Process() {
