@@ -41,6 +41,8 @@ MenuTypes Offered(int mode, int buttons) {
 }
 MenuTypes StageMenu() { return Offered(kModeStage, kStageButtons); }
 MenuTypes ClassicMenu() { return Offered(kModeClassic, kClassicButtons); }
+// The versus row holds as many icons as the classic menu has buttons.
+MenuTypes VersusRow() { return Offered(kModeVersus, kClassicButtons); }
 // The rule set of menu button `i`, 0 for none.
 int TypeAt(const MenuTypes& m, int i) { return i >= 0 && i < m.count ? m.type[i] : 0; }
 
@@ -339,7 +341,7 @@ void CTitle::EnterVersus(bool fromMatch) {
   menuMode = 4;
   g_SelectGameMode = kModeVersus;
   vsPuzzle = fromMatch ? g_SelectPlayer : g_UserSelectPuzzleIdx;
-  if (vsPuzzle < 0 || vsPuzzle > 4) vsPuzzle = 0;
+  if (!RuleSetOffers(vsPuzzle + 1, kModeVersus)) vsPuzzle = 0;
   anim[12] = rand() % kPartners;
   anim[13] = -1;
   subTimer = 0;
@@ -398,7 +400,7 @@ void CTitle::ProcVSMode() {
   if (subTimer < 400 && ++rouletteWait >= (subTimer % 200) / 10 + 2) {
     rouletteWait = 0;
     if (subTimer < 200) rouletteChar = (rouletteChar + 1) % kPartners;
-    else roulettePuzzle = (roulettePuzzle + 1) % 5;
+    else roulettePuzzle = (roulettePuzzle + 1) % (VersusRow().count > 0 ? VersusRow().count : 1);
   }
   if (subTimer == 199) anim[12] = rand() % kPartners;
   if (subTimer == 399) {
@@ -473,14 +475,16 @@ void CTitle::DrawVSModeScene(float dx) {
   DrawMission(static_cast<int>(APP_WC + dx), land ? 520 : 760);
 
   // The row of the player's puzzles; the ones the stage forbids are greyed.
-  for (int i = 0; i < 5; ++i) {
+  const MenuTypes row = VersusRow();
+  for (int i = 0; i < row.count; ++i) {
+    const int p = row.type[i] - 1;
     const float x = (land ? 410.5f : 129.0f) + 120 * i + dx, y = land ? 619.0f : 1114.0f;
-    const bool ok = VersusPuzzleAllowed(g_SelectStage, i, g_GetGame);
+    const bool ok = VersusPuzzleAllowed(g_SelectStage, p, g_GetGame);
     // The chosen puzzle gets a round halo: its own icon, larger and lit
     // to white, behind it.
-    if (i == vsPuzzle)
-      g_Grp->SpriteBlt3(kSheetPzIcon, i, x, y, 1.25f, 1.25f, 230, kTintMode, 255, 0);
-    g_Grp->SpriteBlt2(kSheetPzIcon, i, x, y, ok ? 255 : 200, ok ? 0 : kGreyMode, 0, 0);
+    if (p == vsPuzzle)
+      g_Grp->SpriteBlt3(kSheetPzIcon, p, x, y, 1.25f, 1.25f, 230, kTintMode, 255, 0);
+    g_Grp->SpriteBlt2(kSheetPzIcon, p, x, y, ok ? 255 : 200, ok ? 0 : kGreyMode, 0, 0);
   }
 
   // Countdown: one number a second, zooming in and fading in.

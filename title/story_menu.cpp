@@ -326,11 +326,12 @@ void CTitle::StartStoryStage() {
 
 void CTitle::OpenPuzzleOffer() {
   offerCount = 0;
-  // The rule sets story play offers, as many as the offer has cards for.
+  // The rule sets story play offers and the player lacks, as many as the
+  // offer has cards for.
   constexpr int kCards = static_cast<int>(sizeof offerList / sizeof offerList[0]);
-  int offered[kCards];
-  const int n = RuleSetsOffered(kModeStory, offered, kCards);
-  for (int i = 0; i < n; ++i)
+  int offered[kGetGameSize];
+  const int n = RuleSetsOffered(kModeStory, offered, kGetGameSize);
+  for (int i = 0; i < n && offerCount < kCards; ++i)
     if (offered[i] < kGetGameSize && !g_GetGame[offered[i]]) offerList[offerCount++] = offered[i];
   if (offerCount == 0) return;  // every puzzle is already unlocked
   offerShown = true;
