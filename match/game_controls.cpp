@@ -17,6 +17,12 @@ namespace {
 
 constexpr int kMoveSound = 4, kDropSound = 5, kActionSound = 7;
 
+// The registry names the buttons' actions by the same numbers.
+static_assert(kActionHardDrop == kCtrlHardDrop && kActionRotate == kCtrlRotate &&
+                  kActionRotateBack == kCtrlRotateBack && kAction6 == kCtrlAction6 &&
+                  kAction7 == kCtrlAction7 && kActionHold == kCtrlHold,
+              "registry actions and control ids differ");
+
 // A type outside the registry: no buttons, taps rotate.
 constexpr GestureRules kPlainGestures = {false, kNoControl, kNoControl, kNoControl, kCtrlRotate, kCtrlRotate};
 constexpr int kPlainColumnWidth = 40;

@@ -3,7 +3,6 @@
 #include "puzzles/registry.h"
 
 #include "media/sheets.h"
-#include "ui/control_layout.h"
 
 #include "puzzles/doctor/doctor.h"
 #include "puzzles/eighteight/eighteight.h"
@@ -64,10 +63,10 @@ constexpr LevelUpRule kClassicUpCommon = {8, 10, 12}, kClassicUpSlow = {8, 29, 2
 
 // Gestures: the falling rule sets pull down to drop and tap to rotate; a tap
 // in the hold box holds (or takes the rule set's action) first.
-constexpr GestureRules kTetrisGestures = {false, kNoControl, kNoControl, kCtrlHold, kCtrlRotateBack, kCtrlRotate};
-constexpr GestureRules kFallingGestures = {false, kNoControl, kNoControl, kCtrlAction6, kCtrlRotate, kCtrlRotate};
+constexpr GestureRules kTetrisGestures = {false, kNoControl, kNoControl, kActionHold, kActionRotateBack, kActionRotate};
+constexpr GestureRules kFallingGestures = {false, kNoControl, kNoControl, kAction6, kActionRotate, kActionRotate};
 // Magic drop pulls blocks down and throws them back up.
-constexpr GestureRules kMagicGestures = {false, kCtrlHardDrop, kCtrlAction7, kNoControl, kCtrlRotate, kCtrlRotate};
+constexpr GestureRules kMagicGestures = {false, kActionHardDrop, kAction7, kNoControl, kActionRotate, kActionRotate};
 constexpr GestureRules kDraggedGestures = {true, kNoControl, kNoControl, kNoControl, kNoControl, kNoControl};
 
 // The framed wells sit at an offset in their board's area: board 0, board 1,
@@ -165,7 +164,7 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
     {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
      {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell, "line", 0, kAllModes,
      &kNoFallSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderTetromino,
-     0, 0, false, 5, kCtrlRotate,
+     0, 0, false, 5, kActionRotate,
      kDraggedGestures, {{kRuleItemPieces, 116}, {kRuleItemHammer, 117}}, true, &EightWell, &DrawEightTip,
      &DrawEightColour, -1, "No piece fits any more."},
     // Capsules draw from the start-up sheets 55 and 56 (reloaded here), not

@@ -46,6 +46,17 @@ struct ShownItem {
   int frame;  // its icon on the main sheet
 };
 
+// The engine actions (kPuzzleAction kinds) a row names; they are the match's
+// control ids of the same buttons (ui/control_layout.h).
+enum RuleSetAction {
+  kActionHardDrop = 2,
+  kActionRotate = 4,
+  kActionRotateBack = 5,
+  kAction6 = 6,
+  kAction7 = 7,
+  kActionHold = 8,
+};
+
 // What the finger does in gesture control. A pull is measured from where the
 // finger was last; kNoControl sends nothing.
 constexpr int kNoControl = -1;
