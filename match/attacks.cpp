@@ -1,7 +1,7 @@
 // Effects, attack orbs and damage gauges of CGameMainUI: the 200-record
 // effect table, orb flights on Bezier paths in the ten g_MoveNode slots
-// (landing as message 9 through g_Proc), the damage gauge animation and the
-// damage cut-in.
+// (landing as an attack message through g_Proc), the damage gauge animation
+// and the damage cut-in.
 #include <cstring>
 
 #include "app/process.h"
@@ -9,6 +9,7 @@
 #include "match/match_globals.h"
 #include "match/game_main_ui.h"
 #include "media/sound.h"
+#include "puzzles/registry.h"
 #include "util/trace.h"
 #include "util/util.h"
 
@@ -18,16 +19,21 @@ constexpr int kOrbPathLength = 40;
 constexpr int kOrbMaxHeight = 522;  // 20 or more attack points
 constexpr float kGaugeGatherSpeed = 30;
 
-bool PlayerOnEightEight() { return g_PuzzleIdx[0] == kPuzzleEightEight; }
+// A wide player board takes the middle: the opponent's gauge and the orbs
+// aimed at it sit further right and closer together.
+bool PlayerBoardWide() {
+  const PuzzleRuleSet* r = FindRuleSet(g_PuzzleIdx[0]);
+  return r && r->wideBoard;
+}
 
 float GatherPoint(int board) {
   if (board == 0) return 140;
-  return PlayerOnEightEight() ? 568 : 552;
+  return PlayerBoardWide() ? 568 : 552;
 }
 
 float SpreadPoint(int board, int k, bool spreading) {
   if (board == 0) return 140 + (g_bLandsCape && spreading ? 0.8f : 1.0f) * 72 * k;
-  return PlayerOnEightEight() ? 568 + 0.26f * 72 * k : 552 + 0.35f * 72 * k;
+  return PlayerBoardWide() ? 568 + 0.26f * 72 * k : 552 + 0.35f * 72 * k;
 }
 
 // Moves *x toward `to` by `step` without passing it; true once there.
@@ -61,7 +67,7 @@ void CGameMainUI::SetAttackEffect(int slot) {
   h = h < 0 ? 0 : h > kOrbMaxHeight ? kOrbMaxHeight : h;
   e.pathLength = kOrbPathLength;
   int sx, sy, ex, ey;
-  const bool toEight = e.target == 1 && PlayerOnEightEight();
+  const bool toSmall = e.target == 1 && PlayerBoardWide();
   if (!g_bLandsCape) {
     if (e.source == 1) {
       sx = APP_WC + 250, sy = APP_HC - 74;
@@ -70,7 +76,7 @@ void CGameMainUI::SetAttackEffect(int slot) {
     } else {
       sx = APP_WC - 260, sy = APP_HC - h + 142;
       if (e.target == 0) ex = 140, ey = 70;
-      else if (toEight) ex = 568, ey = 82;
+      else if (toSmall) ex = 568, ey = 82;
       else ex = APP_WC + 250, ey = APP_HC - 74;
     }
   } else {
@@ -81,7 +87,7 @@ void CGameMainUI::SetAttackEffect(int slot) {
     } else {
       sx = APP_WC - 210, sy = APP_HC - h + 322;
       if (e.target == 0) ex = 482, ey = 20;
-      else if (toEight) ex = 568, ey = 82;
+      else if (toSmall) ex = 568, ey = 82;
       else ex = APP_WC + 386, ey = APP_HC - 340;
     }
   }
@@ -123,7 +129,7 @@ void CGameMainUI::ProcessEffect() {
     const int target = e.target, amount = e.amount, source = e.source;
     e.kind = 0;
     Trace("attack", "\"from\": %d, \"to\": %d, \"amount\": %d", source, target, amount);
-    if (g_Proc) g_Proc->SendMess(9, target, amount, source);
+    if (g_Proc) g_Proc->SendMess(kMatchAttack, target, amount, source);
   }
 }
 
@@ -155,7 +161,7 @@ void CGameMainUI::DemageBlockProc() {
       }
       if (done) gaugeState[board] = from > 5 ? 0 : 2;
     } else if (gaugeState[board] == 2) {
-      const float speed = board == 0 ? 30.0f : PlayerOnEightEight() ? 7.8f : 10.5f;
+      const float speed = board == 0 ? 30.0f : PlayerBoardWide() ? 7.8f : 10.5f;
       bool done = true;
       for (int k = 0; k < gaugeTo[board]; ++k) {
         done &= StepToward(&gaugeX[board][k], SpreadPoint(board, k, true), speed);

@@ -17,6 +17,7 @@
 #include "media/graphics.h"
 #include "media/sheets.h"
 #include "puzzles/registry.h"
+#include "ui/tip_page.h"
 #include "util/util.h"
 
 namespace {
@@ -86,12 +87,21 @@ int CellSize(int puzzleType) {
   return r ? r->cellSize : 40;
 }
 
-// Draws a tl-pivot frame scaled so that its pivot lands on (x, y).
-void FrameAt(int slot, int frame, float x, float y, float s, int alpha = 255) {
-  const _FRAMEDATA* f = g_Grp->GetFrame(slot, frame);
-  if (!f) return;
-  g_Grp->SpriteBltSize(slot, frame, x + f->pivotX * (1 - s), y + f->pivotY * (1 - s), s, s, alpha,
-                       0, 0);
+// Whether the player's board is a wide one that pushes the opponent aside.
+bool PlayerBoardWide() {
+  const PuzzleRuleSet* r = FindRuleSet(g_PuzzleIdx[0]);
+  return r && r->wideBoard;
+}
+
+// The counter of an item the display shows, -1 for none.
+int ItemCount(int item) {
+  switch (item) {
+    case kRuleItemPairs: return g_PuyoItemCnt;
+    case kRuleItemHexa: return g_HexaItemCnt;
+    case kRuleItemPieces: return g_EightItemCnt[1];
+    case kRuleItemHammer: return g_EightItemCnt[2];
+  }
+  return -1;
 }
 
 }  // namespace
@@ -106,49 +116,18 @@ bool CGameMainUI::WellRect(int puzzleType, int board, float* x, float* y, float*
   if (board == 0) {
     if (land) s = 0.8f, ox = 320, oy = -94;
   } else if (board == 1) {
-    // Beside an 8x8 player the opponent is drawn small above the 8x8 area in
-    // portrait (in landscape it keeps its usual place).
-    compact = g_PuzzleIdx[0] == kPuzzleEightEight && !land;
+    // Beside a wide board the opponent is drawn small above it in portrait
+    // (in landscape it keeps its usual place).
+    compact = PlayerBoardWide() && !land;
     if (land) s = 0.48f, ox = 862, oy = -106;
     else if (compact) s = 0.25f, ox = 430, oy = -34;
     else s = 0.35f, ox = 412, oy = 468;
   } else {
     return false;
   }
-  float wx, wy;
-  switch (puzzleType) {
-    case kPuzzleTetris:
-    case kPuzzlePuyo:
-    case kPuzzleHexa:
-      wx = ox + (board == 0 ? 142 : compact ? 154 : 152);
-      wy = oy + (board == 0 ? (land ? 120 : 110) : land ? 140 : compact ? 142 : 144);
-      break;
-    case kPuzzleMagicDrop: {
-      // The magic-drop wells have places of their own (the engine's layout):
-      // [landscape][board] = scale, left, top.
-      static const float kDropWell[2][2][3] = {{{1.0f, 138, 129}, {0.35f, 562, 600}},
-                                               {{0.8f, 461, 18}, {0.48f, 1014, 28}}};
-      static const float kDropCompact[3] = {0.26f, 582, 100};
-      const float* l = compact ? kDropCompact : kDropWell[land ? 1 : 0][board];
-      s = l[0], wx = l[1], wy = l[2];
-      break;
-    }
-    case kPuzzleEightEight:
-      // The board's own layout (the engine's SetScreenInfo): right of the
-      // mission column in portrait, between the panels in landscape. An 8x8
-      // opponent frames itself.
-      if (board != 0) return false;
-      s = land ? 0.72f : 0.8f;
-      wx = land ? 448 : 166;
-      wy = land ? 26 : 330;
-      break;
-    case kPuzzleDoctor:
-      wx = ox + 182;
-      wy = oy + (land ? 190 : 160);
-      break;
-    default:
-      return false;
-  }
+  const PuzzleRuleSet* r = FindRuleSet(puzzleType);
+  float wx = ox, wy = oy;
+  if (!r || !r->wellRect || !r->wellRect(board, land, compact, &wx, &wy, &s)) return false;
   *x = wx, *y = wy, *scale = s;
   return true;
 }
@@ -273,26 +252,15 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
       }
       break;
     case 4: {
-      const int cell = CellSize(type);
-      const float s = 52.0f / cell;
-      if (type == kPuzzleDoctor) {
-        g_Grp->SpriteBlt3(kSheetDoctorBlocks, (a - 1 + 3) % 3, ix, iy, 1, 1, 255, 0, 0, 0);
-      } else if (type == kPuzzlePuyo && (a == 7 || a == 8)) {
-        // Chain pairs' transparent block and target cell are HUD frames.
-        FrameAt(kSheetMain, a == 7 ? 52 : 114, ix - 26, iy - 26, 1.3f);
-      } else if (type == kPuzzleHexa && (a == 9 || a == 10)) {
-        // Hexa glass and target cells are HUD frames, not jewels of the sheet.
-        FrameAt(kSheetMain, a == 9 ? 51 : 113, ix - 26, iy - 26, 52.0f / 40);
-      } else if (type >= kPuzzleTetris && type <= kPuzzleEightEight && a >= 1) {
-        // 8x8 blocks show colour code mod 8, counted as colours 1 to 8 (10: stones).
-        const int frame = type != kPuzzleEightEight ? a - 1 : a == 10 ? 9 : a % 8;
-        FrameAt(BlockSheetSlot(type, 0), frame, ix - 26, iy - 26, s);
-      }
+      // A cell of the asked colour, 52 px wide, in the rule set's own art.
+      const PuzzleRuleSet* r = FindRuleSet(type);
+      if (r && r->drawColour) r->drawColour(a, ix, iy, 52.0f / CellSize(type));
       break;
     }
     case 7: {
-      const int frame = type == kPuzzlePuyo ? 52 : type == kPuzzleHexa ? 51 : 63 + Delay(4, 6);
-      FrameAt(kSheetMain, frame, ix - 26, iy - 26, 1.3f);
+      const PuzzleRuleSet* r = FindRuleSet(type);
+      const int frame = r && r->specialFrame >= 0 ? r->specialFrame : 63 + Delay(4, 6);
+      DrawFrameAt(kSheetMain, frame, ix - 26, iy - 26, 1.3f);
       break;
     }
     case 8:
@@ -307,7 +275,7 @@ void CGameMainUI::DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, boo
       break;
     case 6:
       g_Grp->SpriteBlt(kSheetPop, 45, ix, iy, 0);
-      if (g_PuzzleIdx[1] >= 1 && g_PuzzleIdx[1] <= 6)
+      if (FindRuleSet(g_PuzzleIdx[1]))
         g_Grp->SpriteBlt3(kSheetPzIcon, g_PuzzleIdx[1] - 1, ix + 34, iy + 22, 0.4f, 0.4f, 255, 0, 0, 0);
       break;
   }
@@ -468,7 +436,7 @@ void CGameMainUI::DrawPortraits() {
     if (engine::Sprite* opp = g_Image[kImageOpponent]) {
       // Beside the opponent's board, clear of the control buttons (and of
       // the 8x8 board and its pieces, which take the middle of the screen).
-      const bool eight = g_PuzzleIdx[0] == kPuzzleEightEight;
+      const bool eight = PlayerBoardWide();
       const float x = g_bLandsCape ? (eight ? 968.0f : 945.0f) : (eight ? 510.0f : 634.0f);
       const float y = g_bLandsCape ? (eight ? 470.0f : 400.0f) : (eight ? 230.0f : 955.0f);
       const float s = g_bLandsCape ? 0.4f : 0.3f;
@@ -478,22 +446,15 @@ void CGameMainUI::DrawPortraits() {
 }
 
 void CGameMainUI::DrawItems() {
-  int counts[2] = {-1, -1};
-  switch (g_PuzzleIdx[0]) {
-    case kPuzzlePuyo: counts[0] = g_PuyoItemCnt; break;
-    case kPuzzleHexa: counts[0] = g_HexaItemCnt; break;
-    case kPuzzleEightEight: counts[0] = g_EightItemCnt[1], counts[1] = g_EightItemCnt[2]; break;
-    case kPuzzleDoctor: counts[0] = g_EightItemCnt[2]; break;
-    default: return;
-  }
+  const PuzzleRuleSet* r = FindRuleSet(g_PuzzleIdx[0]);
+  if (!r) return;
   for (int i = 0; i < 2; ++i) {
-    if (counts[i] < 0) continue;
+    const int count = ItemCount(r->items[i].item);
+    if (count < 0) continue;
     const float x = g_bLandsCape ? 60.0f + 80 * i : 40.0f + 64 * i;
     const float y = g_bLandsCape ? 290.0f : 720.0f;
-    // 8x8: new pieces (g_EightItemCnt[1]) first, then the hammer ([2]).
-    g_Grp->SpriteBlt3(kSheetMain, g_PuzzleIdx[0] == kPuzzleEightEight ? (i == 0 ? 116 : 117) : 17, x,
-                      y, 0.4f, 0.4f, 255, 0, 0, 0);
-    g_Grp->DrawImageNumber(1, counts[i], x + 20, y + 22, 255, 0, 0, 0.5f, 0.5f, 1);
+    g_Grp->SpriteBlt3(kSheetMain, r->items[i].frame, x, y, 0.4f, 0.4f, 255, 0, 0, 0);
+    g_Grp->DrawImageNumber(1, count, x + 20, y + 22, 255, 0, 0, 0.5f, 0.5f, 1);
   }
 }
 
@@ -505,7 +466,7 @@ void CGameMainUI::DrawAttackCount(_GAMEVALUE* player, _GAMEVALUE* opponent) {
     if (pending <= 0 && gaugeState[board] == 0) continue;
     float y;
     if (board == 0) y = g_bLandsCape ? 24.0f : 86.0f;
-    else if (g_PuzzleIdx[0] == kPuzzleEightEight && !g_bLandsCape) y = 82.0f;  // where its orbs land
+    else if (PlayerBoardWide() && !g_bLandsCape) y = 82.0f;  // where its orbs land
     else y = g_bLandsCape ? static_cast<float>(APP_HC - 336) : static_cast<float>(APP_HC - 70);
     const float s = board == 0 ? 0.9f : 0.55f;
     // The gauge keeps its positions in portrait terms; in landscape the
@@ -536,8 +497,8 @@ void CGameMainUI::Draw(_GAMEVALUE* player, _GAMEVALUE* opponent) {
     float x, y, s;
     if (!WellRect(type, board, &x, &y, &s)) continue;
     const PuzzleRuleSet* r = FindRuleSet(type);
-    FrameAt(r ? r->wellSheet : kSheetMain, 0, x, y, s);
-    if (r && r->gridFrame >= 0) FrameAt(kSheetGrid, r->gridFrame, x, y, s, 200);
+    DrawFrameAt(r ? r->wellSheet : kSheetMain, 0, x, y, s);
+    if (r && r->gridFrame >= 0) DrawFrameAt(kSheetGrid, r->gridFrame, x, y, s, 200);
   }
   DrawPortraits();
   DrawItems();
@@ -552,7 +513,7 @@ void CGameMainUI::Draw(_GAMEVALUE* player, _GAMEVALUE* opponent) {
     // Portrait: on the frame's left rail, clear of the mission column.
     const float bx = static_cast<float>(g_bLandsCape ? APP_WC - 222 : APP_WC - 241);
     const float bottom = static_cast<float>(g_bLandsCape ? APP_HC + 322 : APP_HC + 142);
-    if (g_PuzzleIdx[0] == kPuzzleEightEight) {
+    if (PlayerBoardWide()) {
       const int marks = attack > kGaugeFullAttack ? kGaugeFullAttack : attack;
       for (int i = 0; i < marks; ++i)
         g_Grp->SpriteBlt3(kSheetMain, 96, bx + 12, bottom - 14 - 26 * i, 0.45f, 0.45f, 255, 0, 0, 0);

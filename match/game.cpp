@@ -158,9 +158,9 @@ CGame::CGame() {
     g_PuzzleIdx[1] = g_SelectGameType != kPuzzleDoctor && st.missionKind[0] == 6 ? st.missionA[0] : -1;
   }
   // A stage file names the opponent's rule set; one outside 1..6 gets no board.
-  if (g_PuzzleIdx[1] < 1 || g_PuzzleIdx[1] > kPuzzleTypes) g_PuzzleIdx[1] = -1;
+  if (!FindRuleSet(g_PuzzleIdx[1])) g_PuzzleIdx[1] = -1;
   // A record without a known rule set gets the notice, not an empty match.
-  if (g_PuzzleIdx[0] < 1 || g_PuzzleIdx[0] > kPuzzleTypes) unavailable = true;
+  if (!FindRuleSet(g_PuzzleIdx[0])) unavailable = true;
   Trace("match", "\"mode\": %d, \"type\": %d, \"stage\": %d", g_SelectGameMode, g_PuzzleIdx[0],
         g_SelectStage);
 

@@ -17,28 +17,55 @@ namespace {
 
 constexpr int kMoveSound = 4, kDropSound = 5, kActionSound = 7;
 
+// The registry names the buttons' actions by the same numbers.
+static_assert(kActionHardDrop == kCtrlHardDrop && kActionRotate == kCtrlRotate &&
+                  kActionRotateBack == kCtrlRotateBack && kAction6 == kCtrlAction6 &&
+                  kAction7 == kCtrlAction7 && kActionHold == kCtrlHold,
+              "registry actions and control ids differ");
+
+// A type outside the registry: no buttons, taps rotate.
+constexpr GestureRules kPlainGestures = {false, kNoControl, kNoControl, kNoControl, kCtrlRotate, kCtrlRotate};
+constexpr int kPlainColumnWidth = 40;
+
+const PuzzleRuleSet* PlayerRules() { return FindRuleSet(g_PuzzleIdx[0]); }
+
+// The player's button list and layout entry (ui/control_layout.h).
+int PlayerControlSet() {
+  const PuzzleRuleSet* r = PlayerRules();
+  return r ? r->controlSet : 0;
+}
+
+const GestureRules& PlayerGestures() {
+  const PuzzleRuleSet* r = PlayerRules();
+  return r ? r->gesture : kPlainGestures;
+}
+
 }  // namespace
 
 bool CGame::GestureMode() const { return g_GameOption[3] != 0; }
 
 void CGame::SetController() {
   if (!controls) return;
-  const int type = g_PuzzleIdx[0];
+  const PuzzleRuleSet* rules = PlayerRules();
+  const int set = PlayerControlSet();
+  const bool dragged = PlayerGestures().dragged;
   int count = 0;
-  const _GAMEBUTTON* list = GetGameButtons(type, &count);
+  const _GAMEBUTTON* list = GetGameButtons(set, &count);
   for (int i = 0; i < count; ++i) controls->Destroy(list[i].id);
-  if (!GestureMode() || type == kPuzzleEightEight) {
+  // Pieces dragged on the board keep their buttons in gesture mode; with one
+  // finger on the board the buttons need no multi-touch.
+  if (!GestureMode() || dragged) {
     for (int i = 0; i < count; ++i) {
       int x, y;
-      GetButtonPos(type, i, &x, &y);
-      const int at = ControlLayoutIndex(type, i);
+      GetButtonPos(set, i, &x, &y);
+      const int at = ControlLayoutIndex(set, i);
       const int id = list[i].id;
       controls->Create(kUIKindButton, id, static_cast<float>(APP_WC + x),
                        static_cast<float>(APP_HC + y), g_ControlSizeInfoX[at],
                        g_ControlSizeInfoY[at]);
-      controls->SetImage(id, kControlButtonSheet, GetButtonFrame(type, i));
+      controls->SetImage(id, kControlButtonSheet, GetButtonFrame(set, i));
       controls->SetAttr(id, kUIAttrFireOnPress);
-      if (type != kPuzzleEightEight) controls->SetMulty(id, 1);
+      if (!dragged) controls->SetMulty(id, 1);
     }
   }
   float ox, oy, px, py;
@@ -50,7 +77,7 @@ void CGame::SetController() {
   controls->SetImage(kCtrlPause, kControlButtonSheet, kPauseButtonFrame);
   if (g_SelectGameMode == kModeVersus) {
     controls->SetEnable(kCtrlAction6, false);
-    if (type == kPuzzleEightEight) controls->SetEnable(kCtrlRotate, false);
+    if (rules && rules->versusOffControl != kNoControl) controls->SetEnable(rules->versusOffControl, false);
   }
   if (paused) CreatePause();
 }
@@ -92,11 +119,12 @@ void CGame::TouchIn(int x, int y, int id) {
   CGameMainUI* rules = g_MainGameUICtrl;
   const bool window = rules && rules->isWindow();
   if (window && rules->TouchIn(x, y)) return;
-  const int type = g_PuzzleIdx[0];
   bool taken = false;
-  if (type == kPuzzleEightEight) {
-    for (int b : {kCtrlRotate, kCtrl88Replace, kCtrl88Hammer})
-      if (!taken && controls->TouchIn(b, x, y)) taken = true;
+  if (PlayerGestures().dragged) {
+    int count = 0;
+    const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
+    for (int i = 0; i < count; ++i)
+      if (!taken && controls->TouchIn(list[i].id, x, y)) taken = true;
     if (!taken && puzzle[0]) puzzle[0]->TouchIn(x, y, id);
   } else {
     if (!GestureMode() && !window)
@@ -120,11 +148,12 @@ void CGame::TouchMove(int x, int y, int id) {
   }
   CGameMainUI* rules = g_MainGameUICtrl;
   if (rules && rules->isWindow() && rules->TouchMove(x, y)) return;
-  const int type = g_PuzzleIdx[0];
-  if (type == kPuzzleEightEight) {
+  if (PlayerGestures().dragged) {
     bool taken = false;
-    for (int b : {kCtrlRotate, kCtrl88Replace, kCtrl88Hammer})
-      if (!taken && controls->TouchMove(b, x, y)) taken = true;
+    int count = 0;
+    const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
+    for (int i = 0; i < count; ++i)
+      if (!taken && controls->TouchMove(list[i].id, x, y)) taken = true;
     if (!taken && puzzle[0]) puzzle[0]->TouchMove(x, y, id);
   } else if (GestureMode()) {
     GestureTouchMove(x, y, id);
@@ -147,11 +176,12 @@ void CGame::TouchOut(int x, int y, int id) {
   }
   CGameMainUI* rules = g_MainGameUICtrl;
   if (rules && rules->isWindow() && rules->TouchOut(x, y)) return;
-  const int type = g_PuzzleIdx[0];
-  if (type == kPuzzleEightEight) {
+  if (PlayerGestures().dragged) {
     bool taken = false;
-    for (int b : {kCtrlRotate, kCtrl88Replace, kCtrl88Hammer})
-      if (!taken && controls->TouchOut(b, x, y)) taken = true;
+    int count = 0;
+    const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
+    for (int i = 0; i < count; ++i)
+      if (!taken && controls->TouchOut(list[i].id, x, y)) taken = true;
     if (!taken && puzzle[0]) puzzle[0]->TouchOut(x, y, id);
     if (GestureMode()) GestureTouchOut(x, y, id);
   } else if (GestureMode()) {
@@ -179,12 +209,12 @@ void CGame::GestureTouchIn(int x, int y, int id) {
 }
 
 void CGame::GestureTouchMove(int x, int y, int id) {
-  const int type = g_PuzzleIdx[0];
+  const GestureRules& g = PlayerGestures();
   for (int i = 0; i < 2; ++i) {
     if (touchId[i] != id || id == -1) continue;
-    if (type == kPuzzleEightEight) return;
-    const PuzzleRuleSet* rules = FindRuleSet(type);
-    const int width = rules ? rules->columnWidth : 40;
+    if (g.dragged) return;
+    const PuzzleRuleSet* rules = PlayerRules();
+    const int width = rules ? rules->columnWidth : kPlainColumnWidth;
     const int n = (x - touchLast[i][0]) / width;
     if (n != 0) {
       touchMoved[i] = 1;
@@ -194,12 +224,12 @@ void CGame::GestureTouchMove(int x, int y, int id) {
     }
     if (hardDropDone) return;
     const int d = y - touchLast[i][1];
-    if (type == kPuzzleMagicDrop) {
+    if (g.pullDown != kNoControl) {
       if (d >= 41) {
-        SendAction(kCtrlHardDrop);
+        SendAction(g.pullDown);
         touchLast[i][1] = y;
-      } else if (d <= -41) {
-        SendAction(kCtrlAction7);
+      } else if (d <= -41 && g.pullUp != kNoControl) {
+        SendAction(g.pullUp);
         touchLast[i][1] = y;
       }
       return;
@@ -220,7 +250,7 @@ void CGame::GestureTouchMove(int x, int y, int id) {
 }
 
 void CGame::GestureTouchOut(int x, int y, int id) {
-  const int type = g_PuzzleIdx[0];
+  const GestureRules& g = PlayerGestures();
   for (int i = 0; i < 2; ++i) {
     if (touchId[i] != id || id == -1) continue;
     if (touchMoved[i] == 0) {
@@ -228,13 +258,9 @@ void CGame::GestureTouchOut(int x, int y, int id) {
       const bool still = dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4;
       const bool inHold = g_bLandsCape ? (x >= 377 && x <= 449 && y >= 44 && y <= 134)
                                        : (x >= 29 && x <= 119 && y >= 130 && y <= 233);
-      if (still && inHold) {
-        if (type == kPuzzleTetris) SendAction(kCtrlHold);
-        else if (type == kPuzzlePuyo || type == kPuzzleHexa || type == kPuzzleDoctor)
-          SendAction(kCtrlAction6);
-      }
-      if (type != kPuzzleEightEight)
-        SendMess(0, type == kPuzzleTetris && x < APP_WC ? kCtrlRotateBack : kCtrlRotate, 0, 0);
+      if (still && inHold && g.holdTap != kNoControl) SendAction(g.holdTap);
+      const int tap = x < APP_WC ? g.tapLeft : g.tapRight;
+      if (tap != kNoControl) SendAction(tap);
     } else {
       dragDir = -1;
       dragSteps = 0;
@@ -247,7 +273,7 @@ void CGame::GestureTouchOut(int x, int y, int id) {
   }
 }
 
-void CGame::SendAction(int kind) { SendMess(0, kind, 0, 0); }
+void CGame::SendAction(int kind) { SendMess(kMsgControl, kind, 0, 0); }
 
 // ---------------------------------------------------------------------------
 // Keys: the same actions as the buttons; held keys are held buttons, and the
@@ -314,10 +340,9 @@ void CGame::KeyDown(const char* name) {
   // does the same from the keyboard.
   if (window && rules->GetState() == kWindowMission && !paused &&
       (enter || (name && strcasecmp(name, "Space") == 0))) {
-    SendMess(0, kCtrlStart, 0, 0);
+    SendMess(kMsgControl, kCtrlStart, 0, 0);
     return;
   }
-  const int type = g_PuzzleIdx[0];
   const int cursorKey = FindCursorKey(name);
   if (cursorKey >= 0 && !unavailable && !paused && !window && puzzle[0] &&
       puzzle[0]->SendMess(kMsgCursorKey, cursorKey, 0, 0))
@@ -326,16 +351,16 @@ void CGame::KeyDown(const char* name) {
   if (!k || unavailable) return;
   if (k->control == kCtrlPause) {
     if (window) return;
-    SendMess(0, paused ? kCtrlResume : kCtrlPause, 0, 0);
+    SendMess(kMsgControl, paused ? kCtrlResume : kCtrlPause, 0, 0);
     return;
   }
   if (k->control == kCtrlOption) {
-    if (!window && !paused) SendMess(0, kCtrlOption, 0, 0);
+    if (!window && !paused) SendMess(kMsgControl, kCtrlOption, 0, 0);
     return;
   }
   if (paused || window || !puzzle[0]) return;
   int count = 0;
-  const _GAMEBUTTON* list = GetGameButtons(type, &count);
+  const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
   int control = k->control;
   // A and S are the rule set's own actions: the 8x8 set has its two items there.
   if (control == kCtrlAction6 && !Offers(list, count, control)) control = kCtrl88Replace;
@@ -346,7 +371,7 @@ void CGame::KeyDown(const char* name) {
     if (keyHeld[k->held]) return;
     keyHeld[k->held] = true;
   }
-  SendMess(0, control, 0, 0);
+  SendMess(kMsgControl, control, 0, 0);
 }
 
 void CGame::KeyUp(const char* name) {

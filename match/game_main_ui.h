@@ -159,11 +159,6 @@ class CGameMainUI {
   bool HasButton(int id) const { return windowCtrl.GetSlotIndex(id) >= 0; }
   // Tip page of the mission popup: the demonstration and text for a kind.
   void DrawTipPopup(int puzzleType, int kind);
-  void DrawTetrisTip(int kind);
-  void DrawPuyoTip(int kind);
-  void DrawHexaTip(int kind);
-  void DrawMagicTip(int kind);
-  void Draw88Tip(int kind);
   // The mission kind shown on tip page `page` (a special-colour mission
   // counts as kind 7).
   int TipKind(int page) const;

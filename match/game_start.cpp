@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kStoryFile = "map/story.stg";
 constexpr const char* kVersusFile = "map/vsmode.stg";
-constexpr int kDoctorStages = 100;
 
 MatchStartRequest s_request;
 bool s_armed = false;
@@ -55,7 +54,8 @@ int Load(const MatchStartRequest& r, std::string* error) {
   }
   const char* file = FileOf(r);
   if (!file) {
-    g_LoadMapCnt = r.mode == kModeStage && r.type == kPuzzleDoctor ? kDoctorStages : 0;
+    const PuzzleRuleSet* rules = r.mode == kModeStage ? FindRuleSet(r.type) : nullptr;
+    g_LoadMapCnt = rules ? rules->builtInStages : 0;
     // Stages made in code are bounded like those of a file.
     if (r.mode == kModeStage && (r.stage < 1 || r.stage > g_LoadMapCnt)) {
       *error = "stage " + std::to_string(r.stage) + " is not a stage of rule set " +

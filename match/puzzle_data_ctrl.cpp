@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "puzzles/registry.h"
 #include "util/data_file_ctrl.h"
 
 CPuzzleDataCtrl* g_PuzzleDataCtrl = nullptr;
@@ -12,6 +13,12 @@ CPuzzleDataCtrl* g_PuzzleDataCtrl = nullptr;
 CPuzzleDataCtrl::CPuzzleDataCtrl() = default;
 
 static int16_t Short(DataFileCtrl& f) { return static_cast<int16_t>(f.ReadShort()); }
+
+// Whether records of `puzzleType` carry the special-block event block.
+static bool CarriesEvents(int puzzleType) {
+  const PuzzleRuleSet* r = FindRuleSet(puzzleType);
+  return r && r->stageEvents;
+}
 
 static void ReadRecord(DataFileCtrl& f, _STAGEDATA* s) {
   s->puzzleType = Short(f);
@@ -64,7 +71,7 @@ static void ReadRecord(DataFileCtrl& f, _STAGEDATA* s) {
     }
     s->cellCount = count;
   }
-  if (s->puzzleType == kPuzzleMagicDrop) {
+  if (CarriesEvents(s->puzzleType)) {
     for (int i = 0; i < kStageEvents; ++i) {
       s->eventFirst[i] = Short(f);
       s->eventPeriod[i] = Short(f);
@@ -115,7 +122,7 @@ void CPuzzleDataCtrl::CopyData(_STAGEDATA* dst, const _STAGEDATA* src) {
   _STAGEDATA copy = *src;
   copy.cells = nullptr;
   copy.cellCount = 0;
-  if (src->puzzleType != kPuzzleMagicDrop) {
+  if (!CarriesEvents(src->puzzleType)) {
     memset(copy.eventFirst, 0, sizeof copy.eventFirst);
     memset(copy.eventPeriod, 0, sizeof copy.eventPeriod);
     memset(copy.eventMin, 0, sizeof copy.eventMin);

@@ -8,7 +8,7 @@ class DataFileCtrl;
 
 constexpr int kStageRecordBytes = 92;  // a record without cells or events
 constexpr int kStageCellBytes = 6;     // a cell in the file (4 in memory)
-constexpr int kStageEventBytes = 40;   // the event block of a puzzle-type-4 record
+constexpr int kStageEventBytes = 40;   // the event block of a record whose rule set has stage events
 
 class CPuzzleDataCtrl {
  public:
@@ -21,7 +21,8 @@ class CPuzzleDataCtrl {
   int LoadPuzzleData(_STAGEDATA* table, const char* path);
   // The same from an opened reader (tests build files in memory).
   int LoadPuzzleData(_STAGEDATA* table, DataFileCtrl& file);
-  // dst becomes a copy of src with its own cells; events only for type 4.
+  // dst becomes a copy of src with its own cells; events only for a rule
+  // set whose records carry them.
   // dst's earlier cells are not released: callers free them first.
   void CopyData(_STAGEDATA* dst, const _STAGEDATA* src);
   // Releases the cells of p (cells null, cellCount 0).

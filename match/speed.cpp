@@ -1,7 +1,7 @@
-// Fall speed, stage events and classic levels of CGameMainUI: the speed
-// level tables, the per-board intervals, the timed events a stage throws at
-// the boards (messages 9, 11 and 12 through g_Proc), stage-mode level-ups and
-// classic mode's ladder of levels.
+// Fall speed, stage events and classic levels of CGameMainUI: the per-board
+// intervals from the rule sets' speed tables (their registry rows), the timed
+// events a stage throws at the boards (attacks, rising rows and special
+// blocks through g_Proc), stage-mode level-ups and classic mode's ladder.
 #include <cstdlib>
 #include <cstring>
 
@@ -9,21 +9,14 @@
 #include "util/frame_values.h"
 #include "match/game_main_ui.h"
 #include "media/sound.h"
+#include "puzzles/registry.h"
 
 namespace {
 
-constexpr int kMaxSpeedLevel = 15;
-constexpr int kMaxSpeedLevelMagic = 10;  // rule set 4 stops at 330 frames
 constexpr int kFastestFall = 6;
-
-// Frames per fall step by speed level 1..15 (the formulas of each rule set
-// at FIXFRAME 60, in single precision and truncated).
-constexpr int kLevelFrames[4][kMaxSpeedLevel] = {
-    {72, 67, 62, 57, 52, 48, 43, 38, 33, 28, 24, 19, 14, 8, 6},
-    {120, 113, 107, 100, 94, 88, 81, 75, 68, 62, 55, 49, 43, 36, 30},
-    {108, 102, 96, 91, 85, 79, 74, 68, 63, 57, 51, 46, 40, 35, 29},
-    {600, 570, 540, 510, 480, 450, 420, 390, 360, 330, 330, 330, 330, 330, 330},
-};
+constexpr int kCommonStartFall = 45;
+// A stage of a type outside the registry steps up as the falling rule sets do.
+constexpr LevelUpRule kDefaultStageUp = {8, 16, 21}, kDefaultClassicUp = {8, 10, 12};
 
 // Classic level tables, entries 1..100 as (kind, a, b).
 constexpr _CLASSICLEVEL kTetrominoLevels[kClassicFinalLevel] = {
@@ -60,8 +53,36 @@ constexpr _CLASSICLEVEL kColourLevels[kClassicFinalLevel] = {
     {3, 10, 40}, {4, 2, 300}, {12, 0, 100},
 };
 
-int MaxLevel(int puzzleType) {
-  return puzzleType == kPuzzleMagicDrop ? kMaxSpeedLevelMagic : kMaxSpeedLevel;
+const SpeedTable* StageSpeed(int puzzleType) {
+  const PuzzleRuleSet* r = FindRuleSet(puzzleType);
+  return r ? r->speed : nullptr;
+}
+
+const SpeedTable* ClassicSpeed(int puzzleType) {
+  const PuzzleRuleSet* r = FindRuleSet(puzzleType);
+  return r ? r->classicSpeed : nullptr;
+}
+
+int MaxLevel(const SpeedTable* t) { return t ? t->levels : kMaxSpeedLevels; }
+
+bool LevelsUp(const LevelUpRule& rule, int level, int counted) {
+  return counted >= (level < rule.level ? rule.below : rule.atOrAbove);
+}
+
+int StartFall(int puzzleType) {
+  const PuzzleRuleSet* r = FindRuleSet(puzzleType);
+  return r ? r->startFall : 0;
+}
+
+int VersusFall(int puzzleType) {
+  const PuzzleRuleSet* r = FindRuleSet(puzzleType);
+  return r ? r->versusFall : 0;
+}
+
+int FramesAt(const SpeedTable* t, int level) {
+  if (!t || t->levels < 1 || t->levels > kMaxSpeedLevels) return kFastestFall;
+  const int l = level < 1 ? 1 : level > t->levels ? t->levels : level;
+  return t->frames[l - 1];
 }
 
 // The amount of a timed event: lo, plus a random part below hi - lo.
@@ -73,12 +94,7 @@ void Send(int msg, int board, int a, int b) {
 
 }  // namespace
 
-int CGameMainUI::LevelSpeed(int puzzleType, int level) {
-  if (puzzleType < kPuzzleTetris || puzzleType > kPuzzleMagicDrop) return kFastestFall;
-  const int max = MaxLevel(puzzleType);
-  const int l = level < 1 ? 1 : level > max ? max : level;
-  return kLevelFrames[puzzleType - 1][l - 1];
-}
+int CGameMainUI::LevelSpeed(int puzzleType, int level) { return FramesAt(StageSpeed(puzzleType), level); }
 
 int CGameMainUI::GetStageModeSpeed(int base, int extra) {
   return LevelSpeed(stage.puzzleType, base + extra);
@@ -91,13 +107,14 @@ void CGameMainUI::SetStartValue() {
   if (g_SelectGameMode == kModeStage) {
     stage.fallInterval = static_cast<int16_t>(GetStageModeSpeed(g_SelectStage / 10 + 1, 0));
   } else if (stage.fallInterval == 0) {
-    if (stage.puzzleType == kPuzzleMagicDrop) stage.fallInterval = 540;
-    else if (g_SelectGameMode == kModeVersus && g_UserSelectPuzzleIdx == 3) stage.fallInterval = 270;
-    else stage.fallInterval = 45;
+    const int own = StartFall(stage.puzzleType);
+    const int picked = g_SelectGameMode == kModeVersus ? VersusFall(g_UserSelectPuzzleIdx + 1) : 0;
+    stage.fallInterval = static_cast<int16_t>(own ? own : picked ? picked : kCommonStartFall);
   }
   fallFrames[0] = fallFrames[1] = stage.fallInterval;
-  if (isVersusStage() && g_PuzzleIdx[1] == kPuzzleMagicDrop) fallFrames[1] = 540;
-  if (g_SelectGameMode == kModeVersus && g_OppSelectPuzzleIdx == 3) fallFrames[1] = 270;
+  if (isVersusStage() && StartFall(g_PuzzleIdx[1])) fallFrames[1] = StartFall(g_PuzzleIdx[1]);
+  if (g_SelectGameMode == kModeVersus && VersusFall(g_OppSelectPuzzleIdx + 1))
+    fallFrames[1] = VersusFall(g_OppSelectPuzzleIdx + 1);
   riseFirstPending = attackFirstPending = true;
   memset(attackCount, 0, sizeof attackCount);
   memset(riseCount, 0, sizeof riseCount);
@@ -111,9 +128,7 @@ int CGameMainUI::GetSpeed(int board) {
   if (g_SelectGameMode == kModeStage) {
     frames = GetStageModeSpeed(g_SelectStage / 10 + 1, stageLevelUp);
   } else if (g_SelectGameMode == kModeClassic) {
-    int type = g_SelectGameType;
-    if (type == kPuzzleEightEight || type == kPuzzleDoctor) type = kPuzzleTetris;
-    frames = LevelSpeed(type, classicSpeedLevel);
+    frames = FramesAt(ClassicSpeed(g_SelectGameType), classicSpeedLevel);
   } else {
     frames = fallFrames[board == 1 ? 1 : 0];
   }
@@ -143,7 +158,7 @@ void CGameMainUI::AddDrop(int board) {
     if ((attackFirstPending && n == s.attackFirst) || n == s.attackFirst + s.attackPeriod) {
       const int amount =
           s.attackMax > s.attackMin ? RandomAmount(s.attackMin, s.attackMax) : s.attackMin;
-      Send(9, board, amount, board == 0 ? 1 : 0);
+      Send(kMatchAttack, board, amount, board == 0 ? 1 : 0);
       attackCount[board] = s.attackFirst;
       attackFirstPending = false;
     }
@@ -155,7 +170,7 @@ void CGameMainUI::AddDrop(int board) {
       if (s.riseMin > 0 && s.riseMax < 1) amount = s.riseMin;
       else if (s.riseMin == 0) amount = s.riseMax;
       else amount = RandomAmount(s.riseMin, s.riseMax);
-      Send(11, board, amount, s.riseParam);
+      Send(kMatchRiseRows, board, amount, s.riseParam);
       riseCount[board] = s.riseFirst;
       riseFirstPending = false;
     }
@@ -167,7 +182,7 @@ void CGameMainUI::AddDrop(int board) {
     if (s.eventMax[i] != 0 && s.eventMax[i] != s.eventMin[i]) {
       value = s.eventMax[i] - s.eventMin[i] >= 1 ? RandomAmount(s.eventMin[i], s.eventMax[i]) : 0;
     }
-    Send(12, board, value, i);
+    Send(kMatchSpecialBlock, board, value, i);
     eventCount[board][i] = s.eventFirst[i];
   }
 }
@@ -175,15 +190,9 @@ void CGameMainUI::AddDrop(int board) {
 void CGameMainUI::StageLevelProc() {
   const int n = stageMoves++;
   const int level = g_SelectStage / 10 + 1 + stageLevelUp;
-  bool up;
-  switch (stage.puzzleType) {
-    case kPuzzlePuyo:
-    case kPuzzleMagicDrop: up = n > 10; break;
-    case kPuzzleHexa: up = level > 7 ? n > 16 : n > 10; break;
-    default: up = level < 8 ? n >= 16 : n >= 21; break;
-  }
-  if (!up) return;
-  const int max = MaxLevel(stage.puzzleType);
+  const PuzzleRuleSet* r = FindRuleSet(stage.puzzleType);
+  if (!LevelsUp(r ? r->stageLevelUp : kDefaultStageUp, level, n)) return;
+  const int max = MaxLevel(StageSpeed(stage.puzzleType));
   stageLevelUp = stageLevelUp + 1 < max ? stageLevelUp + 1 : max;
   stageMoves = 0;
 }
@@ -195,13 +204,14 @@ void CGameMainUI::InitLevel(int puzzleType) {
   classicProgressSteps = 0;
   classicSpeedLevel = 1;
   memset(classicTable, 0, sizeof classicTable);
-  switch (puzzleType) {
-    case kPuzzleTetris:
-    case kPuzzleEightEight: SetClassicMode_TetrisLevel(); break;
-    case kPuzzlePuyo: SetClassicMode_PuyoLevel(); break;
-    case kPuzzleHexa: SetClassicMode_HexaLevel(); break;
-    case kPuzzleMagicDrop: SetClassicMode_MagicalLevel(); break;
-  }
+  // By the row's ladder (kLadder*).
+  static void (CGameMainUI::*const kFill[])() = {nullptr, &CGameMainUI::SetClassicMode_TetrisLevel,
+                                                 &CGameMainUI::SetClassicMode_PuyoLevel,
+                                                 &CGameMainUI::SetClassicMode_HexaLevel,
+                                                 &CGameMainUI::SetClassicMode_MagicalLevel};
+  const PuzzleRuleSet* r = FindRuleSet(puzzleType);
+  const int ladder = r ? r->classicLadder : kLadderNone;
+  if (ladder > kLadderNone && ladder < static_cast<int>(sizeof kFill / sizeof kFill[0])) (this->*kFill[ladder])();
   ConvertMissionFiled();
 }
 
@@ -255,13 +265,9 @@ void CGameMainUI::ClassicLevelProc(_GAMEVALUE* v) {
   }
   if (classicProgress != classicLastProgress) {
     const int n = classicProgressSteps++;
-    const int type = g_SelectGameType;
-    bool up;
-    if (type == kPuzzlePuyo || type == kPuzzleMagicDrop) up = n > 28;
-    else if (type == kPuzzleHexa) up = n > 8 && classicSpeedLevel <= 7;
-    else up = classicSpeedLevel < 8 ? n >= 10 : n >= 12;
-    if (up) {
-      const int max = MaxLevel(type);
+    const PuzzleRuleSet* r = FindRuleSet(g_SelectGameType);
+    if (LevelsUp(r ? r->classicLevelUp : kDefaultClassicUp, classicSpeedLevel, n)) {
+      const int max = MaxLevel(ClassicSpeed(g_SelectGameType));
       classicSpeedLevel = classicSpeedLevel + 1 < max ? classicSpeedLevel + 1 : max;
       classicProgressSteps = 0;
     }

@@ -1,7 +1,8 @@
-// Match windows of CGameMainUI: the mission popup with its tip pages, the
-// ready and go banners, the clear and versus-win results with their reward
-// sequence, and the game-over and lose windows. Buttons live in the window's
-// own control set and reach g_Proc as control message 0.
+// Match windows of CGameMainUI: the mission popup with its tip pages (each
+// rule set draws its own through its registry row), the ready and go
+// banners, the clear and versus-win results with their reward sequence, and
+// the game-over and lose windows. Buttons live in the window's own control
+// set and reach g_Proc as control message 0.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +16,9 @@
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "media/sheets.h"
+#include "puzzles/registry.h"
 #include "save/file_manager.h"
+#include "ui/tip_page.h"
 #include "util/util.h"
 
 extern CFileManager* g_FileManager;
@@ -40,24 +43,6 @@ void Text(const char* text, float x, float y, int size, int r, int g, int b, int
   if (!g_Font || !text || !text[0]) return;
   g_Font->SetSize(size);
   g_Font->DrawText(text, x, y, align, r, g, b, alpha);
-}
-
-// Multi-line text ("\r\n" breaks), centred lines from `y` down.
-void TextLines(const char* text, float x, float y, int size, int r, int g, int b) {
-  char line[160];
-  int n = 0;
-  for (const char* p = text;; ++p) {
-    if (*p == '\r') continue;
-    if (*p == '\n' || *p == 0) {
-      line[n] = 0;
-      Text(line, x, y, size, r, g, b);
-      y += size * 1.35f;
-      n = 0;
-      if (*p == 0) break;
-      continue;
-    }
-    if (n < static_cast<int>(sizeof line) - 1) line[n++] = *p;
-  }
 }
 
 int Delay(int count, int step) { return g_Util ? g_Util->GetDelay(count, step, false) : 0; }
@@ -148,10 +133,9 @@ int CGameMainUI::TipKind(int page) const {
   const int slot = page == 1 ? 1 : 0;
   const int kind = stage.missionKind[slot];
   if (kind != 4) return kind;
-  const int a = stage.missionA[slot];
-  const bool special = (stage.puzzleType == kPuzzlePuyo && a == 8) ||
-                       (stage.puzzleType == kPuzzleHexa && a == 10) ||
-                       (stage.puzzleType == kPuzzleMagicDrop && a == 11);
+  // A colour mission on the rule set's special cells reads as the special one.
+  const PuzzleRuleSet* r = FindRuleSet(stage.puzzleType);
+  const bool special = r && r->specialMission == 4 && stage.missionA[slot] == r->specialKind;
   return special ? 7 : kind;
 }
 
@@ -202,7 +186,7 @@ void CGameMainUI::Create(int type, int value) {
       StopSound(0);
       PlaySound(9, false);
       if (g_SelectGameMode == kModeClassic && g_Proc) {
-        const int64_t score = g_Proc->SendMess(19, 0, 0, 0);
+        const int64_t score = g_Proc->SendMess(kMatchClassicScore, 0, 0, 0);
         int64_t& best = g_ClassicHigheScore[kModeClassic - 1];
         if (score > best) {
           best = score;
@@ -262,8 +246,10 @@ void CGameMainUI::ResultButtons() {
     const int s = g_ShowStoryStage;
     const int next = g_ShowStoryStage + 1;
     const bool nextOpen = next >= 1 && next < kAdventureStages && g_ClearAdventureStage[next] >= 1;
+    int offered[kGetGameSize];
+    const int n = RuleSetsOffered(kModeStory, offered, kGetGameSize);
     bool allOwned = true;
-    for (int t = kPuzzleTetris; t <= kPuzzleEightEight; ++t) allOwned &= g_GetGame[t] != 0;
+    for (int i = 0; i < n; ++i) allOwned &= offered[i] < kGetGameSize && g_GetGame[offered[i]] != 0;
     if ((s == 10 || s == 20 || s == 30 || s == 40) && nextOpen && !allOwned) {
       g_PopNewPuzzle = s;
       onlyTitle = true;
@@ -565,9 +551,8 @@ void CGameMainUI::DrawGameOver() {
   } else if (g_SelectGameMode == kModeVersus) {
     Text(windowType == kWindowLose ? "Your opponent held out longer." : "", wc, hc - 50, 28, 90, 60, 80);
   } else {
-    const char* over = g_PuzzleIdx[0] == kPuzzleEightEight ? "No piece fits any more."
-                       : g_PuzzleIdx[0] == kPuzzleDoctor   ? "The bottle is full."
-                                                           : "The well is full.";
+    const PuzzleRuleSet* r = FindRuleSet(g_PuzzleIdx[0]);
+    const char* over = r && r->fullText ? r->fullText : "The well is full.";
     Text(windowType == kWindowLose ? "Your opponent was faster." : over, wc, hc - 70, 28, 90, 60, 80);
     if (HasButton(20))
       Text(g_bVideoContinue ? "Watch a video to continue" : "Continue for 10 gems", wc, hc - 20, 24,
@@ -585,279 +570,10 @@ void CGameMainUI::DrawTipPopup(int puzzleType, int kind) {
   g_Grp->SpriteBlt(kSheetPop0, 9, wc, hc, 0);
   if (kind == 6) {
     g_Grp->SpriteBlt3(kSheetPop, 45, wc, hc - 60, 2.0f, 2.0f, 255, 0, 0, 0);
-    TextLines("Survive longer than your opponent.\r\nIf you have a mission,\r\nthe person who succeeds "
+    TipLines("Survive longer than your opponent.\r\nIf you have a mission,\r\nthe person who succeeds "
               "first is the winner.",
               wc, hc + 140, 28, 0, 0, 0);
   }
-  switch (puzzleType) {
-    case kPuzzleTetris: DrawTetrisTip(kind); break;
-    case kPuzzlePuyo: DrawPuyoTip(kind); break;
-    case kPuzzleHexa: DrawHexaTip(kind); break;
-    case kPuzzleMagicDrop: DrawMagicTip(kind); break;
-    case kPuzzleEightEight: Draw88Tip(kind); break;
-    case kPuzzleDoctor:
-      for (int i = 0; i < 3; ++i)
-        g_Grp->SpriteBlt3(kSheetDoctorBlocks, i, wc - 90 + 90 * i, hc - 60 + (Delay(20, 5) == i ? -8 : 0), 1.5f, 1.5f,
-                          255, 0, 0, 0);
-      Text("Clear the Virus of the specified color as shown. ", wc, hc + 140, 28, 0, 0, 0);
-      break;
-  }
-}
-
-namespace {
-
-// A small animated board of `cols` x `rows` cells of block sheet `slot`:
-// `cells` holds frame + 1 per cell (0 empty); rows listed in `clearing` blink
-// and vanish on the second half of a 120-frame loop. `art` is the width of
-// the sheet's frames.
-void DrawTipBoard(int slot, int cellSize, int cols, int rows, const int* cells, int clearMask,
-                  float art = 40.0f) {
-  const int t = g_ProcTimer % 120;
-  const float left = APP_WC - cols * cellSize / 2.0f;
-  const float top = APP_HC - 60 - rows * cellSize / 2.0f;
-  g_Grp->FillRectAlpha(static_cast<int>(left) - 6, static_cast<int>(top) - 6, cols * cellSize + 12,
-                       rows * cellSize + 12, 40, 40, 80, 200);
-  const float s = cellSize / art;
-  for (int r = 0; r < rows; ++r) {
-    const bool clearing = (clearMask >> r) & 1;
-    if (clearing && t >= 90) continue;
-    const int alpha = clearing && t >= 60 ? (t / 5 % 2 ? 255 : 90) : 255;
-    for (int c = 0; c < cols; ++c) {
-      const int f = cells[r * cols + c];
-      if (f <= 0) continue;
-      g_Grp->SpriteBltSize(slot, f - 1, left + c * cellSize, top + r * cellSize, s, s, alpha, 0, 0);
-    }
-  }
-}
-
-}  // namespace
-
-void CGameMainUI::DrawTetrisTip(int kind) {
-  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
-  // A six-wide well: two full rows that clear, one colour row, and a piece
-  // sliding into the gap.
-  static const int kCells[] = {
-      0, 0, 0, 0, 0, 0,  //
-      0, 0, 0, 0, 0, 0,  //
-      3, 0, 0, 0, 2, 2,  //
-      1, 1, 4, 0, 5, 5,  //
-      1, 6, 6, 0, 7, 7,  //
-  };
-  if (kind == 6) {
-    Text("ATTACK:More 2 lines Clear or combos", wc, hc + 240, 28, 0, 0, 0);
-    return;
-  }
-  DrawTipBoard(13, 40, 6, 5, kCells, kind == 1 || kind == 3 ? 0x18 : 0x10);
-  const int t = g_ProcTimer % 120;
-  const float drop = t < 60 ? -80 + t * 2.0f : 40;
-  if (t < 90) {
-    for (int i = 0; i < 3; ++i)
-      g_Grp->SpriteBltSize(13, 2, wc + 0, hc - 160 + drop + 40 * i + 40, 1, 1, 255, 0, 0);
-  }
-  const char* text = "";
-  switch (kind) {
-    case 1: text = "Clear the specified number of lines at once "; break;
-    case 2: text = "Play the game and increase it to the \r\nspecified score. "; break;
-    case 3: text = "Clear specified number of lines continuously "; break;
-    case 4: text = "Clear the block of the specified color as shown. "; break;
-    case 7:
-      text = "Clear the lines that hold\r\nthe special blocks. ";
-      g_Grp->SpriteBltSize(kSheetMain, 63 + Delay(4, 6), wc - 28, hc - 145, 1.4f, 1.4f, 255, 0, 0);
-      break;
-    case 8:
-      text = "Put a block by rotating in last\r\nin a specific direction";
-      g_Grp->SpriteBlt3(kSheetPop, 34 + Delay(4, 30), wc, hc + 80, 0.8f, 0.8f, 255, 0, 0, 0);
-      break;
-  }
-  TextLines(text, wc, hc + 140, 28, 0, 0, 0);
-}
-
-// The chain-pair and hexa tips explain their missions in the same words.
-static const char* PairsHexaTipText(int kind) {
-  switch (kind) {
-    case 1: return "Clear the specified number of blocks at once ";
-    case 2: return "Play the game and increase it to the \r\nspecified score. ";
-    case 3: return "Clear specified number of lines continuously ";
-    case 4: return "Clear the block of the specified color as shown. ";
-    case 6: return "ATTACK:Combos";
-    case 7: return "Insert a color block and clear it,\r\nthe transparent block disappears together.";
-  }
-  return "";
-}
-
-void CGameMainUI::DrawPuyoTip(int kind) {
-  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
-  TextLines(PairsHexaTipText(kind), wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
-  if (kind == 6) return;
-  // A pair drops its red block beside three reds; the four blink and
-  // vanish (with the transparent block on them for the transparent-block
-  // tip), and the pair's other block falls into the gap. 120-frame loop on
-  // a 6 x 5 well of the sheet's 66 x 57 cells.
-  static const int kCells[5][6] = {
-      {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 0, 3, 3, 0, 4}, {1, 1, 2, 3, 4, 4}};
-  const float s = 0.75f, w = 66 * s, h = 57 * s;
-  const float left = wc - 3 * w, top = hc - 60 - 2.5f * h;
-  const int t = g_ProcTimer % 120;
-  g_Grp->FillRectAlpha(static_cast<int>(left) - 6, static_cast<int>(top) - 6, static_cast<int>(6 * w) + 12,
-                       static_cast<int>(5 * h) + 12, 40, 40, 80, 200);
-  const bool gone = t >= 80;
-  const int blink = t >= 50 && t < 80 && t / 5 % 2 ? 90 : 255;
-  auto cell = [&](int frame, float col, float row, int alpha) {
-    g_Grp->SpriteBltSize(15, frame, left + col * w, top + row * h, s, s, alpha, 0, 0);
-  };
-  for (int r = 0; r < 5; ++r)
-    for (int c = 0; c < 6; ++c) {
-      const int f = kCells[r][c];
-      if (f <= 0) continue;
-      const bool red = f == 1;
-      if (red && gone) continue;
-      cell(f - 1, static_cast<float>(c), static_cast<float>(r), red ? blink : 255);
-    }
-  // The pair: red pivot landing at row 3, green child above it.
-  const float fall = t < 50 ? -1.5f + 4.5f * t / 50.0f : 3.0f;
-  if (!gone) {
-    cell(0, 1, fall, t >= 50 ? blink : 255);
-    cell(1, 1, fall - 1, 255);
-  } else {
-    const float drop = t < 100 ? 2.0f + 2.0f * (t - 80) / 20.0f : 4.0f;
-    cell(1, 1, drop, 255);
-  }
-  if (kind == 7 && !gone)
-    g_Grp->SpriteBltSize(kSheetMain, 52, left, top + 2 * h, w / 40, h / 40, blink, 0, 0);
-}
-
-void CGameMainUI::DrawHexaTip(int kind) {
-  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
-  if (kind != 6) {
-    // A five-wide well on a 120-frame loop: a column falls into the gap, its
-    // bottom jewel completes a level run of three, the run flashes and goes
-    // and the jewels above drop; the special-cell page adds a target cell
-    // under the landing jewel and glass beside the run.
-    constexpr int kCols = 5, kRows = 5, kBlocks = BlockSheetSlot(kPuzzleHexa, 0);
-    constexpr float kCell = 57;
-    static const int kCells[kRows * kCols] = {
-        0, 0, 0, 0, 0,  //
-        0, 0, 0, 0, 0,  //
-        0, 0, 0, 0, 0,  //
-        4, 9, 0, 0, 5,  //
-        1, 1, 0, 2, 5,  //
-    };
-    static const int kPiece[3] = {3, 6, 1};
-    const int t = g_ProcTimer % 120;
-    const bool gone = t >= 84;
-    const bool flash = t >= 48 && !gone && t / 6 % 2;
-    const float left = wc - kCols * kCell / 2, top = hc - 60 - kRows * kCell / 2;
-    const float hud = kCell / 40;  // the HUD sheet's cell frames are 40 wide
-    g_Grp->FillRectAlpha(static_cast<int>(left) - 6, static_cast<int>(top) - 6,
-                         static_cast<int>(kCols * kCell) + 12, static_cast<int>(kRows * kCell) + 12,
-                         40, 40, 80, 200);
-    g_Grp->SetClip(static_cast<int>(left), static_cast<int>(top), static_cast<int>(kCols * kCell),
-                   static_cast<int>(kRows * kCell));
-    auto cell = [&](int code, int c, int r, int alpha) {
-      const float x = left + c * kCell, y = top + r * kCell;
-      if (code == 9) g_Grp->SpriteBltSize(kSheetMain, 51, x, y, hud, hud, alpha, 0, 0);
-      else g_Grp->SpriteBltSize(kBlocks, code - 1, x, y, 1, 1, alpha, 0, 0);
-    };
-    const bool special = kind == 7;
-    if (special && !gone)
-      g_Grp->SpriteBltSize(kSheetMain, 113, left + 2 * kCell, top + 4 * kCell, hud, hud, 255, 0, 0);
-    for (int r = 0; r < kRows; ++r)
-      for (int c = 0; c < kCols; ++c) {
-        const int code = kCells[r * kCols + c];
-        if (code == 0 || (code == 9 && !special)) continue;
-        const bool inRun = (r == 4 && c < 2) || (r == 3 && c == 1);
-        if (gone && inRun) continue;
-        // The 4 over the run falls into its place once the run is gone.
-        cell(code, c, gone && r == 3 && c == 0 ? 4 : r, inRun && flash ? 90 : 255);
-      }
-    const int pieceTop = gone || t >= 48 ? 2 : t / 16 - 1;
-    for (int i = 0; i < 3; ++i) {
-      if (gone && i == 2) continue;
-      cell(kPiece[i], 2, pieceTop + i + (gone ? 1 : 0), i == 2 && flash ? 90 : 255);
-    }
-    g_Grp->EndClip();
-  }
-  TextLines(PairsHexaTipText(kind), wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
-}
-
-void CGameMainUI::DrawMagicTip(int kind) {
-  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
-  if (kind != 6) {
-    // A small well with the blocks hanging from the top: the player throws
-    // a red up under the two reds of the middle column and the three clear;
-    // on the special-block page the special block beside them goes too.
-    constexpr int kCols = 5, kRows = 5, kSpecial = 11;
-    static const int kCells[3][kCols] = {{4, 2, 3, 5, 1}, {2, kSpecial, 1, 3, 4}, {5, 3, 1, 0, 2}};
-    const float cell = 46, s = cell / 57;
-    const float left = wc - kCols * cell / 2, top = hc - 70 - kRows * cell / 2;
-    const int t = g_ProcTimer % 120;
-    g_Grp->FillRectAlpha(static_cast<int>(left) - 6, static_cast<int>(top) - 6,
-                         static_cast<int>(kCols * cell) + 12, static_cast<int>(kRows * cell) + 12,
-                         40, 40, 80, 200);
-    const int slot = BlockSheetSlot(kPuzzleMagicDrop, 0);
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < kCols; ++c) {
-        int code = kCells[r][c];
-        if (code == kSpecial && kind != 7) code = 5;
-        if (code == 0) continue;
-        const bool clears = (c == 2 && r >= 1) || (code == kSpecial && c == 1);
-        if (clears && t >= 90) continue;
-        const int alpha = clears && t >= 60 ? (t / 5 % 2 ? 255 : 90) : 255;
-        g_Grp->SpriteBltSize(slot, code - 1, left + c * cell, top + r * cell, s, s, alpha, 0, 0);
-      }
-    // The thrown red: held by the player, then flying up into row 3.
-    const float heldY = top + 4 * cell, landY = top + 3 * cell;
-    if (t < 90) {
-      const float y = t < 40 ? heldY : t < 55 ? heldY - (t - 40) * cell / 15 : landY;
-      const int alpha = t >= 60 ? (t / 5 % 2 ? 255 : 90) : 255;
-      g_Grp->SpriteBltSize(slot, 0, left + 2 * cell, y, s * (t < 40 ? 0.7f : 1), s * (t < 40 ? 0.7f : 1),
-                           alpha, 0, 0);
-    }
-    g_Grp->SpriteBltSize(kSheetMain, t < 40 ? 30 : t < 60 ? 31 : 28, left + 2.5f * cell,
-                         top + kRows * cell + 2, 0.5f, 0.5f, 255, 0, 0);
-  }
-  const char* text = "";
-  switch (kind) {
-    case 1: text = "Clear the specified number of blocks at once "; break;
-    case 2: text = "Play the game and increase it to the \r\nspecified score. "; break;
-    case 3: text = "Clear specified number of lines continuously "; break;
-    case 4: text = "Clear the block of the specified color as shown. "; break;
-    case 6: text = "ATTACK:More 7blocks clear in once or Combos"; break;
-    case 7: text = "Special blocks disappear\r\nwhen around block cleared."; break;
-  }
-  TextLines(text, wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
-}
-
-void CGameMainUI::Draw88Tip(int kind) {
-  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
-  // A 6x5 corner of the board: an upright domino is carried up into the gap
-  // and finishes two rows at once.
-  static const int kCells[] = {
-      0, 0, 0, 0, 0, 0,  //
-      0, 2, 0, 0, 5, 0,  //
-      4, 4, 7, 7, 7, 0,  //
-      1, 1, 1, 1, 1, 0,  //
-      0, 4, 0, 3, 3, 6,  //
-  };
-  constexpr int kCell = 40;
-  if (kind != 6) {
-    DrawTipBoard(21, kCell, 6, 5, kCells, 0x0C, 80.0f);
-    const int t = g_ProcTimer % 120;
-    const float left = wc - 3 * kCell, top = hc - 60 - 2.5f * kCell;
-    // Rows 2 and 3 of column 5; it rises from below the board, then sits.
-    const float to = top + 2 * kCell, from = top + 7 * kCell;
-    const float y = t < 60 ? from + (to - from) * t / 60.0f : to;
-    const float k = kCell / 80.0f;
-    for (int i = 0; i < 2 && t < 90; ++i)
-      g_Grp->SpriteBltSize(21, 3, left + 5 * kCell, y + i * kCell, k, k, t < 60 ? 220 : 255, 0, 0);
-  }
-  const char* text = "";
-  switch (kind) {
-    case 1: text = "Clear the specified number of lines at once "; break;
-    case 2: text = "Play the game and increase it to the \r\nspecified score. "; break;
-    case 3: text = "Clear specified number of lines continuously "; break;
-    case 4: text = "Clear the block of the specified color as shown. "; break;
-    case 6: text = "ATTACK:Clear More 2lines or combos"; break;
-  }
-  TextLines(text, wc, hc + (kind == 6 ? 240 : 140), 28, 0, 0, 0);
+  const PuzzleRuleSet* r = FindRuleSet(puzzleType);
+  if (r && r->drawTip) r->drawTip(kind);
 }

@@ -1,11 +1,72 @@
 // The rule-set registry: one row per rule set with what the match, the title
 // and the tests need to know of it without including its engine. Adding a rule
 // set means its own directory under puzzles/, one row in registry.cpp and its
-// stage sources.
+// stage sources; the match and the menus read everything else from the row.
 #pragma once
+
+#include <climits>
 
 #include "match/puzzle_process.h"
 #include "match/stage_data.h"
+
+constexpr int kMaxSpeedLevels = 15;
+
+// Frames per fall step by speed level 1..levels.
+struct SpeedTable {
+  int levels;
+  int frames[kMaxSpeedLevels];
+};
+
+// When a level counter steps up: after `below` counted moves while the level
+// is under `level`, after `atOrAbove` from there on (kNoLevelUp: never).
+constexpr int kNoLevelUp = INT_MAX;
+struct LevelUpRule {
+  int level, below, atOrAbove;
+};
+
+// The classic ladder a rule set climbs (CGameMainUI::InitLevel fills it).
+enum ClassicLadder {
+  kLadderNone = 0,
+  kLadderTetromino,
+  kLadderPairs,
+  kLadderHexa,
+  kLadderMagical,
+};
+
+// Items whose counters the match display shows.
+enum RuleSetItem {
+  kRuleItemNone = 0,
+  kRuleItemPairs,   // g_PuyoItemCnt
+  kRuleItemHexa,    // g_HexaItemCnt
+  kRuleItemPieces,  // g_EightItemCnt[1]
+  kRuleItemHammer,  // g_EightItemCnt[2]
+};
+struct ShownItem {
+  int item;   // kRuleItem*
+  int frame;  // its icon on the main sheet
+};
+
+// The engine actions (kPuzzleAction kinds) a row names; they are the match's
+// control ids of the same buttons (ui/control_layout.h).
+enum RuleSetAction {
+  kActionHardDrop = 2,
+  kActionRotate = 4,
+  kActionRotateBack = 5,
+  kAction6 = 6,
+  kAction7 = 7,
+  kActionHold = 8,
+};
+
+// What the finger does in gesture control. A pull is measured from where the
+// finger was last; kNoControl sends nothing.
+constexpr int kNoControl = -1;
+struct GestureRules {
+  bool dragged;  // the pieces are dragged on the board: buttons stay, the engine gets the touches
+  int pullDown;  // control sent per short pull down; kNoControl = hold soft drop, flick hard drop
+  int pullUp;    // control sent per short push up
+  int holdTap;   // control a tap in the hold box sends first
+  int tapLeft, tapRight;  // control a tap sends on each half of the screen
+};
 
 // A sprite sheet a rule set loads into a fixed slot when a match uses it.
 struct PuzzleSheet {
@@ -36,6 +97,36 @@ struct PuzzleRuleSet {
   const char* clearUnit;          // what one clear removes, singular ("line"); null = "block"
   int builtInStages;              // stages made in code when there is no stage file
   unsigned modes;                 // the game modes that offer it: a bit (1 << kMode*) each
+  // Speed: the fall table of stage, story and versus play and of classic
+  // play, when the stage-mode and classic speed levels step up, and the
+  // start intervals of a stage without one (0 = the common 45 frames).
+  const SpeedTable* speed;
+  const SpeedTable* classicSpeed;
+  LevelUpRule stageLevelUp;
+  LevelUpRule classicLevelUp;
+  int classicLadder;              // kLadder*
+  int startFall;                  // any mode
+  int versusFall;                 // versus, when the player or the opponent picked it
+  bool stageEvents;               // its stage records carry the special-block event block
+  int controlSet;                 // the button list and saved layout it uses (ui/control_layout.h)
+  int versusOffControl;           // a control of its set that versus play disables, or kNoControl
+  GestureRules gesture;
+  ShownItem items[2];             // item counters beside the board (kRuleItemNone = none)
+  // Board 0 fills the middle of the screen: the opponent's board, portrait
+  // and damage icons move aside and the attack gauge is a column of marks.
+  bool wideBoard;
+  // Where the well's frame goes for `board` (0 player, 1 opponent; `compact`
+  // = small beside a wide board). On entry *x, *y and *scale hold the
+  // board's area (origin and scale); on return the frame's top left and
+  // scale. False = no frame.
+  bool (*wellRect)(int board, bool landscape, bool compact, float* x, float* y, float* scale);
+  // The mission popup's tip page for mission kind `kind` (after the panel).
+  void (*drawTip)(int kind);
+  // A mission icon of colour `colour` centred on (x, y); `scale` brings a
+  // cell of its block sheet to the icon's size. Null = none.
+  void (*drawColour)(int colour, float x, float y, float scale);
+  int specialFrame;               // main-sheet frame of its special block, -1 = the blinking one
+  const char* fullText;           // the game-over line, null = "The well is full."
 };
 
 // Bits of PuzzleRuleSet::modes.
@@ -43,6 +134,10 @@ constexpr unsigned RuleSetMode(int mode) { return 1u << mode; }
 constexpr unsigned kAllModes = RuleSetMode(1) | RuleSetMode(2) | RuleSetMode(3) | RuleSetMode(4);
 // Whether the rule set of `type` is offered in game mode `mode` (kMode*).
 bool RuleSetOffers(int type, int mode);
+
+// Rule sets offered in game mode `mode`, in type order: up to `cap` types
+// into `out`; returns how many.
+int RuleSetsOffered(int mode, int* out, int cap);
 
 // The row of `type`, or null for a type outside the table.
 const PuzzleRuleSet* FindRuleSet(int type);
@@ -52,3 +147,7 @@ const PuzzleRuleSet* RuleSets(int* count);
 CPuzzleProcess* CreatePuzzleEngine(int type);
 // Whether the rule set can be played (its engine exists).
 bool IsRuleSetPlayable(int type);
+
+// Tests add one row of their own (a type after the last) and take it away
+// with null. False when the row is refused (type taken or not after the last).
+bool RegisterRuleSetForTest(const PuzzleRuleSet* row);

@@ -13,6 +13,7 @@
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "media/sheets.h"
+#include "puzzles/registry.h"
 #include "save/file_manager.h"
 #include "title/title.h"
 #include "title/title_globals.h"
@@ -23,8 +24,27 @@ namespace {
 constexpr int kGreyMode = 0x1000;
 constexpr int kTintMode = 0x111;  // colour program: add c to every channel
 constexpr int kCountdownAdvance = 60;  // digit advance of the countdown number
+// Buttons the menus have room for (ids 34..39 and 41..45; the back buttons
+// follow them).
 constexpr int kStageButtons = 6;
 constexpr int kClassicButtons = 5;
+
+// The rule sets a menu offers, in type order, up to its buttons.
+struct MenuTypes {
+  int type[kStageButtons];
+  int count;
+};
+MenuTypes Offered(int mode, int buttons) {
+  MenuTypes m;
+  m.count = RuleSetsOffered(mode, m.type, buttons < kStageButtons ? buttons : kStageButtons);
+  return m;
+}
+MenuTypes StageMenu() { return Offered(kModeStage, kStageButtons); }
+MenuTypes ClassicMenu() { return Offered(kModeClassic, kClassicButtons); }
+// The versus row holds as many icons as the classic menu has buttons.
+MenuTypes VersusRow() { return Offered(kModeVersus, kClassicButtons); }
+// The rule set of menu button `i`, 0 for none.
+int TypeAt(const MenuTypes& m, int i) { return i >= 0 && i < m.count ? m.type[i] : 0; }
 
 float MenuButtonY(int i, bool classic) {
   if (g_bLandsCape) return static_cast<float>(APP_HC - 177 + (classic ? 112 : 90) * i);
@@ -40,25 +60,27 @@ int IconFrame(int i) { return g_bLandsCape ? i + 6 : i; }
 // Name plate of rule set i (0-based) on the home sheet.
 int PlateFrame(int i) { return i < 5 ? 39 + i : 66; }
 
-// A puzzle button's three images: body, plate, icon.
-void PuzzleButtonImages(CUICtrl& c, int id, int i) {
+// Button i's three images: body (alternating down the menu), and the plate
+// and icon of its rule set.
+void PuzzleButtonImages(CUICtrl& c, int id, int i, int type) {
   c.SetImage(id, kSheetHome, 44 + i % 2);
-  c.SetSecondImage(id, kSheetHome, PlateFrame(i));
-  c.SetThirdImage(id, 44, IconFrame(i));
+  c.SetSecondImage(id, kSheetHome, PlateFrame(type - 1));
+  c.SetThirdImage(id, 44, IconFrame(type - 1));
 }
 
 // The same, drawn without a control (slides). Only the body fades when
 // disabled, as the control draws it, so nothing changes when the slide ends.
-void DrawPuzzleButton(int i, float x, float y, bool enabled) {
-  g_Grp->SpriteBlt2(kSheetHome, 44 + i % 2, x, y, enabled ? 255 : 50, 0, 0, 0);
-  g_Grp->SpriteBlt(kSheetHome, PlateFrame(i), x, y, 0);
-  g_Grp->SpriteBlt(kSheetPzIcon, IconFrame(i), x, y, 0);
+void DrawPuzzleButton(int i, int type, float x, float y) {
+  g_Grp->SpriteBlt2(kSheetHome, 44 + i % 2, x, y, IsPuzzleAvailable(type) ? 255 : 50, 0, 0, 0);
+  g_Grp->SpriteBlt(kSheetHome, PlateFrame(type - 1), x, y, 0);
+  g_Grp->SpriteBlt(kSheetPzIcon, IconFrame(type - 1), x, y, 0);
 }
 
 // A lock on the buttons of rule sets that cannot be played yet.
-void DrawLocks(int count, bool classic, float dx) {
-  for (int i = 0; i < count; ++i)
-    if (!IsPuzzleAvailable(i + 1)) g_Grp->SpriteBlt(kSheetHome, 34, APP_WC + 226 + dx, MenuButtonY(i, classic) - 30, 0);
+void DrawLocks(const MenuTypes& m, bool classic, float dx) {
+  for (int i = 0; i < m.count; ++i)
+    if (!IsPuzzleAvailable(m.type[i]))
+      g_Grp->SpriteBlt(kSheetHome, 34, APP_WC + 226 + dx, MenuButtonY(i, classic) - 30, 0);
 }
 
 void GridArea(int* x, int* y, int* w, int* h) {
@@ -70,11 +92,12 @@ void GridArea(int* x, int* y, int* w, int* h) {
 // ---- Stage mode --------------------------------------------------------------
 
 void CTitle::CreateStageModeMenuButton() {
-  for (int i = 0; i < kStageButtons; ++i) {
+  const MenuTypes m = StageMenu();
+  for (int i = 0; i < m.count; ++i) {
     const int id = 34 + i;
     controls.Create(kUIKindButton, id, APP_WC, MenuButtonY(i, false), 0, 0);
     // Enabled even while its rule set is missing: a tap answers with a toast.
-    PuzzleButtonImages(controls, id, i);
+    PuzzleButtonImages(controls, id, i, m.type[i]);
   }
   controls.Create(kUIKindButton, 40, BackX(), BackY(), 0, 0);
   controls.SetImage(40, kSheetPop, 65);
@@ -157,9 +180,10 @@ void CTitle::SelectStageModeStage(int stage) {
   }
   // The grid is a scroll area, not buttons: the click is played here.
   if (g_Sound) g_Sound->Play(1, false);
-  if (stagePuzzle == 6) {
-    g_LoadMapCnt = kGridStages;  // built-in stages, no file
-    g_TitleLoadedMap = 6;
+  const PuzzleRuleSet* rules = FindRuleSet(stagePuzzle);
+  if (rules && !rules->stageFile && rules->builtInStages > 0) {
+    g_LoadMapCnt = rules->builtInStages;  // made in code, no file
+    g_TitleLoadedMap = stagePuzzle;
   } else if (!EnsureMap(stagePuzzle) || stage > g_LoadMapCnt) {
     ShowNotice("This stage is not available");
     return;
@@ -178,11 +202,11 @@ void CTitle::DrawStageModeMenuScene(float dx) {
   if (state == kTitleStageMenu && dx == 0) {
     controls.Draw();
   } else {
-    for (int i = 0; i < kStageButtons; ++i)
-      DrawPuzzleButton(i, APP_WC + dx, MenuButtonY(i, false), IsPuzzleAvailable(i + 1));
+    const MenuTypes m = StageMenu();
+    for (int i = 0; i < m.count; ++i) DrawPuzzleButton(i, m.type[i], APP_WC + dx, MenuButtonY(i, false));
     g_Grp->SpriteBlt(kSheetPop, 65, BackX() + dx, BackY(), 0);
   }
-  DrawLocks(kStageButtons, false, dx);
+  DrawLocks(StageMenu(), false, dx);
 }
 
 void CTitle::DrawStageModeSelectScene(float dx) {
@@ -214,10 +238,10 @@ void CTitle::DrawStageModeSelectScene(float dx) {
   // Header: the rule set's plate with its icon in the plate's middle socket
   // (the plate alone leaves a hole between name and hint).
   const float headY = g_bLandsCape ? 55.0f : 240.0f;
-  if (stagePuzzle >= 1 && stagePuzzle <= kPuzzleTypes)
+  if (FindRuleSet(stagePuzzle)) {
     g_Grp->SpriteBlt(kSheetHome, PlateFrame(stagePuzzle - 1), APP_WC + dx, headY, 0);
-  if (stagePuzzle >= 1 && stagePuzzle <= kPuzzleTypes)
     g_Grp->SpriteBlt3(kSheetPzIcon, stagePuzzle - 1, APP_WC + dx, headY, 0.7f, 0.7f);
+  }
   if (state == kTitleStageList && dx == 0) controls.Draw();
   else g_Grp->SpriteBlt(kSheetPop, 65, BackX() + dx, APP_HC + (g_bLandsCape ? -200 : -400), 0);
 }
@@ -225,10 +249,11 @@ void CTitle::DrawStageModeSelectScene(float dx) {
 // ---- Classic mode --------------------------------------------------------------
 
 void CTitle::CreateClassicMenuButton() {
-  for (int i = 0; i < kClassicButtons; ++i) {
+  const MenuTypes m = ClassicMenu();
+  for (int i = 0; i < m.count; ++i) {
     const int id = 41 + i;
     controls.Create(kUIKindButton, id, APP_WC, MenuButtonY(i, true), 0, 0);
-    PuzzleButtonImages(controls, id, i);
+    PuzzleButtonImages(controls, id, i, m.type[i]);
   }
   controls.Create(kUIKindButton, 46, BackX(), BackY(), 0, 0);
   controls.SetImage(46, kSheetPop, 65);
@@ -265,11 +290,11 @@ void CTitle::DrawClassicScene(float dx) {
   if (state == kTitleClassic && dx == 0) {
     controls.Draw();
   } else {
-    for (int i = 0; i < kClassicButtons; ++i)
-      DrawPuzzleButton(i, APP_WC + dx, MenuButtonY(i, true), IsPuzzleAvailable(i + 1));
+    const MenuTypes m = ClassicMenu();
+    for (int i = 0; i < m.count; ++i) DrawPuzzleButton(i, m.type[i], APP_WC + dx, MenuButtonY(i, true));
     g_Grp->SpriteBlt(kSheetPop, 65, BackX() + dx, BackY(), 0);
   }
-  DrawLocks(kClassicButtons, true, dx);
+  DrawLocks(ClassicMenu(), true, dx);
 }
 
 // ---- Versus mode ----------------------------------------------------------------
@@ -316,7 +341,7 @@ void CTitle::EnterVersus(bool fromMatch) {
   menuMode = 4;
   g_SelectGameMode = kModeVersus;
   vsPuzzle = fromMatch ? g_SelectPlayer : g_UserSelectPuzzleIdx;
-  if (vsPuzzle < 0 || vsPuzzle > 4) vsPuzzle = 0;
+  if (!RuleSetOffers(vsPuzzle + 1, kModeVersus)) vsPuzzle = 0;
   anim[12] = rand() % kPartners;
   anim[13] = -1;
   subTimer = 0;
@@ -375,7 +400,7 @@ void CTitle::ProcVSMode() {
   if (subTimer < 400 && ++rouletteWait >= (subTimer % 200) / 10 + 2) {
     rouletteWait = 0;
     if (subTimer < 200) rouletteChar = (rouletteChar + 1) % kPartners;
-    else roulettePuzzle = (roulettePuzzle + 1) % 5;
+    else roulettePuzzle = (roulettePuzzle + 1) % (VersusRow().count > 0 ? VersusRow().count : 1);
   }
   if (subTimer == 199) anim[12] = rand() % kPartners;
   if (subTimer == 399) {
@@ -450,14 +475,16 @@ void CTitle::DrawVSModeScene(float dx) {
   DrawMission(static_cast<int>(APP_WC + dx), land ? 520 : 760);
 
   // The row of the player's puzzles; the ones the stage forbids are greyed.
-  for (int i = 0; i < 5; ++i) {
+  const MenuTypes row = VersusRow();
+  for (int i = 0; i < row.count; ++i) {
+    const int p = row.type[i] - 1;
     const float x = (land ? 410.5f : 129.0f) + 120 * i + dx, y = land ? 619.0f : 1114.0f;
-    const bool ok = VersusPuzzleAllowed(g_SelectStage, i, g_GetGame);
+    const bool ok = VersusPuzzleAllowed(g_SelectStage, p, g_GetGame);
     // The chosen puzzle gets a round halo: its own icon, larger and lit
     // to white, behind it.
-    if (i == vsPuzzle)
-      g_Grp->SpriteBlt3(kSheetPzIcon, i, x, y, 1.25f, 1.25f, 230, kTintMode, 255, 0);
-    g_Grp->SpriteBlt2(kSheetPzIcon, i, x, y, ok ? 255 : 200, ok ? 0 : kGreyMode, 0, 0);
+    if (p == vsPuzzle)
+      g_Grp->SpriteBlt3(kSheetPzIcon, p, x, y, 1.25f, 1.25f, 230, kTintMode, 255, 0);
+    g_Grp->SpriteBlt2(kSheetPzIcon, p, x, y, ok ? 255 : 200, ok ? 0 : kGreyMode, 0, 0);
   }
 
   // Countdown: one number a second, zooming in and fading in.
@@ -485,11 +512,12 @@ void CTitle::DrawVSModeScene(float dx) {
 
 void CTitle::OnModeControl(int id) {
   if (id >= 34 && id <= 39 && state == kTitleStageMenu) {
-    if (!IsPuzzleAvailable(id - 33)) {
+    const int type = TypeAt(StageMenu(), id - 34);
+    if (!IsPuzzleAvailable(type)) {
       ShowNotice("This puzzle is coming soon");
       return;
     }
-    stagePuzzle = id - 33;
+    stagePuzzle = type;
     DestroyStageModeMenuButton();
     CreateStageModeMenuScroll();
     anim[5] = 0;
@@ -502,12 +530,13 @@ void CTitle::OnModeControl(int id) {
     anim[5] = kGridSlideSteps;
     SetState(kTitleStageListBack);
   } else if (id >= 41 && id <= 45 && state == kTitleClassic) {
-    if (!IsPuzzleAvailable(id - 40)) {
+    const int type = TypeAt(ClassicMenu(), id - 41);
+    if (!IsPuzzleAvailable(type)) {
       ShowNotice("This puzzle is coming soon");
       return;
     }
     g_SelectGameMode = kModeClassic;
-    g_SelectGameType = id - 40;
+    g_SelectGameType = type;
     NextMusicVariant();
     StartMatch();
   } else if (id == 46 && state == kTitleClassic) {

@@ -13,6 +13,7 @@
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "media/sheets.h"
+#include "puzzles/registry.h"
 #include "save/file_manager.h"
 #include "title/title.h"
 #include "title/title_globals.h"
@@ -325,8 +326,13 @@ void CTitle::StartStoryStage() {
 
 void CTitle::OpenPuzzleOffer() {
   offerCount = 0;
-  for (int type = 1; type <= 5; ++type)
-    if (!g_GetGame[type]) offerList[offerCount++] = type;
+  // The rule sets story play offers and the player lacks, as many as the
+  // offer has cards for.
+  constexpr int kCards = static_cast<int>(sizeof offerList / sizeof offerList[0]);
+  int offered[kGetGameSize];
+  const int n = RuleSetsOffered(kModeStory, offered, kGetGameSize);
+  for (int i = 0; i < n && offerCount < kCards; ++i)
+    if (offered[i] < kGetGameSize && !g_GetGame[offered[i]]) offerList[offerCount++] = offered[i];
   if (offerCount == 0) return;  // every puzzle is already unlocked
   offerShown = true;
   offerAnim = APP_WIDTH;

@@ -6,7 +6,7 @@
 
 namespace {
 
-// Buttons per rule set: id, frame of image set 1 (hand option on), of set 2.
+// Buttons per control set: id, frame of image set 1 (hand option on), of set 2.
 const _GAMEBUTTON kButtons[kControlPuzzleTypes][kMaxButtonsPerType] = {
     {{0, 8, 98}, {1, 9, 99}, {2, 45, 101}, {3, 10, 100}, {4, 44, 102}, {5, 43, 103}, {8, 46, 104}},
     {{0, 8, 98}, {1, 9, 99}, {2, 12, 107}, {3, 10, 100}, {4, 13, 105}, {6, 17, 106}},
@@ -62,37 +62,37 @@ bool RightHanded() { return g_GameOption[2] != 0; }
 
 }  // namespace
 
-const _GAMEBUTTON* GetGameButtons(int puzzleType, int* count) {
-  if (!ValidType(puzzleType)) {
+const _GAMEBUTTON* GetGameButtons(int controlSet, int* count) {
+  if (!ValidType(controlSet)) {
     if (count) *count = 0;
     return nullptr;
   }
-  if (count) *count = kButtonCount[puzzleType - 1];
-  return kButtons[puzzleType - 1];
+  if (count) *count = kButtonCount[controlSet - 1];
+  return kButtons[controlSet - 1];
 }
 
-const int* GetShownButtons(int puzzleType, int* count) {
-  if (!ValidType(puzzleType)) {
+const int* GetShownButtons(int controlSet, int* count) {
+  if (!ValidType(controlSet)) {
     if (count) *count = 0;
     return nullptr;
   }
-  if (count) *count = kButtonCount[puzzleType - 1];
-  return kShown[puzzleType - 1];
+  if (count) *count = kButtonCount[controlSet - 1];
+  return kShown[controlSet - 1];
 }
 
-int GetButtonFrame(int puzzleType, int slot) {
-  if (!ValidSlot(puzzleType, slot)) return -1;
-  const _GAMEBUTTON& b = kButtons[puzzleType - 1][slot];
+int GetButtonFrame(int controlSet, int slot) {
+  if (!ValidSlot(controlSet, slot)) return -1;
+  const _GAMEBUTTON& b = kButtons[controlSet - 1][slot];
   return RightHanded() ? b.frame1 : b.frame2;
 }
 
-int ControlLayoutIndexFor(int puzzleType, int slot, bool landscape) {
-  if (!ValidSlot(puzzleType, slot)) return -1;
-  return (landscape ? kControlsPerOrientation : 0) + (puzzleType - 1) * kControlButtons + slot;
+int ControlLayoutIndexFor(int controlSet, int slot, bool landscape) {
+  if (!ValidSlot(controlSet, slot)) return -1;
+  return (landscape ? kControlsPerOrientation : 0) + (controlSet - 1) * kControlButtons + slot;
 }
 
-int ControlLayoutIndex(int puzzleType, int slot) {
-  return ControlLayoutIndexFor(puzzleType, slot, g_bLandsCape);
+int ControlLayoutIndex(int controlSet, int slot) {
+  return ControlLayoutIndexFor(controlSet, slot, g_bLandsCape);
 }
 
 namespace {
@@ -112,29 +112,29 @@ int GetScreenButtonSetX(int id) { return EdgeShiftX(id, g_bLandsCape); }
 
 int GetScreenButtonSetY(int id) { return EdgeShiftY(g_bLandsCape); }
 
-void GetDefaultButtonPos(int puzzleType, int slot, bool landscape, int* x, int* y) {
+void GetDefaultButtonPos(int controlSet, int slot, bool landscape, int* x, int* y) {
   *x = *y = 0;
-  if (!ValidSlot(puzzleType, slot)) return;
-  const int t = puzzleType - 1;
+  if (!ValidSlot(controlSet, slot)) return;
+  const int t = controlSet - 1;
   const int hand = RightHanded() ? 1 : -1;
   *x = hand * kDefaultX[t][slot] + EdgeShiftX(kButtons[t][slot].id, landscape);
   *y = kDefaultY[t][slot] + EdgeShiftY(landscape);
 }
 
-void GetLandscapeShift(int puzzleType, int slot, bool landscape, int* x, int* y) {
+void GetLandscapeShift(int controlSet, int slot, bool landscape, int* x, int* y) {
   *x = *y = 0;
-  if (!landscape || !ValidSlot(puzzleType, slot)) return;
-  *x = (RightHanded() ? 1 : -1) * kMirrorX[puzzleType - 1][slot];
+  if (!landscape || !ValidSlot(controlSet, slot)) return;
+  *x = (RightHanded() ? 1 : -1) * kMirrorX[controlSet - 1][slot];
   *y = kMirrorY;
 }
 
-void GetButtonPos(int puzzleType, int slot, int* x, int* y) {
+void GetButtonPos(int controlSet, int slot, int* x, int* y) {
   *x = *y = 0;
-  if (!ValidSlot(puzzleType, slot)) return;
+  if (!ValidSlot(controlSet, slot)) return;
   int dx, dy, mx, my;
-  GetDefaultButtonPos(puzzleType, slot, g_bLandsCape, &dx, &dy);
-  GetLandscapeShift(puzzleType, slot, g_bLandsCape, &mx, &my);
-  const int at = ControlLayoutIndex(puzzleType, slot);
+  GetDefaultButtonPos(controlSet, slot, g_bLandsCape, &dx, &dy);
+  GetLandscapeShift(controlSet, slot, g_bLandsCape, &mx, &my);
+  const int at = ControlLayoutIndex(controlSet, slot);
   *x = dx + g_ControlMoveInfoX[at] + mx;
   *y = dy + g_ControlMoveInfoY[at] + my;
 }

@@ -34,33 +34,35 @@ int ScreenH(int o) { return o ? 720 : 1280; }
 
 int16_t Saturate16(int v) { return static_cast<int16_t>(std::max(-32768, std::min(32767, v))); }
 
-// Where the rule set's board frame sits in the match (board 0), so that the
-// editor shows the buttons over the board they will cover.
+// Where each control set's board frame sits in the match (board 0), so that
+// the editor shows the buttons over the board they will cover.
 struct BoardPlace {
   int sheet;
   float x, y, scale;
 };
-BoardPlace BoardOf(int type) {
+BoardPlace BoardOf(int set) {
   const bool land = g_bLandsCape;
   const float s = land ? 0.8f : 1.0f, ox = land ? 320.0f : 0.0f, oy = land ? -94.0f : 0.0f;
-  switch (type) {
-    case 1:
-    case 3: return {kSheetMain, ox + 142, oy + (land ? 120 : 110), s};
-    case 2: return {kSheetMain, ox + 140, oy + 110, s};
-    case 4: return {kSheetDropBack, ox + 138, land ? 46.0f : 129.0f, s};
-    case 5: {
-      const float e = land ? 0.9f : 1.0f;
-      return {kSheetEightBack, APP_WC - 324 * e, APP_HC - 324 * e + (land ? 0 : -60), e};
-    }
-    case 6: return {kSheetDoctorBack, ox + 182, oy + (land ? 190 : 160), s};
-    default: return {-1, 0, 0, 1};
-  }
+  const float e = land ? 0.9f : 1.0f;  // the 8x8 board's own scale
+  if (set < 1 || set > kControlPuzzleTypes) return {-1, 0, 0, 1};
+  const BoardPlace places[kControlPuzzleTypes] = {
+      {kSheetMain, ox + 142, oy + (land ? 120 : 110), s},
+      {kSheetMain, ox + 140, oy + 110, s},
+      {kSheetMain, ox + 142, oy + (land ? 120 : 110), s},
+      {kSheetDropBack, ox + 138, land ? 46.0f : 129.0f, s},
+      {kSheetEightBack, APP_WC - 324 * e, APP_HC - 324 * e + (land ? 0 : -60), e},
+      {kSheetDoctorBack, ox + 182, oy + (land ? 190 : 160), s},
+  };
+  return places[set - 1];
 }
 
-// The tab icon of rule set t: the puzzle icons, the capsules' own icon.
+// The tab icon of control set t: the puzzle icons, the capsules' own icon.
 void TabIcon(int t, int* sheet, int* frame) {
-  if (t == 6) *sheet = kSheetDoctor, *frame = 1;
-  else *sheet = kSheetPzIcon, *frame = t - 1;
+  static const int kTabSheet[kControlPuzzleTypes] = {kSheetPzIcon, kSheetPzIcon, kSheetPzIcon,
+                                                     kSheetPzIcon, kSheetPzIcon, kSheetDoctor};
+  static const int kTabFrame[kControlPuzzleTypes] = {0, 1, 2, 3, 4, 1};
+  if (t < 1 || t > kControlPuzzleTypes) return;
+  *sheet = kTabSheet[t - 1], *frame = kTabFrame[t - 1];
 }
 
 }  // namespace

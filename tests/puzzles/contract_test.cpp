@@ -6,6 +6,7 @@
 #include <string>
 
 #include "puzzles/registry.h"
+#include "ui/control_layout.h"
 #include "tests/puzzles/rule_set_fixture.h"
 
 namespace {
@@ -67,6 +68,50 @@ TEST(RuleSetRegistry, RowsAreWholeAndInTypeOrder) {
     EXPECT_EQ(FindRuleSet(bad), nullptr);
     EXPECT_EQ(CreatePuzzleEngine(bad), nullptr);
     EXPECT_FALSE(IsRuleSetPlayable(bad));
+  }
+}
+
+bool IsControl(int id) { return id >= kCtrlLeft && id <= kCtrl88Hammer; }
+
+TEST(RuleSetRegistry, EveryRowsTablesAreUsable) {
+  int n = 0;
+  const PuzzleRuleSet* rows = RuleSets(&n);
+  for (int i = 0; i < n; ++i) {
+    const PuzzleRuleSet& r = rows[i];
+    SCOPED_TRACE(r.name);
+    int count = 0;
+    const _GAMEBUTTON* list = GetGameButtons(r.controlSet, &count);
+    ASSERT_GT(count, 0);
+    for (int b = 0; b < count; ++b) EXPECT_TRUE(IsControl(list[b].id)) << list[b].id;
+    for (const SpeedTable* t : {r.speed, r.classicSpeed}) {
+      ASSERT_NE(t, nullptr);
+      ASSERT_GE(t->levels, 1);
+      ASSERT_LE(t->levels, kMaxSpeedLevels);
+      EXPECT_GT(t->frames[t->levels - 1], 0);
+      // Each level is at least as fast as the one before.
+      for (int l = 1; l < t->levels; ++l) EXPECT_LE(t->frames[l], t->frames[l - 1]) << l;
+    }
+    for (const LevelUpRule& u : {r.stageLevelUp, r.classicLevelUp}) {
+      EXPECT_GT(u.below, 0);
+      EXPECT_GT(u.atOrAbove, 0);
+    }
+    EXPECT_NE(r.modes, 0u);
+    EXPECT_EQ(r.modes & ~kAllModes, 0u);
+    if (r.modes & RuleSetMode(kModeClassic)) EXPECT_NE(r.classicLadder, kLadderNone);
+    EXPECT_GE(r.classicLadder, kLadderNone);
+    EXPECT_LE(r.classicLadder, kLadderMagical);
+    // Stage mode needs stages from somewhere.
+    if (r.modes & RuleSetMode(kModeStage)) EXPECT_TRUE(r.stageFile || r.builtInStages > 0);
+    const GestureRules& g = r.gesture;
+    for (int c : {g.pullDown, g.pullUp, g.holdTap, g.tapLeft, g.tapRight, r.versusOffControl})
+      EXPECT_TRUE(c == kNoControl || IsControl(c)) << c;
+    for (const ShownItem& item : r.items) {
+      EXPECT_GE(item.item, kRuleItemNone);
+      EXPECT_LE(item.item, kRuleItemHammer);
+    }
+    EXPECT_NE(r.wellRect, nullptr);
+    EXPECT_NE(r.drawTip, nullptr);
+    EXPECT_NE(r.drawColour, nullptr);
   }
 }
 
