@@ -49,23 +49,25 @@ constexpr int kDropBackSheet = 38, kEightBackSheet = 37, kDoctorBackSheet = 57;
 const PuzzleRuleSet kRuleSets[] = {
     // type, name, create, computer, column px, cell px, blocks, well sheet, grid,
     // own sheets, stage file, special kind, its mission, placed cells, clear unit,
-    // stages made in code, modes
+    // stages made in code, modes, compact opponent, buttons in gestures, soft drop
+    // acts, versus think intervals
     {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
-     "map/tetris_1.stg", 8, 7, &TetrisPlacesCell, "line", 0, kAllModes},
+     "map/tetris_1.stg", 8, 7, &TetrisPlacesCell, "line", 0, kAllModes, false, false, false, {}},
     {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
-     kPuyoTarget, 4, &PuyoPlacesCell, "block", 0, kAllModes},
+     kPuyoTarget, 4, &PuyoPlacesCell, "block", 0, kAllModes, false, false, false, {}},
     {kPuzzleHexa, "hexa", &Make<CHexa>, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg",
-     kHexaTargetKind, 4, &HexaPlacesCell, "block", 0, kAllModes},
+     kHexaTargetKind, 4, &HexaPlacesCell, "block", 0, kAllModes, false, false, false, {}},
     {kPuzzleMagicDrop, "magicdrop", &Make<CMagicDrop>, true, 57, 57, "b_magic", kDropBackSheet, -1,
-     {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr, "block", 0, kAllModes},
+     {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr, "block", 0, kAllModes,
+     false, false, true, {20, 20, 16}},
     {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
-     {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell, "line", 0, kAllModes},
+     {{kEightBackSheet, "bg_8x8"}, {}}, "map/88_1.stg", 0, 0, &EightPlacesCell, "line", 0, kAllModes, true, true, false, {}},
     // Capsules draw from the start-up sheets 55 and 56 (reloaded here), not
     // from a block-sheet pair: slot 11 + 2 x 6 would be board 1's tetrominoes.
     // Its stages are made in code from the bottle's tables, so no stage file.
     {kPuzzleDoctor, "doctor", &Make<CDoctor>, true, 45, 45, nullptr, kDoctorBackSheet, -1,
      {{kSheetDoctorBlocks, "b_doctor"}, {kSheetDoctor, "doctor"}}, nullptr, 0, 0, nullptr, "block", kDoctorStages,
-     RuleSetMode(2)},
+     RuleSetMode(2), false, false, false, {}},
 };
 constexpr int kRuleSetCount = sizeof kRuleSets / sizeof kRuleSets[0];
 

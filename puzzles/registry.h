@@ -36,6 +36,10 @@ struct PuzzleRuleSet {
   const char* clearUnit;          // what one clear removes, singular ("line"); null = "block"
   int builtInStages;              // stages made in code when there is no stage file
   unsigned modes;                 // the game modes that offer it: a bit (1 << kMode*) each
+  bool compactOpponent;           // beside this board the opponent's is drawn small
+  bool buttonsInGestures;         // its buttons stay under gesture control (pieces are dragged)
+  bool softDropActs;              // the soft-drop button is also an action for the engine
+  int versusAiInterval[3];        // its computer's think interval at versus levels 1..3, 0 = the common one
 };
 
 // Bits of PuzzleRuleSet::modes.

@@ -8,6 +8,7 @@
 #include "util/trace.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
+#include "match/match_setup.h"
 #include "match/puzzle_data_ctrl.h"
 #include "media/font.h"
 #include "media/graphics.h"
@@ -164,12 +165,8 @@ void CTitle::SelectStageModeStage(int stage) {
     ShowNotice("This stage is not available");
     return;
   }
-  g_SelectGameMode = kModeStage;
-  g_SelectStage = stage;
-  g_ShowStoryStage = 0;
-  g_SelectGameType = stagePuzzle;
   NextMusicVariant();
-  StartMatch();
+  StartMatch(StageSetup(stagePuzzle, stage, LoadedStages()));
 }
 
 void CTitle::DrawStageModeMenuScene(float dx) {
@@ -340,12 +337,8 @@ bool CTitle::VersusStartAllowed() const {
 
 void CTitle::StartVersus() {
   if (!VersusStartAllowed()) return;
-  g_UserSelectPuzzleIdx = vsPuzzle;
-  g_OppSelectPlayer = anim[12];
-  g_OppSelectPuzzleIdx = anim[13];
   NextMusicVariant();
-  g_ShowStoryStage = 0;
-  StartMatch();
+  StartMatch(VersusSetup(vsPuzzle + 1, anim[13] + 1, g_PvpLevel, g_SelectStage, anim[12]));
 }
 
 void CTitle::ProcSelectVSMode() {
@@ -506,10 +499,8 @@ void CTitle::OnModeControl(int id) {
       ShowNotice("This puzzle is coming soon");
       return;
     }
-    g_SelectGameMode = kModeClassic;
-    g_SelectGameType = id - 40;
     NextMusicVariant();
-    StartMatch();
+    StartMatch(ClassicSetup(id - 40));
   } else if (id == 46 && state == kTitleClassic) {
     DestroyClassicMenuButton();
     anim[5] = kSlideSteps;
