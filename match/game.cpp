@@ -65,6 +65,11 @@ int ToEngine(int code) {
   }
 }
 
+bool StagesMadeInCode(int type) {
+  const PuzzleRuleSet* row = FindRuleSet(type);
+  return row && !row->stageFile && row->builtInStages > 0;
+}
+
 bool OptionsOpen() { return g_OptionCtrl && g_OptionCtrl->isWindow(); }
 
 void SaveForOptions(int what) {
@@ -144,10 +149,8 @@ CGame::CGame(const MatchSetup& from) : setup(from), autoStart(from.board0 != kBo
 void CGame::SetupStage() {
   CGameMainUI* rules = Rules();
   if (!rules) return;
-  const PuzzleRuleSet* row = FindRuleSet(setup.type);
   // A rule set that makes its stages in code writes its own stage in Init.
-  const bool madeInCode = row && !row->stageFile && row->builtInStages > 0;
-  if (!madeInCode) {
+  if (!StagesMadeInCode(setup.type)) {
     if (setup.mode == kModeClassic) {
       if (g_PuzzleDataCtrl) g_PuzzleDataCtrl->FreePuzzleData(&rules->stage);
       memset(&rules->stage, 0, sizeof rules->stage);
@@ -178,6 +181,14 @@ void CGame::SetupBoards() {
   if (!FindRuleSet(g_PuzzleIdx[1])) g_PuzzleIdx[1] = -1;
   // A record without a known rule set gets the notice, not an empty match.
   if (!FindRuleSet(g_PuzzleIdx[0])) unavailable = true;
+  // So does a stage-mode record of another rule set: its missions and cells
+  // are not this engine's, and its clear would count for the wrong table.
+  if (setup.mode == kModeStage && !StagesMadeInCode(setup.type) && Rules() &&
+      Rules()->stage.puzzleType != setup.type) {
+    Trace("error", "\"what\": \"stage %d of rule set %d is a record of rule set %d\"", setup.stage,
+          setup.type, Rules()->stage.puzzleType);
+    unavailable = true;
+  }
   Trace("match", "\"mode\": %d, \"type\": %d, \"stage\": %d", setup.mode, g_PuzzleIdx[0],
         setup.stage);
 }

@@ -21,11 +21,10 @@ const _STAGEDATA* RecordOf(const StageTable& stages, int stage) {
   return &stages.records[stage - 1];
 }
 
-// The record's rule set and the opponent it names; a rule set outside the
-// registry brings no board.
-void TakeRecord(MatchSetup* s, const _STAGEDATA* rec) {
+// The opponent the record names; a rule set outside the registry brings no
+// board.
+void TakeOpponent(MatchSetup* s, const _STAGEDATA* rec) {
   if (!rec) return;
-  s->type = rec->puzzleType;
   const int opp = rec->missionKind[0] == kVersusMission ? rec->missionA[0] : 0;
   s->oppType = FindRuleSet(opp) ? opp : 0;
 }
@@ -52,7 +51,7 @@ MatchSetup StageSetup(int type, int stage, const StageTable& stages) {
   s.type = type;
   s.stage = stage;
   // Stages made in code have no record here: the table holds another file.
-  if (!MadeInCode(type)) TakeRecord(&s, RecordOf(stages, stage));
+  if (!MadeInCode(type)) TakeOpponent(&s, RecordOf(stages, stage));
   return s;
 }
 
@@ -94,8 +93,10 @@ MatchSetup StorySetup(int position, const uint8_t* chapterTypes, const StageTabl
   s.storyPosition = position;
   s.chapterType = chapterType;
   s.stage = StoryRecord(position, chapterTypes, chapterType);
-  s.type = chapterType >= 1 ? chapterType : kPuzzleTetris;
-  TakeRecord(&s, RecordOf(stages, s.stage));
+  // The record says which rule set the position plays.
+  const _STAGEDATA* rec = RecordOf(stages, s.stage);
+  s.type = rec ? rec->puzzleType : chapterType >= 1 ? chapterType : int{kPuzzleTetris};
+  TakeOpponent(&s, rec);
   s.opponent = (s.stage / kStoryOpponentStep) % kPartners;
   return s;
 }
@@ -148,9 +149,13 @@ int ValidateMatchSetup(const MatchSetup& s, const StageTable& stages, std::strin
       return true;
     }
     if (stages.count <= 0) return Fail(error, "the stage file is missing or empty");
-    if (!RecordOf(stages, s.stage))
+    const _STAGEDATA* rec = RecordOf(stages, s.stage);
+    if (!rec)
       return Fail(error, "stage " + Num(s.mode == kModeStory ? s.storyPosition : s.stage) +
                              " is not in the stage file (it has " + Num(stages.count) + " stages)");
+    if (s.mode == kModeStage && rec->puzzleType != s.type)
+      return Fail(error, "stage " + Num(s.stage) + " of rule set " + Num(s.type) +
+                             " is a record of rule set " + Num(rec->puzzleType));
     return true;
   };
   return check() ? 0 : 2;

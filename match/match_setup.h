@@ -48,9 +48,8 @@ struct StageTable {
 StageTable LoadedStages();
 
 // Builders, one per kind of match. Stage and story read the record from
-// `stages` for its rule set and its opponent; a record outside the table
-// keeps the asked-for rule set (the match then plays an empty stage, and
-// ValidateMatchSetup refuses it).
+// `stages` for the opponent it names, story also for its rule set; a record
+// outside the table gives an empty stage (ValidateMatchSetup refuses it).
 MatchSetup StageSetup(int type, int stage, const StageTable& stages);
 MatchSetup ClassicSetup(int type);
 MatchSetup VersusSetup(int type, int oppType, int level, int stage, int opponent);

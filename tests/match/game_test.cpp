@@ -707,7 +707,6 @@ TEST_F(GameTest, SetupsOfEachKindStartTheirMatch) {
   };
   const Case cases[] = {
       {"stage", StageSetup(1, 7, table), 1, 0, 7, 0, -1, -1, 7, 1, 2, -1},
-      {"stage of another rule set's record", StageSetup(3, 42, table), 5, 0, 42, 0, -1, -1, 42, 1, 2, -1},
       {"classic", ClassicSetup(3), 3, 0, 1, 0, -1, -1, 0, 0, -1, -1},
       {"versus", VersusSetup(1, 3, 2, 4, 2), 1, 3, 4, 0, 2, 3, 4, 6, 1, 1},
       {"versus stage 10 keeps its slot 1", VersusSetup(1, 1, 3, 10, 0), 1, 1, 10, 0, 0, 1, 10, 6, 2, 2},
@@ -772,6 +771,7 @@ TEST_F(GameTest, BadSetupsAreRefusedWithAReason) {
   } cases[] = {
       {"no mode", MatchSetup(), table, "no match mode"},
       {"no such rule set", ClassicSetup(9), table, "no such rule set"},
+      {"another rule set's record", StageSetup(3, 1, table), table, "a record of rule set 1"},
       {"classic capsules", ClassicSetup(6), table, "not offered"},
       {"stage 0", Stage(0), table, "not in the stage file"},
       {"past the file", Stage(13), table, "not in the stage file"},
