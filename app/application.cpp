@@ -232,4 +232,7 @@ int AppArmMatchStart(const AppMatchStart& start, std::string* error) {
   return 0;
 }
 
-void AppSetAutoPlay(bool on) { g_AutoPlay = on; }
+void AppSetAutoPlay(bool on, int level) {
+  SetAutoPlayBoard(on ? (level >= 1 && level <= kMaxComputerLevel ? level : kComputerStageLevel)
+                      : kBoardPlayer);
+}

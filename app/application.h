@@ -77,8 +77,9 @@ struct AppMatchStart {
 // Checks the request (its stage file must load) and arms it: 0, or 2 with
 // a message in *error and nothing armed.
 int AppArmMatchStart(const AppMatchStart& start, std::string* error);
-// Board 0 is played by the computer and the start window is answered.
-void AppSetAutoPlay(bool on);
+// Board 0 is played by the computer in every match and the start window is
+// answered; `level` 1..3 sets that computer's level, 0 keeps the stage's.
+void AppSetAutoPlay(bool on, int level = 0);
 
 // --- Callbacks from host threads (the JNI exports, a host's services) ---
 

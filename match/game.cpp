@@ -12,6 +12,7 @@
 #include "util/trace.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
+#include "match/match_setup.h"
 #include "match/puzzle_data_ctrl.h"
 #include "media/font.h"
 #include "media/graphics.h"
@@ -26,8 +27,6 @@
 #include "ui/ui_ctrl.h"
 #include "ui/ui_globals.h"
 
-bool g_AutoPlay = false;
-
 namespace {
 
 CGame::EngineFactory s_engineFactory = nullptr;
@@ -37,10 +36,9 @@ constexpr int kBannerHide = 0, kBannerShow = 1, kBannerPause = 6;
 constexpr int kMusic = 0;
 constexpr int kAutoStartFrames = 30;  // the start window has opened before the tap
 
-// Versus difficulty: (aiLevel, aiInterval) for levels 1..3, and the interval
-// against the magic-drop rule set, which thinks in shorter steps.
+// Computer levels 1..3 (the versus difficulty): (aiLevel, aiInterval); a
+// rule set's row may give intervals of its own.
 const int kPvpAi[3][2] = {{1, 40}, {1, 30}, {2, 25}};
-const int kPvpMagicInterval[3] = {20, 20, 16};
 
 CGameMainUI* Rules() { return g_MainGameUICtrl; }
 
@@ -56,6 +54,20 @@ void Banner(int value) {
 // A full-screen ad between matches when one is loaded and due.
 void CheckFullBanner() {
   if (g_JniCtrl) g_JniCtrl->CheckFullBanner();
+}
+
+// The match's relayed codes to the engine's codes of the same meaning.
+int ToEngine(int code) {
+  switch (code) {
+    case kMatchAttack: return kPuzzleAttack;
+    case kMatchRiseRows: return kPuzzleRiseRows;
+    default: return kPuzzleSpecialBlock;
+  }
+}
+
+bool StagesMadeInCode(int type) {
+  const PuzzleRuleSet* row = FindRuleSet(type);
+  return row && !row->stageFile && row->builtInStages > 0;
 }
 
 bool OptionsOpen() { return g_OptionCtrl && g_OptionCtrl->isWindow(); }
@@ -105,7 +117,7 @@ void CGame::LoadStage(int, int index) {
     Trace("error", "\"what\": \"stage %d is not in the loaded stage file (%d stages)\"",
           index + 1, g_LoadMapCnt);
     memset(&rules->stage, 0, sizeof rules->stage);
-    rules->stage.puzzleType = static_cast<int16_t>(g_SelectGameType);
+    rules->stage.puzzleType = static_cast<int16_t>(setup.type);
     rules->stage.stageNo = static_cast<int16_t>(index + 1);
     return;
   }
@@ -115,58 +127,74 @@ void CGame::LoadStage(int, int index) {
 
 CGame* CGame::Current() { return s_current; }
 
-CGame::CGame() {
+CGame::CGame() : CGame(PendingMatchSetup()) {}
+
+CGame::CGame(const MatchSetup& from) : setup(from), autoStart(from.board0 != kBoardPlayer) {
   s_current = this;
+  // The match rules and the engines still read the match from these.
+  PublishMatchSetup(setup);
   ShowBanner();
   controls = new CUICtrl();
-  CGameMainUI* rules = Rules();
-  if (rules) {
-    if (g_SelectGameType != kPuzzleDoctor) {
-      if (g_SelectGameMode == kModeClassic) {
-        if (g_PuzzleDataCtrl) g_PuzzleDataCtrl->FreePuzzleData(&rules->stage);
-        memset(&rules->stage, 0, sizeof rules->stage);
-        rules->stage.puzzleType = static_cast<int16_t>(g_SelectGameType);
-        rules->InitLevel(g_SelectGameType);
-      } else {
-        LoadStage(0, g_SelectStage - 1);
-        if (g_SelectGameMode == kModeStory) g_OppSelectPlayer = (g_SelectStage / 5) % 5;
-      }
-    }
-    rules->Init();
-    rules->winner = -1;
-  }
-  _STAGEDATA empty = {};
-  _STAGEDATA& st = rules ? rules->stage : empty;
+  SetupStage();
+  SetupBoards();
+  g_GameTimer = 0;
+  if (Rules()) Rules()->DemageValueInit();
+  CreateBoards();
+  LoadSheets();
+  LoadMusic();
+  SetupComputerLevels();
+  created = true;
+}
 
-  if (g_SelectGameMode == kModeClassic) {
-    g_PuzzleIdx[0] = g_SelectGameType;
-    g_PuzzleIdx[1] = -1;
-  } else if (g_SelectGameMode == kModeVersus) {
-    g_PuzzleIdx[0] = g_UserSelectPuzzleIdx + 1;
-    g_PuzzleIdx[1] = g_OppSelectPuzzleIdx + 1;
-    st.puzzleType = static_cast<int16_t>(g_PuzzleIdx[0]);
-    if (g_SelectStage != 10) {
+void CGame::SetupStage() {
+  CGameMainUI* rules = Rules();
+  if (!rules) return;
+  // A rule set that makes its stages in code writes its own stage in Init.
+  if (!StagesMadeInCode(setup.type)) {
+    if (setup.mode == kModeClassic) {
+      if (g_PuzzleDataCtrl) g_PuzzleDataCtrl->FreePuzzleData(&rules->stage);
+      memset(&rules->stage, 0, sizeof rules->stage);
+      rules->stage.puzzleType = static_cast<int16_t>(setup.type);
+      rules->InitLevel(setup.type);
+    } else {
+      LoadStage(0, setup.stage - 1);
+    }
+  }
+  rules->Init();
+  rules->winner = -1;
+}
+
+void CGame::SetupBoards() {
+  g_PuzzleIdx[0] = setup.type;
+  g_PuzzleIdx[1] = setup.oppType >= 1 ? setup.oppType : -1;
+  if (setup.mode == kModeVersus && Rules()) {
+    _STAGEDATA& st = Rules()->stage;
+    st.puzzleType = static_cast<int16_t>(setup.type);
+    if (setup.moveMissionToSlot1) {
       st.missionKind[1] = st.missionKind[0];
       st.missionA[1] = st.missionA[0];
       st.missionB[1] = st.missionB[0];
     }
-    st.missionKind[0] = 6;
-  } else {
-    g_PuzzleIdx[0] = g_SelectGameType == kPuzzleDoctor ? int{kPuzzleDoctor} : st.puzzleType;
-    // The capsule rule set writes its own stage later: the record here is
-    // the last match's, and a versus mark in it must not bring an opponent.
-    g_PuzzleIdx[1] = g_SelectGameType != kPuzzleDoctor && st.missionKind[0] == 6 ? st.missionA[0] : -1;
+    st.missionKind[0] = kVersusMission;
   }
-  // A stage file names the opponent's rule set; one outside 1..6 gets no board.
+  // A setup built elsewhere may name a rule set outside the table: no board.
   if (!FindRuleSet(g_PuzzleIdx[1])) g_PuzzleIdx[1] = -1;
   // A record without a known rule set gets the notice, not an empty match.
   if (!FindRuleSet(g_PuzzleIdx[0])) unavailable = true;
-  Trace("match", "\"mode\": %d, \"type\": %d, \"stage\": %d", g_SelectGameMode, g_PuzzleIdx[0],
-        g_SelectStage);
+  // So does a stage-mode record of another rule set: its missions and cells
+  // are not this engine's, and its clear would count for the wrong table.
+  if (setup.mode == kModeStage && !StagesMadeInCode(setup.type) && Rules() &&
+      Rules()->stage.puzzleType != setup.type) {
+    Trace("error", "\"what\": \"stage %d of rule set %d is a record of rule set %d\"", setup.stage,
+          setup.type, Rules()->stage.puzzleType);
+    unavailable = true;
+  }
+  Trace("match", "\"mode\": %d, \"type\": %d, \"stage\": %d", setup.mode, g_PuzzleIdx[0],
+        setup.stage);
+}
 
-  g_GameTimer = 0;
-  if (rules) rules->DemageValueInit();
-
+void CGame::CreateBoards() {
+  const PuzzleRuleSet* own = FindRuleSet(g_PuzzleIdx[0]);
   for (int b = 0; b < 2; ++b) {
     if (g_PuzzleIdx[b] < 1) continue;
     CPuzzleProcess* p = CreateEngine(g_PuzzleIdx[b]);
@@ -177,19 +205,21 @@ CGame::CGame() {
     }
     p->puzzleType = g_PuzzleIdx[b];
     p->boardIndex = b;
-    // --autoplay hands board 0 to the rule set's own computer player.
-    p->isComputer = b == 1 || g_AutoPlay;
-    p->compactLayout = b == 1 && g_PuzzleIdx[0] == kPuzzleEightEight;
+    p->isComputer = b == 1 || setup.board0 != kBoardPlayer;
+    p->compactLayout = b == 1 && own && own->wideBoard;
     puzzle[b] = p;
     p->Init();
   }
   if (unavailable) {
     // Without the player's engine there is no match to open a window for.
-    if (rules) rules->Destroy();
+    if (Rules()) Rules()->Destroy();
     const int missing = puzzle[0] ? g_PuzzleIdx[1] : g_PuzzleIdx[0];
     Trace("error", "\"what\": \"rule set %d is not available yet\"", missing);
   }
+}
 
+void CGame::LoadSheets() {
+  CGameMainUI* rules = Rules();
   if (g_Grp) {
     for (int t = 1; t <= kPuzzleTypes; ++t) {
       if (g_PuzzleIdx[0] != t && g_PuzzleIdx[1] != t) continue;
@@ -207,7 +237,9 @@ CGame::CGame() {
     g_Grp->LoadSprite(kSheetBackObj, "backobj");
   }
   if (rules) rules->InitEffect();
+}
 
+void CGame::LoadMusic() {
   if (g_Sound) {
     g_Sound->Stop(kMusic);
     if (g_SoundLoadPt < 0 || g_SoundLoadPt > 5) g_SoundLoadPt = g_SoundLoadPt < 0 ? 0 : 5;
@@ -215,22 +247,37 @@ CGame::CGame() {
     snprintf(name, sizeof name, "0_ingamebg_%d", g_SoundLoadPt + 1);
     g_Sound->Load(kMusic, name);
   }
-  if (g_OppSelectPlayer >= 0 && g_Grp) {
+  if (setup.opponent >= 0 && g_Grp) {
     char name[20];
-    snprintf(name, sizeof name, "chara%d", g_OppSelectPlayer + 1);
+    snprintf(name, sizeof name, "chara%d", setup.opponent + 1);
     if (g_Image[kImageOpponent]) g_Grp->UnloadImage(g_Image[kImageOpponent]);
     g_Image[kImageOpponent] = g_Grp->LoadImage(name);
   }
+}
 
+// (aiLevel, aiInterval) of a computer at `level` 1..3 playing rule set
+// `type`, whose row may think in steps of its own.
+static void ComputerLevel(int level, int type, int* aiLevel, int* aiInterval) {
+  const int l = level - 1;
+  const PuzzleRuleSet* row = FindRuleSet(type);
+  *aiLevel = kPvpAi[l][0];
+  *aiInterval = row && row->versusAiInterval[l] > 0 ? row->versusAiInterval[l] : kPvpAi[l][1];
+}
+
+void CGame::SetupComputerLevels() {
   // The versus difficulty comes last on purpose: it overrides whatever the
   // computer board set for itself in its Init, so the three levels differ.
-  if (g_SelectGameMode == kModeVersus && rules && g_PvpLevel >= 1 && g_PvpLevel <= 3) {
-    const int l = g_PvpLevel - 1;
-    rules->stage.aiLevel = static_cast<int16_t>(kPvpAi[l][0]);
-    rules->stage.aiInterval = static_cast<int16_t>(
-        g_PuzzleIdx[1] == kPuzzleMagicDrop ? kPvpMagicInterval[l] : kPvpAi[l][1]);
+  CGameMainUI* rules = Rules();
+  if (setup.mode == kModeVersus && rules && setup.level >= 1 && setup.level <= kMaxComputerLevel) {
+    int level, interval;
+    ComputerLevel(setup.level, g_PuzzleIdx[1], &level, &interval);
+    rules->stage.aiLevel = static_cast<int16_t>(level);
+    rules->stage.aiInterval = static_cast<int16_t>(interval);
   }
-  created = true;
+  // Board 0's computer at a chosen level plays by its own settings; the
+  // stage's stay with the opponent.
+  if (puzzle[0] && setup.board0 >= 1 && setup.board0 <= kMaxComputerLevel)
+    ComputerLevel(setup.board0, g_PuzzleIdx[0], &puzzle[0]->aiLevel, &puzzle[0]->aiInterval);
 }
 
 CGame::~CGame() {
@@ -279,18 +326,18 @@ void CGame::Process() {
     return;
   }
   KeyStateCheck();
-  if (videoPending > 0 && --videoPending == 0) SendMess(7, 0, 0, 0);
+  if (videoPending > 0 && --videoPending == 0) SendMess(kMsgVideoEnd, 0, 0, 0);
   if (!paused && !unavailable) {
     if (rules) rules->DemageBlockProc();
     if (rules && rules->isWindow()) {
       rules->ProcessPopUP();
       for (CPuzzleProcess* p : puzzle)
         if (p) p->ProcessEffect();
-      // --autoplay answers the mission window as a player's tap would.
-      if (g_AutoPlay && rules->GetState() == kWindowMission) {
+      // The computer on board 0 answers the mission window as a player's tap would.
+      if (autoStart && rules->GetState() == kWindowMission) {
         if (++autoStartTimer >= kAutoStartFrames) {
           autoStartTimer = 0;
-          SendMess(0, kCtrlStart, 0, 0);
+          SendMess(kMsgControl, kCtrlStart, 0, 0);
         }
       }
     } else {
@@ -339,7 +386,8 @@ void CGame::Draw() {
     g_OptionCtrl->Draw();
     return;
   }
-  const bool p5 = g_PuzzleIdx[0] == kPuzzleEightEight;
+  const PuzzleRuleSet* own = FindRuleSet(g_PuzzleIdx[0]);
+  const bool buttonsStay = own && own->gesture.dragged;
   // The player's board goes over the opponent's: so does the 8x8 piece the
   // player carries across the screen.
   if (puzzle[1]) puzzle[1]->Draw();
@@ -347,7 +395,7 @@ void CGame::Draw() {
   if (controls) {
     int n = 0;
     const int* ids = GetShownButtons(g_PuzzleIdx[0], &n);
-    if (!GestureMode() || p5)
+    if (!GestureMode() || buttonsStay)
       for (int i = 0; i < n; ++i) controls->Draw(ids[i], 1.0f);
     const float s = g_ScreenMergyBase >= 60 && !g_bLandsCape ? 0.85f : 1.0f;
     controls->Draw(kCtrlPause, s);
@@ -398,7 +446,7 @@ void CGame::DrawPause() {
     for (int stars = 3; stars >= 1; --stars) {
       const char* text = rules->MakeStarValue(stars);
       // A story versus stage names its one condition ("win") once, not twice.
-      if (g_SelectGameMode == kModeStory && text && strcmp(text, previous) == 0) continue;
+      if (setup.mode == kModeStory && text && strcmp(text, previous) == 0) continue;
       snprintf(previous, sizeof previous, "%s", text ? text : "");
       const int y = APP_HC - 75 + 58 * row;  // below the panel's title band
       for (int i = 0; i < 3; ++i)
@@ -410,10 +458,10 @@ void CGame::DrawPause() {
       }
       ++row;
     }
-    if (g_SelectGameMode != kModeVersus) {
+    if (setup.mode != kModeVersus) {
       const float y = static_cast<float>(APP_HC - 280);
       g_Grp->SpriteBlt(kSheetPop, 82, cx, y, 0);
-      const int shown = g_SelectGameMode == kModeStory ? g_ShowStoryStage : rules->stage.stageNo;
+      const int shown = setup.mode == kModeStory ? setup.storyPosition : rules->stage.stageNo;
       if (g_Font) {
         // The panel carries its "STAGE" label on the left.
         char text[16];
@@ -443,17 +491,17 @@ void CGame::pvpContinueCheck() {
 
 void CGame::Continue() {
   CGameMainUI* rules = Rules();
-  if (rules && g_SelectGameMode == kModeClassic) rules->SetClassicContinue();
+  if (rules && setup.mode == kModeClassic) rules->SetClassicContinue();
   pvpContinueCheck();
   // A continue must leave the match undecided: with the winner still set
   // the end sweep would run on and the game-over window would reopen.
   if (rules) rules->ResetEndState();
-  if (puzzle[0]) puzzle[0]->SendMess(15, 0, 0, 0);
+  if (puzzle[0]) puzzle[0]->SendMess(kPuzzleContinue, 0, 0, 0);
   if (!(rules && rules->isWindow())) PlaySound(kMusic, true);
 }
 
 void CGame::RequestRewardVideo() {
-  // The host plays the video and its end (endAD) arrives as message 7.
+  // The host plays the video and its end (endAD) arrives as kMsgVideoEnd.
   // Without a host the end comes on the next frame.
   if (g_JniCtrl && Host()) {
     g_JniCtrl->AdCtrl(0);
@@ -464,66 +512,64 @@ void CGame::RequestRewardVideo() {
 }
 
 void CGame::AdvanceStage() {
-  if (g_SelectGameMode == kModeStory) {
-    if (g_SelectStage >= 50) {
-      ++g_SelectStage;
-      g_ShowStoryStage = g_SelectStage;
-    } else {
-      if (g_ShowStoryStage == 50) {
-        g_SelectStage = 51;
-      } else {
-        int chapter = g_ShowStoryStage / 10;
-        if (chapter < 0) chapter = 0;
-        if (chapter >= kStoryChapters) chapter = kStoryChapters - 1;
-        g_SelectStage = (g_SelectStage % 10) + 10 * g_StoryModePuzzleSet[chapter] - 9;
-        if (g_SelectStage < 1) g_SelectStage = 1;
-      }
-      ++g_ShowStoryStage;
-    }
-  } else if (g_SelectGameMode == kModeStage) {
-    ++g_SelectStage;
+  const MatchSetup next = NextStageSetup(setup, g_StoryModePuzzleSet, LoadedStages());
+  std::string error;
+  if (ValidateMatchSetup(next, LoadedStages(), &error) != 0) {
+    // Past the last stage of the file there is nothing to play: the title
+    // rather than an empty match.
+    Trace("error", "\"what\": \"no next stage: %s\"", error.c_str());
+    LeaveMatch(kProcTitle);
+    return;
   }
+  CloseMatch();
+  StartMatch(next);
+}
+
+void CGame::CloseMatch() {
+  CGameMainUI* rules = Rules();
+  if (!rules) return;
+  rules->DestroyResultButton();
+  rules->Destroy();
+  if (g_PuzzleDataCtrl) g_PuzzleDataCtrl->FreePuzzleData(&rules->stage);
 }
 
 void CGame::LeaveMatch(int nextProcess) {
-  CGameMainUI* rules = Rules();
-  if (rules) {
-    rules->DestroyResultButton();
-    rules->Destroy();
-    if (g_PuzzleDataCtrl) g_PuzzleDataCtrl->FreePuzzleData(&rules->stage);
-  }
+  CloseMatch();
   SetProcess(nextProcess);
 }
 
 void CGame::ControlAction(int kind) {
   CGameMainUI* rules = Rules();
+  auto toEngine = [&] {
+    if (puzzle[0]) puzzle[0]->SendMess(kPuzzleAction, kind, 0, 0);
+  };
   switch (kind) {
     case kCtrlLeft:
     case kCtrlRight:
     case kCtrlRotate:
     case kCtrlRotateBack:
       PlaySound(4, false);
-      if (puzzle[0]) puzzle[0]->SendMess(0, kind, 0, 0);
+      toEngine();
       break;
     case kCtrlHardDrop:
       PlaySound(5, false);
-      if (puzzle[0]) puzzle[0]->SendMess(0, kind, 0, 0);
+      toEngine();
       break;
     case kCtrlSoftDrop:
-      if (g_PuzzleIdx[0] == kPuzzleMagicDrop) {
+      if (const PuzzleRuleSet* own = FindRuleSet(g_PuzzleIdx[0]); own && own->softDropActs) {
         PlaySound(4, false);
-        if (puzzle[0]) puzzle[0]->SendMess(0, kind, 0, 0);
+        toEngine();
       }
       break;
     case kCtrlAction6:
       PlaySound(7, false);
-      if (puzzle[0]) puzzle[0]->SendMess(0, kind, 0, 0);
+      toEngine();
       break;
     case kCtrlAction7:
     case kCtrlHold:
     case kCtrl88Replace:
     case kCtrl88Hammer:
-      if (puzzle[0]) puzzle[0]->SendMess(0, kind, 0, 0);
+      toEngine();
       break;
     case kCtrlStart:
     case kCtrlStartAlt:
@@ -545,17 +591,17 @@ void CGame::ControlAction(int kind) {
       CheckFullBanner();
       break;
     case kCtrlRetry:
-      LeaveMatch(kProcGame);
+      CloseMatch();
+      StartMatch(RetrySetup(setup));
       CheckFullBanner();
       break;
     case kCtrlNext:
-      if (g_SelectGameMode == kModeVersus) {
+      if (setup.mode == kModeVersus) {
         if (rules) rules->Destroy();
         g_ReturnVS = 1;
         SetProcess(kProcTitle);
       } else {
         AdvanceStage();
-        LeaveMatch(kProcGame);
         CheckFullBanner();
       }
       break;
@@ -563,7 +609,7 @@ void CGame::ControlAction(int kind) {
       // Classic mode continues like the other solo modes (video first, then
       // gems); Continue marks it used, so the next game over offers only
       // title and retry.
-      if (g_SelectGameMode == kModeVersus) {
+      if (setup.mode == kModeVersus) {
         if (rules) rules->Destroy();
         g_ReturnVS = 1;
         SetProcess(kProcTitle);
@@ -595,10 +641,10 @@ void CGame::ControlAction(int kind) {
 int CGame::SendMess(int code, int kind, int a, int b) {
   CGameMainUI* rules = Rules();
   switch (code) {
-    case 0:
+    case kMsgControl:
       ControlAction(kind);
       return 0;
-    case 1:
+    case kMsgPopupAnswer:
       // The options' hand-layout question.
       if (kind == kOptPopupHandRight || kind == kOptPopupHandLeft) {
         if (g_OptionCtrl) g_OptionCtrl->SetHand(kind == kOptPopupHandRight ? 1 : 0);
@@ -609,8 +655,7 @@ int CGame::SendMess(int code, int kind, int a, int b) {
         SetController();
       }
       return 0;
-    case 2:
-    {
+    case kMsgBackground: {
       // The bridge's one-shot flag keeps a planned trip to the background
       // (an ad, a video) from pausing the match; it is spent either way.
       const bool suppressed = g_JniCtrl && g_JniCtrl->suppressPause;
@@ -618,22 +663,22 @@ int CGame::SendMess(int code, int kind, int a, int b) {
       if (!suppressed && !paused) CreatePause();
       return 0;
     }
-    case 7:
+    case kMsgVideoEnd:
       if (paused) DestroyPause();
       g_bVideoContinue = 0;
       Continue();
       return 0;
-    case 8:
+    case kMatchControlState:
       return controls ? controls->GetState(kind) : -1;
-    case 9:
-    case 11:
-    case 12:
-      if (kind >= 0 && kind <= 1 && puzzle[kind]) return puzzle[kind]->SendMess(code, kind, a, b);
+    case kMatchAttack:
+    case kMatchRiseRows:
+    case kMatchSpecialBlock:
+      if (kind >= 0 && kind <= 1 && puzzle[kind]) return puzzle[kind]->SendMess(ToEngine(code), kind, a, b);
       return 0;
-    case 10:
+    case kMatchDamage:
       if (rules) rules->SetDemageValue(kind, a, b);
       return 0;
-    case 14:
+    case kMatchDragStep:
       if (a == 0) {
         dragDir = -1;
         dragSteps = 0;
@@ -643,24 +688,24 @@ int CGame::SendMess(int code, int kind, int a, int b) {
         if (++dragSteps >= 0) dragDir = -1;
       }
       return 0;
-    case 16:
+    case kMsgLayoutChanged:
       SetController();
       return 0;
-    case 18:
+    case kMsgOrientation:
       if (OptionsOpen()) g_OptionCtrl->CreateOptionButton();
       if (rules && rules->isWindow()) rules->LandScapeCtrl();
       for (CPuzzleProcess* p : puzzle)
-        if (p) p->SendMess(18, 0, 0, 0);
+        if (p) p->SendMess(kPuzzleOrientation, 0, 0, 0);
       SetController();
       ShowBanner();
       return 0;
-    case 19:
+    case kMatchClassicScore:
       if (puzzle[0] && g_PuzzleIdx[0] >= 1) {
         g_ClassicScore = puzzle[0]->values.score();
         return static_cast<int>(g_ClassicScore);
       }
       return 0;
-    case 21:
+    case kMatchOpponentOut:
       if (rules && puzzle[0]) {
         rules->SetStar(&puzzle[0]->values);
         rules->Create(kWindowWin, 1);
@@ -686,7 +731,7 @@ int CGame::BackKey() {
   } else if (!(rules && rules->isWindow())) {
     CreatePause();
   } else if (rules->GetState() == kWindowMission) {
-    SendMess(0, kCtrlStart, 0, 0);
+    SendMess(kMsgControl, kCtrlStart, 0, 0);
   }
   return 1;
 }

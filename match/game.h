@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/process.h"
+#include "match/match_setup.h"
 #include "match/puzzle_process.h"
 #include "match/stage_data.h"
 #include "ui/control_layout.h"
@@ -17,7 +18,9 @@ constexpr int kContinueGems = 10;
 
 class CGame : public IProcess {
  public:
+  // The pending setup (StartMatch), as the process switch creates it.
   CGame();
+  explicit CGame(const MatchSetup& setup);
   ~CGame() override;
   void Draw() override;
   void Process() override;
@@ -52,6 +55,8 @@ class CGame : public IProcess {
   // The match object alive now, null between matches.
   static CGame* Current();
 
+  // What this match is; retry and next stage start from it.
+  const MatchSetup setup;
   bool paused = false;
   CUICtrl* controls = nullptr;
   CPuzzleProcess* puzzle[2] = {nullptr, nullptr};
@@ -70,13 +75,25 @@ class CGame : public IProcess {
   bool unavailable = false;
   // A reward video was asked for and its end is still to be reported.
   int videoPending = 0;
+  // The computer on board 0 answers the start window (a benchmark may hold
+  // it back to measure the window).
+  bool autoStart = false;
   // Frames the start window has been open while the computer plays board 0.
   int autoStartTimer = 0;
 
  private:
+  // Construction, in order: the stage, the boards' rule sets, the engines,
+  // the sheets, the music and portrait, the computers' levels.
+  void SetupStage();
+  void SetupBoards();
+  void CreateBoards();
+  void LoadSheets();
+  void LoadMusic();
+  void SetupComputerLevels();
   void ControlAction(int kind);
   void Continue();
   void AdvanceStage();
+  void CloseMatch();
   void LeaveMatch(int nextProcess);
   void ShowBanner();
   bool GestureMode() const;
@@ -95,22 +112,22 @@ class CGame : public IProcess {
 // special kind, and writes the count into the missions that clear them all.
 void ApplySpecialBlockCount(_STAGEDATA* stage);
 
-// The command line's match: the globals the title would set, and the stage
-// file loaded. 0 when it can start, 2 with a message in *error.
+// The command line's match (--start), as it names it. The setup is built
+// when the match starts, after the save is read (a story position's record
+// depends on the chosen chapters).
 struct MatchStartRequest {
   int mode = 0;  // kMode*
   int type = 1, oppType = 1, level = 1, stage = 1;
   int chapterType = 0;  // story: the chapter's rule set when none is chosen, 0 = tetrominoes
 };
+// Loads the stage file the request needs and builds its setup: 0, or 2 with
+// a message in *error (and *out untouched).
+int BuildMatchStart(const MatchStartRequest& request, MatchSetup* out, std::string* error);
+// The same check without keeping the setup.
 int CheckMatchStart(const MatchStartRequest& request, std::string* error);
 // Arms the request: the process switch after the logo starts this match
 // instead of the title. Done once; later switches are the normal ones.
 void ArmMatchStart(const MatchStartRequest& request);
-// Sets the match globals and loads the stage file now (the armed request
-// does this after start-up, when the save has been read).
-int ApplyMatchStart(const MatchStartRequest& request, std::string* error);
 
-// --autoplay: the computer plays board 0 and answers the start window.
-extern bool g_AutoPlay;
 // The host's key hook: keys go to the match while one runs.
 void GameKeyEvent(const char* name, bool down);

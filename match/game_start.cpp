@@ -1,6 +1,6 @@
-// The command line's match (--start): checks the request against the stage
-// files, and after the logo starts that match instead of the title, with the
-// globals set as the title's menus would set them. Also the host's key hook.
+// The command line's match (--start): loads the stage file the request
+// names, builds its setup, and after the logo starts that match instead of
+// the title. Also the host's key hook.
 #include <cstdio>
 #include <string>
 
@@ -33,51 +33,24 @@ const char* FileOf(const MatchStartRequest& r) {
   }
 }
 
-// The story position `t` to its record, as the story map does; a chapter
-// whose puzzle is not chosen yet plays `fallback` (the falling tetrominoes
-// unless the command line names another).
-int StoryRecord(int t, int fallback = 0) {
-  if (t >= 51) return t;
-  const int chapter = (t - 1) / 10, n = (t - 1) % 10;
-  int type = g_StoryModePuzzleSet[chapter];
-  if (type < 1 || type > kPuzzleTypes) type = fallback;
-  if (type < 1 || type > kPuzzleTypes) type = kPuzzleTetris;
-  return 10 * type + n - 9;
-}
-
-int Load(const MatchStartRequest& r, std::string* error) {
+// The stage file of the request into g_LoadMapData; rule sets whose stages
+// are made in code only count them.
+void Load(const MatchStartRequest& r) {
   // A rule set without its engine starts to the match's "not available"
   // notice, whether or not its stage file exists yet.
   if (r.mode == kModeStage && !IsRuleSetPlayable(r.type)) {
     g_LoadMapCnt = 0;
-    return 0;
+    return;
   }
   const char* file = FileOf(r);
   if (!file) {
-    const PuzzleRuleSet* rules = r.mode == kModeStage ? FindRuleSet(r.type) : nullptr;
-    g_LoadMapCnt = rules ? rules->builtInStages : 0;
-    // Stages made in code are bounded like those of a file.
-    if (r.mode == kModeStage && (r.stage < 1 || r.stage > g_LoadMapCnt)) {
-      *error = "stage " + std::to_string(r.stage) + " is not a stage of rule set " +
-               std::to_string(r.type) + " (it has " + std::to_string(g_LoadMapCnt) + " stages)";
-      return 2;
-    }
-    return 0;
+    const PuzzleRuleSet* rules = FindRuleSet(r.type);
+    g_LoadMapCnt = r.mode == kModeStage && rules ? rules->builtInStages : 0;
+    return;
   }
   CPuzzleDataCtrl local;
   CPuzzleDataCtrl* ctrl = g_PuzzleDataCtrl ? g_PuzzleDataCtrl : &local;
   g_LoadMapCnt = ctrl->LoadPuzzleData(g_LoadMapData, file);
-  const int record = r.mode == kModeStory ? StoryRecord(r.stage, r.chapterType) : r.stage;
-  if (g_LoadMapCnt == 0) {
-    *error = std::string("the stage file ") + file + " is missing or empty";
-    return 2;
-  }
-  if (record < 1 || record > g_LoadMapCnt) {
-    *error = "stage " + std::to_string(r.stage) + " is not in " + file + " (it has " +
-             std::to_string(g_LoadMapCnt) + " stages)";
-    return 2;
-  }
-  return 0;
 }
 
 // Stands in for the title for one frame: the logo's switch lands here, and
@@ -92,13 +65,16 @@ class CMatchLauncher : public IProcess {
     if (started) return;
     started = true;
     std::string error;
-    if (ApplyMatchStart(s_request, &error) != 0) {
+    MatchSetup setup;
+    if (BuildMatchStart(s_request, &setup, &error) != 0) {
       Trace("error", "\"what\": \"--start: %s\"", error.c_str());
       fprintf(stderr, "sixfold: --start: %s\n", error.c_str());
       SetProcess(kProcTitle);
       return;
     }
-    SetProcess(kProcGame);
+    // The next music variant, as the title's menus choose one per start.
+    g_SoundLoadPt = (g_SoundLoadPt + 1) % 5;
+    StartMatch(setup);
   }
   void Init() override {}
   void Free() override {}
@@ -123,45 +99,33 @@ IProcess* LaunchFactory(int state) {
 
 }  // namespace
 
-int CheckMatchStart(const MatchStartRequest& r, std::string* error) {
+int BuildMatchStart(const MatchStartRequest& r, MatchSetup* out, std::string* error) {
   if (r.mode < kModeStory || r.mode > kModeVersus) {
     *error = "no match mode";
     return 2;
   }
-  return Load(r, error);
+  Load(r);
+  const StageTable stages = LoadedStages();
+  MatchSetup setup;
+  switch (r.mode) {
+    case kModeStage: setup = StageSetup(r.type, r.stage, stages); break;
+    case kModeClassic: setup = ClassicSetup(r.type); break;
+    // The command line's opponent is the character of the opponent's rule set.
+    case kModeVersus: setup = VersusSetup(r.type, r.oppType, r.level, r.stage, r.oppType - 1); break;
+    default: setup = StorySetup(r.stage, g_StoryModePuzzleSet, stages, r.chapterType); break;
+  }
+  const int rc = ValidateMatchSetup(setup, stages, error);
+  if (rc != 0) {
+    if (const char* file = FileOf(r)) *error += std::string(" (") + file + ")";
+    return rc;
+  }
+  *out = setup;
+  return 0;
 }
 
-int ApplyMatchStart(const MatchStartRequest& r, std::string* error) {
-  int rc = Load(r, error);
-  if (rc != 0) return rc;
-  g_SelectGameMode = r.mode;
-  g_ShowStoryStage = 0;
-  g_OppSelectPlayer = -1;
-  g_SoundLoadPt = (g_SoundLoadPt + 1) % 5;
-  switch (r.mode) {
-    case kModeStage:
-      g_SelectGameType = r.type;
-      g_SelectStage = r.stage;
-      break;
-    case kModeClassic:
-      g_SelectGameType = r.type;
-      g_SelectStage = 1;
-      break;
-    case kModeVersus:
-      g_PvpLevel = r.level;
-      g_UserSelectPuzzleIdx = r.type - 1;
-      g_OppSelectPuzzleIdx = r.oppType - 1;
-      g_OppSelectPlayer = r.oppType - 1;
-      g_SelectStage = r.stage;
-      g_SelectGameType = r.type;
-      break;
-    case kModeStory:
-      g_SelectStage = StoryRecord(r.stage, r.chapterType);
-      g_ShowStoryStage = r.stage;
-      g_SelectGameType = g_LoadMapData[g_SelectStage - 1].puzzleType;
-      break;
-  }
-  return 0;
+int CheckMatchStart(const MatchStartRequest& r, std::string* error) {
+  MatchSetup unused;
+  return BuildMatchStart(r, &unused, error);
 }
 
 void ArmMatchStart(const MatchStartRequest& r) {

@@ -67,8 +67,10 @@ int32_t GetLevelExp(int level);
 // 16-bit field so a score above 32767 does not wrap into a small one.
 void SetBestScore(int16_t* slot, int64_t score);
 
-// The match being played: written by the title (or the command line) before
-// SetProcess(4), read by the match process and the match rules.
+// The match being played. The match process reads its MatchSetup
+// (match/match_setup.h); these are written from it when a match starts, for
+// the match rules, the engines and the title's menus, which still read them
+// (the menus also keep their own state here between matches).
 enum {
   kModeStory = 1,
   kModeStage = 2,

@@ -24,8 +24,14 @@ void CPuzzleProcess::Report(int msg, int kind, int a, int b) {
 
 const _STAGEDATA* CPuzzleProcess::RulesStage() { return Rules() ? &Rules()->stage : nullptr; }
 
-int CPuzzleProcess::RulesAiLevel() { return Rules() ? Rules()->stage.aiLevel : 0; }
-int CPuzzleProcess::RulesAiInterval() { return Rules() ? Rules()->stage.aiInterval : 0; }
+int CPuzzleProcess::RulesAiLevel() {
+  if (aiLevel >= 0) return aiLevel;
+  return Rules() ? Rules()->stage.aiLevel : 0;
+}
+int CPuzzleProcess::RulesAiInterval() {
+  if (aiInterval >= 0) return aiInterval;
+  return Rules() ? Rules()->stage.aiInterval : 0;
+}
 bool CPuzzleProcess::RulesVersusStage() { return Rules() && Rules()->isVersusStage(); }
 int CPuzzleProcess::RulesGameMode() { return g_SelectGameMode; }
 void CPuzzleProcess::RulesResetTimer() { g_GameTimer = 0; }

@@ -72,6 +72,10 @@ class CPuzzleProcess {
   bool isComputer = false;
   int32_t engineState = 0;
   int32_t puzzleType = 0;  // the rule set this engine plays
+  // The computer player's level and think interval on this board when the
+  // match chooses them (board 0 played by the computer at a level); -1 =
+  // the stage's.
+  int32_t aiLevel = -1, aiInterval = -1;
 
   // Calls into the match. Each is safe without a match (tests run engines
   // alone): it then does nothing or answers a neutral value.

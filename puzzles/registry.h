@@ -127,6 +127,8 @@ struct PuzzleRuleSet {
   void (*drawColour)(int colour, float x, float y, float scale);
   int specialFrame;               // main-sheet frame of its special block, -1 = the blinking one
   const char* fullText;           // the game-over line, null = "The well is full."
+  bool softDropActs;              // the soft-drop button is also an action for the engine
+  int versusAiInterval[3];        // its computer's think interval at versus levels 1..3, 0 = the common one
 };
 
 // Bits of PuzzleRuleSet::modes.

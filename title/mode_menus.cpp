@@ -8,12 +8,12 @@
 #include "util/trace.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
+#include "match/match_setup.h"
 #include "match/puzzle_data_ctrl.h"
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "media/sheets.h"
-#include "puzzles/registry.h"
 #include "save/file_manager.h"
 #include "title/title.h"
 #include "title/title_globals.h"
@@ -24,27 +24,8 @@ namespace {
 constexpr int kGreyMode = 0x1000;
 constexpr int kTintMode = 0x111;  // colour program: add c to every channel
 constexpr int kCountdownAdvance = 60;  // digit advance of the countdown number
-// Buttons the menus have room for (ids 34..39 and 41..45; the back buttons
-// follow them).
 constexpr int kStageButtons = 6;
 constexpr int kClassicButtons = 5;
-
-// The rule sets a menu offers, in type order, up to its buttons.
-struct MenuTypes {
-  int type[kStageButtons];
-  int count;
-};
-MenuTypes Offered(int mode, int buttons) {
-  MenuTypes m;
-  m.count = RuleSetsOffered(mode, m.type, buttons < kStageButtons ? buttons : kStageButtons);
-  return m;
-}
-MenuTypes StageMenu() { return Offered(kModeStage, kStageButtons); }
-MenuTypes ClassicMenu() { return Offered(kModeClassic, kClassicButtons); }
-// The versus row holds as many icons as the classic menu has buttons.
-MenuTypes VersusRow() { return Offered(kModeVersus, kClassicButtons); }
-// The rule set of menu button `i`, 0 for none.
-int TypeAt(const MenuTypes& m, int i) { return i >= 0 && i < m.count ? m.type[i] : 0; }
 
 float MenuButtonY(int i, bool classic) {
   if (g_bLandsCape) return static_cast<float>(APP_HC - 177 + (classic ? 112 : 90) * i);
@@ -60,27 +41,25 @@ int IconFrame(int i) { return g_bLandsCape ? i + 6 : i; }
 // Name plate of rule set i (0-based) on the home sheet.
 int PlateFrame(int i) { return i < 5 ? 39 + i : 66; }
 
-// Button i's three images: body (alternating down the menu), and the plate
-// and icon of its rule set.
-void PuzzleButtonImages(CUICtrl& c, int id, int i, int type) {
+// A puzzle button's three images: body, plate, icon.
+void PuzzleButtonImages(CUICtrl& c, int id, int i) {
   c.SetImage(id, kSheetHome, 44 + i % 2);
-  c.SetSecondImage(id, kSheetHome, PlateFrame(type - 1));
-  c.SetThirdImage(id, 44, IconFrame(type - 1));
+  c.SetSecondImage(id, kSheetHome, PlateFrame(i));
+  c.SetThirdImage(id, 44, IconFrame(i));
 }
 
 // The same, drawn without a control (slides). Only the body fades when
 // disabled, as the control draws it, so nothing changes when the slide ends.
-void DrawPuzzleButton(int i, int type, float x, float y) {
-  g_Grp->SpriteBlt2(kSheetHome, 44 + i % 2, x, y, IsPuzzleAvailable(type) ? 255 : 50, 0, 0, 0);
-  g_Grp->SpriteBlt(kSheetHome, PlateFrame(type - 1), x, y, 0);
-  g_Grp->SpriteBlt(kSheetPzIcon, IconFrame(type - 1), x, y, 0);
+void DrawPuzzleButton(int i, float x, float y, bool enabled) {
+  g_Grp->SpriteBlt2(kSheetHome, 44 + i % 2, x, y, enabled ? 255 : 50, 0, 0, 0);
+  g_Grp->SpriteBlt(kSheetHome, PlateFrame(i), x, y, 0);
+  g_Grp->SpriteBlt(kSheetPzIcon, IconFrame(i), x, y, 0);
 }
 
 // A lock on the buttons of rule sets that cannot be played yet.
-void DrawLocks(const MenuTypes& m, bool classic, float dx) {
-  for (int i = 0; i < m.count; ++i)
-    if (!IsPuzzleAvailable(m.type[i]))
-      g_Grp->SpriteBlt(kSheetHome, 34, APP_WC + 226 + dx, MenuButtonY(i, classic) - 30, 0);
+void DrawLocks(int count, bool classic, float dx) {
+  for (int i = 0; i < count; ++i)
+    if (!IsPuzzleAvailable(i + 1)) g_Grp->SpriteBlt(kSheetHome, 34, APP_WC + 226 + dx, MenuButtonY(i, classic) - 30, 0);
 }
 
 void GridArea(int* x, int* y, int* w, int* h) {
@@ -92,12 +71,11 @@ void GridArea(int* x, int* y, int* w, int* h) {
 // ---- Stage mode --------------------------------------------------------------
 
 void CTitle::CreateStageModeMenuButton() {
-  const MenuTypes m = StageMenu();
-  for (int i = 0; i < m.count; ++i) {
+  for (int i = 0; i < kStageButtons; ++i) {
     const int id = 34 + i;
     controls.Create(kUIKindButton, id, APP_WC, MenuButtonY(i, false), 0, 0);
     // Enabled even while its rule set is missing: a tap answers with a toast.
-    PuzzleButtonImages(controls, id, i, m.type[i]);
+    PuzzleButtonImages(controls, id, i);
   }
   controls.Create(kUIKindButton, 40, BackX(), BackY(), 0, 0);
   controls.SetImage(40, kSheetPop, 65);
@@ -180,20 +158,15 @@ void CTitle::SelectStageModeStage(int stage) {
   }
   // The grid is a scroll area, not buttons: the click is played here.
   if (g_Sound) g_Sound->Play(1, false);
-  const PuzzleRuleSet* rules = FindRuleSet(stagePuzzle);
-  if (rules && !rules->stageFile && rules->builtInStages > 0) {
-    g_LoadMapCnt = rules->builtInStages;  // made in code, no file
-    g_TitleLoadedMap = stagePuzzle;
+  if (stagePuzzle == 6) {
+    g_LoadMapCnt = kGridStages;  // built-in stages, no file
+    g_TitleLoadedMap = 6;
   } else if (!EnsureMap(stagePuzzle) || stage > g_LoadMapCnt) {
     ShowNotice("This stage is not available");
     return;
   }
-  g_SelectGameMode = kModeStage;
-  g_SelectStage = stage;
-  g_ShowStoryStage = 0;
-  g_SelectGameType = stagePuzzle;
   NextMusicVariant();
-  StartMatch();
+  StartMatch(StageSetup(stagePuzzle, stage, LoadedStages()));
 }
 
 void CTitle::DrawStageModeMenuScene(float dx) {
@@ -202,11 +175,11 @@ void CTitle::DrawStageModeMenuScene(float dx) {
   if (state == kTitleStageMenu && dx == 0) {
     controls.Draw();
   } else {
-    const MenuTypes m = StageMenu();
-    for (int i = 0; i < m.count; ++i) DrawPuzzleButton(i, m.type[i], APP_WC + dx, MenuButtonY(i, false));
+    for (int i = 0; i < kStageButtons; ++i)
+      DrawPuzzleButton(i, APP_WC + dx, MenuButtonY(i, false), IsPuzzleAvailable(i + 1));
     g_Grp->SpriteBlt(kSheetPop, 65, BackX() + dx, BackY(), 0);
   }
-  DrawLocks(StageMenu(), false, dx);
+  DrawLocks(kStageButtons, false, dx);
 }
 
 void CTitle::DrawStageModeSelectScene(float dx) {
@@ -238,10 +211,10 @@ void CTitle::DrawStageModeSelectScene(float dx) {
   // Header: the rule set's plate with its icon in the plate's middle socket
   // (the plate alone leaves a hole between name and hint).
   const float headY = g_bLandsCape ? 55.0f : 240.0f;
-  if (FindRuleSet(stagePuzzle)) {
+  if (stagePuzzle >= 1 && stagePuzzle <= kPuzzleTypes)
     g_Grp->SpriteBlt(kSheetHome, PlateFrame(stagePuzzle - 1), APP_WC + dx, headY, 0);
+  if (stagePuzzle >= 1 && stagePuzzle <= kPuzzleTypes)
     g_Grp->SpriteBlt3(kSheetPzIcon, stagePuzzle - 1, APP_WC + dx, headY, 0.7f, 0.7f);
-  }
   if (state == kTitleStageList && dx == 0) controls.Draw();
   else g_Grp->SpriteBlt(kSheetPop, 65, BackX() + dx, APP_HC + (g_bLandsCape ? -200 : -400), 0);
 }
@@ -249,11 +222,10 @@ void CTitle::DrawStageModeSelectScene(float dx) {
 // ---- Classic mode --------------------------------------------------------------
 
 void CTitle::CreateClassicMenuButton() {
-  const MenuTypes m = ClassicMenu();
-  for (int i = 0; i < m.count; ++i) {
+  for (int i = 0; i < kClassicButtons; ++i) {
     const int id = 41 + i;
     controls.Create(kUIKindButton, id, APP_WC, MenuButtonY(i, true), 0, 0);
-    PuzzleButtonImages(controls, id, i, m.type[i]);
+    PuzzleButtonImages(controls, id, i);
   }
   controls.Create(kUIKindButton, 46, BackX(), BackY(), 0, 0);
   controls.SetImage(46, kSheetPop, 65);
@@ -290,11 +262,11 @@ void CTitle::DrawClassicScene(float dx) {
   if (state == kTitleClassic && dx == 0) {
     controls.Draw();
   } else {
-    const MenuTypes m = ClassicMenu();
-    for (int i = 0; i < m.count; ++i) DrawPuzzleButton(i, m.type[i], APP_WC + dx, MenuButtonY(i, true));
+    for (int i = 0; i < kClassicButtons; ++i)
+      DrawPuzzleButton(i, APP_WC + dx, MenuButtonY(i, true), IsPuzzleAvailable(i + 1));
     g_Grp->SpriteBlt(kSheetPop, 65, BackX() + dx, BackY(), 0);
   }
-  DrawLocks(ClassicMenu(), true, dx);
+  DrawLocks(kClassicButtons, true, dx);
 }
 
 // ---- Versus mode ----------------------------------------------------------------
@@ -341,7 +313,7 @@ void CTitle::EnterVersus(bool fromMatch) {
   menuMode = 4;
   g_SelectGameMode = kModeVersus;
   vsPuzzle = fromMatch ? g_SelectPlayer : g_UserSelectPuzzleIdx;
-  if (!RuleSetOffers(vsPuzzle + 1, kModeVersus)) vsPuzzle = 0;
+  if (vsPuzzle < 0 || vsPuzzle > 4) vsPuzzle = 0;
   anim[12] = rand() % kPartners;
   anim[13] = -1;
   subTimer = 0;
@@ -365,12 +337,8 @@ bool CTitle::VersusStartAllowed() const {
 
 void CTitle::StartVersus() {
   if (!VersusStartAllowed()) return;
-  g_UserSelectPuzzleIdx = vsPuzzle;
-  g_OppSelectPlayer = anim[12];
-  g_OppSelectPuzzleIdx = anim[13];
   NextMusicVariant();
-  g_ShowStoryStage = 0;
-  StartMatch();
+  StartMatch(VersusSetup(vsPuzzle + 1, anim[13] + 1, g_PvpLevel, g_SelectStage, anim[12]));
 }
 
 void CTitle::ProcSelectVSMode() {
@@ -400,7 +368,7 @@ void CTitle::ProcVSMode() {
   if (subTimer < 400 && ++rouletteWait >= (subTimer % 200) / 10 + 2) {
     rouletteWait = 0;
     if (subTimer < 200) rouletteChar = (rouletteChar + 1) % kPartners;
-    else roulettePuzzle = (roulettePuzzle + 1) % (VersusRow().count > 0 ? VersusRow().count : 1);
+    else roulettePuzzle = (roulettePuzzle + 1) % 5;
   }
   if (subTimer == 199) anim[12] = rand() % kPartners;
   if (subTimer == 399) {
@@ -475,16 +443,14 @@ void CTitle::DrawVSModeScene(float dx) {
   DrawMission(static_cast<int>(APP_WC + dx), land ? 520 : 760);
 
   // The row of the player's puzzles; the ones the stage forbids are greyed.
-  const MenuTypes row = VersusRow();
-  for (int i = 0; i < row.count; ++i) {
-    const int p = row.type[i] - 1;
+  for (int i = 0; i < 5; ++i) {
     const float x = (land ? 410.5f : 129.0f) + 120 * i + dx, y = land ? 619.0f : 1114.0f;
-    const bool ok = VersusPuzzleAllowed(g_SelectStage, p, g_GetGame);
+    const bool ok = VersusPuzzleAllowed(g_SelectStage, i, g_GetGame);
     // The chosen puzzle gets a round halo: its own icon, larger and lit
     // to white, behind it.
-    if (p == vsPuzzle)
-      g_Grp->SpriteBlt3(kSheetPzIcon, p, x, y, 1.25f, 1.25f, 230, kTintMode, 255, 0);
-    g_Grp->SpriteBlt2(kSheetPzIcon, p, x, y, ok ? 255 : 200, ok ? 0 : kGreyMode, 0, 0);
+    if (i == vsPuzzle)
+      g_Grp->SpriteBlt3(kSheetPzIcon, i, x, y, 1.25f, 1.25f, 230, kTintMode, 255, 0);
+    g_Grp->SpriteBlt2(kSheetPzIcon, i, x, y, ok ? 255 : 200, ok ? 0 : kGreyMode, 0, 0);
   }
 
   // Countdown: one number a second, zooming in and fading in.
@@ -512,12 +478,11 @@ void CTitle::DrawVSModeScene(float dx) {
 
 void CTitle::OnModeControl(int id) {
   if (id >= 34 && id <= 39 && state == kTitleStageMenu) {
-    const int type = TypeAt(StageMenu(), id - 34);
-    if (!IsPuzzleAvailable(type)) {
+    if (!IsPuzzleAvailable(id - 33)) {
       ShowNotice("This puzzle is coming soon");
       return;
     }
-    stagePuzzle = type;
+    stagePuzzle = id - 33;
     DestroyStageModeMenuButton();
     CreateStageModeMenuScroll();
     anim[5] = 0;
@@ -530,15 +495,12 @@ void CTitle::OnModeControl(int id) {
     anim[5] = kGridSlideSteps;
     SetState(kTitleStageListBack);
   } else if (id >= 41 && id <= 45 && state == kTitleClassic) {
-    const int type = TypeAt(ClassicMenu(), id - 41);
-    if (!IsPuzzleAvailable(type)) {
+    if (!IsPuzzleAvailable(id - 40)) {
       ShowNotice("This puzzle is coming soon");
       return;
     }
-    g_SelectGameMode = kModeClassic;
-    g_SelectGameType = type;
     NextMusicVariant();
-    StartMatch();
+    StartMatch(ClassicSetup(id - 40));
   } else if (id == 46 && state == kTitleClassic) {
     DestroyClassicMenuButton();
     anim[5] = kSlideSteps;

@@ -8,6 +8,7 @@
 #include "util/frame_values.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
+#include "match/match_setup.h"
 #include "match/puzzle_data_ctrl.h"
 #include "media/font.h"
 #include "media/graphics.h"
@@ -319,7 +320,7 @@ void CTitle::StartStoryStage() {
   // The missions were shown over the map: the match starts at its ready.
   g_PassShowMission = 1;
   NextMusicVariant();
-  StartMatch();
+  StartMatch(StorySetup(g_ShowStoryStage, g_StoryModePuzzleSet, LoadedStages()));
 }
 
 // ---- New-puzzle offer -------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "bridge/jni_ctrl.h"
 #include "util/frame_values.h"
 #include "util/trace.h"
+#include "match/match_setup.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "match/puzzle_data_ctrl.h"
@@ -144,9 +145,7 @@ void CTitle::PlayTitleMusic() {
 
 void CTitle::NextMusicVariant() { g_SoundLoadPt = (g_SoundLoadPt + 1) % 5; }
 
-void CTitle::StartMatch() {
-  SetProcess(kProcGame);
-}
+void CTitle::StartMatch(const MatchSetup& setup) { ::StartMatch(setup); }
 
 void CTitle::ShowNotice(const char* text) {
   notice = text;

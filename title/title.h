@@ -8,6 +8,8 @@
 #include "title/title_dialogs.h"
 #include "ui/ui_ctrl.h"
 
+struct MatchSetup;
+
 namespace engine {
 class Sprite;
 }
@@ -173,7 +175,8 @@ class CTitle : public IProcess {
   // Shared helpers.
   void SetState(int next);
   void NextMusicVariant();
-  void StartMatch();
+  // Hands the match to start to the match process.
+  void StartMatch(const MatchSetup& setup);
   void PlayTitleMusic();
   // Whether the file in g_LoadMapData is `key` (1..6 stage types, 100
   // story, 101 versus); loads it otherwise. False when it has no records.

@@ -85,7 +85,7 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
   if (options.seedSet) srand(options.seed);
   AppSetStats(options.stats);
 
-  AppSetAutoPlay(options.autoplay);
+  AppSetAutoPlay(options.autoplay, options.autoplayLevel);
   if (options.start.mode != 0) {
     AppMatchStart m;
     m.mode = options.start.mode;

@@ -54,8 +54,10 @@ static const char kUsage[] =
     "                        difficulty 1..3, versus stage 1..10 (default 1)\n"
     "  --start story,STAGE[,TYPE]  story position 1..300; TYPE plays its chapter\n"
     "                        with that rule set when none is chosen yet\n"
-    "  --autoplay            the computer plays board 0 and answers the start\n"
-    "                        window, so a run plays from start to result\n"
+    "  --autoplay[=N]        the computer plays board 0 and answers the start\n"
+    "                        window, so a run plays from start to result; N 1..3\n"
+    "                        sets its level (as the versus levels), without N it\n"
+    "                        plays with the stage's own settings\n"
     "\n"
     "Keys in a match: Left/Right move, Down soft drop, Space hard drop,\n"
     "Z / X rotate, C hold, A / S rule-set actions, P pause, Escape back;\n"
@@ -241,6 +243,11 @@ int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::str
         return fail("--start: " + why + " (see --help)");
     } else if (arg == "--autoplay") {
       o->autoplay = true;
+    } else if (arg.rfind("--autoplay=", 0) == 0) {
+      if (!ParseLong(arg.c_str() + strlen("--autoplay="), 1, 3, &v))
+        return fail("--autoplay=N needs a level from 1 to 3, not '" + arg.substr(11) + "'");
+      o->autoplay = true;
+      o->autoplayLevel = static_cast<int>(v);
     } else if (arg == "--stats") {
       o->stats = true;
     } else if (arg == "--trace") {

@@ -38,6 +38,7 @@ struct HostOptions {
   int fps = 60;
   StartOption start;
   bool autoplay = false;
+  int autoplayLevel = 0;  // --autoplay=N: the computer's level 1..3; 0 = the stage's
   bool help = false, version = false;
 };
 

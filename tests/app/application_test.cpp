@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "app/application.h"
+#include "match/match_setup.h"
 #include "media/graphics.h"
 #include "tests/app/frame_fixture.h"
 #include "util/trace.h"
@@ -89,6 +90,21 @@ TEST_F(FrameTest, SimulatedClockFollowsTheFramesWithoutDrift) {
   EXPECT_GE(CUtil::_TimeGetTime(), wall);  // the wall clock again
   EXPECT_GT(wall, start + 60000);
   CUtil::UseSimulatedClock(true);  // as the fixture's game runs
+}
+
+// --autoplay and --autoplay=N as the host hands them on: who plays board 0
+// in the matches of the run.
+TEST_F(FrameTest, AutoplayChoosesWhoPlaysBoardZero) {
+  const struct {
+    bool on;
+    int level, board0;
+  } cases[] = {{true, 0, kComputerStageLevel}, {true, 2, 2}, {true, 9, kComputerStageLevel},
+               {false, 2, kBoardPlayer}};
+  for (const auto& c : cases) {
+    AppSetAutoPlay(c.on, c.level);
+    EXPECT_EQ(AutoPlayBoard(), c.board0) << c.on << "," << c.level;
+  }
+  AppSetAutoPlay(false);
 }
 
 TEST_F(FrameTest, RejectedMatchStartLeavesTheProcessSwitchAlone) {

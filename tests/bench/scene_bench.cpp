@@ -288,9 +288,10 @@ struct Game {
     MatchStartRequest r;
     r.mode = mode, r.type = type, r.oppType = oppType, r.level = level, r.stage = stage;
     std::string error;
-    if (ApplyMatchStart(r, &error) != 0) return false;
-    g_AutoPlay = true;
-    SetProcess(kProcGame);
+    MatchSetup setup;
+    if (BuildMatchStart(r, &setup, &error) != 0) return false;
+    setup.board0 = kComputerStageLevel;
+    ::StartMatch(setup);
     return true;
   }
 
@@ -451,8 +452,9 @@ void BM_Scene(benchmark::State& state, int scene) {
     return;
   }
   Game& g = TheGame();
-  const bool autoplay = g_AutoPlay;
-  if (kScenes[scene].waitForTap) g_AutoPlay = false;
+  CGame* match = CGame::Current();
+  const bool autoplay = match && match->autoStart;
+  if (match && kScenes[scene].waitForTap) match->autoStart = false;
   double cpu = 0, worst = 0;
   for (auto _ : state) {
     const double t0 = ProcessCpuMs();
@@ -461,7 +463,7 @@ void BM_Scene(benchmark::State& state, int scene) {
     cpu += t, worst = std::max(worst, t);
   }
   Report(state, cpu, worst);
-  g_AutoPlay = autoplay;
+  if (match && CGame::Current() == match) match->autoStart = autoplay;
 }
 
 constexpr int kPlayedFrames = 2 * kFps;

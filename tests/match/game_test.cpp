@@ -14,6 +14,7 @@
 #include "match/game.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
+#include "match/match_setup.h"
 #include "match/puzzle_data_ctrl.h"
 #include "media/engine/engine.h"
 #include "media/graphics.h"
@@ -82,6 +83,8 @@ void StartOnce() {
 }
 
 _STAGECELL g_cells[8];
+const uint8_t kThrees[kStoryChapters] = {3, 3, 3, 3, 3};
+const uint8_t kFives[kStoryChapters] = {5, 2, 0, 0, 0};
 
 class GameTest : public ::testing::Test {
  protected:
@@ -89,15 +92,8 @@ class GameTest : public ::testing::Test {
     StartOnce();
     ChangeMode(720, 1280);
     CGame::SetEngineFactory(MakeFakeEngine);
-    g_AutoPlay = false;
-    g_SelectGameMode = kModeStage;
-    g_SelectGameType = kPuzzleTetris;
-    g_SelectStage = 1;
-    g_ShowStoryStage = 0;
-    g_OppSelectPlayer = -1;
-    g_PvpLevel = 1;
-    g_UserSelectPuzzleIdx = 0;
-    g_OppSelectPuzzleIdx = 0;
+    SetAutoPlayBoard(kBoardPlayer);
+    memset(g_StoryModePuzzleSet, 0, sizeof g_StoryModePuzzleSet);
     g_Gem = 0;
     memset(g_GameOption, 0, sizeof g_GameOption);
     g_GameOption[2] = 1;
@@ -126,15 +122,38 @@ class GameTest : public ::testing::Test {
     g_Proc = savedProc;
     NextState = -1;
     CGame::SetEngineFactory(nullptr);
-    g_AutoPlay = false;
+    SetAutoPlayBoard(kBoardPlayer);
+    memset(g_StoryModePuzzleSet, 0, sizeof g_StoryModePuzzleSet);
   }
-  CGame* Make() {
-    game = new CGame();
+  // A stage-mode match of the falling tetrominoes on the fixture's table.
+  static MatchSetup Stage(int stage = 1) { return StageSetup(kPuzzleTetris, stage, LoadedStages()); }
+  CGame* Make(const MatchSetup& setup = Stage()) {
+    game = new CGame(setup);
     g_Proc = game;
     game->Init();
     return game;
   }
+  void Drop() {
+    game->Free();
+    delete game;
+    game = nullptr;
+  }
   FakeEngine* Board(int b) { return static_cast<FakeEngine*>(game->puzzle[b]); }
+  // 60 story records: the chapter blocks (records 1..50, ten per rule set
+  // 1..5), then the magic drop.
+  static void UseStoryTable() {
+    g_LoadMapCnt = 60;
+    for (int r = 1; r <= 60; ++r) {
+      _STAGEDATA& d = g_LoadMapData[r - 1];
+      d.puzzleType = static_cast<int16_t>(r <= 50 ? (r - 1) / 10 + 1 : 4);
+      d.stageNo = static_cast<int16_t>(r);
+      d.missionKind[0] = 1;
+      d.missionA[0] = 1;
+      d.missionB[0] = 5;
+      d.missionKind[1] = 2;
+      d.missionB[1] = 900;
+    }
+  }
   CGameMainUI* Rules() { return g_MainGameUICtrl; }
 
   CGame* game = nullptr;
@@ -160,13 +179,9 @@ TEST_F(GameTest, ConstructionByMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    g_SelectGameMode = c.mode;
-    g_SelectGameType = c.type;
-    g_SelectStage = c.stage;
-    g_UserSelectPuzzleIdx = c.user;
-    g_OppSelectPuzzleIdx = c.opp;
-    g_PvpLevel = c.level;
-    Make();
+    Make(c.mode == kModeVersus    ? VersusSetup(c.user + 1, c.opp + 1, c.level, c.stage, -1)
+         : c.mode == kModeClassic ? ClassicSetup(c.type)
+                                  : StageSetup(c.type, c.stage, LoadedStages()));
     EXPECT_EQ(g_PuzzleIdx[0], c.board0);
     EXPECT_EQ(g_PuzzleIdx[1], c.board1);
     ASSERT_NE(game->puzzle[0], nullptr);
@@ -198,19 +213,15 @@ TEST_F(GameTest, ConstructionByMode) {
 }
 
 TEST_F(GameTest, AutoplayGivesBoardZeroToTheComputerAnd8x8MakesTheOpponentSmall) {
-  g_AutoPlay = true;
-  g_SelectGameMode = kModeVersus;
-  g_UserSelectPuzzleIdx = 4;
-  g_OppSelectPuzzleIdx = 0;
-  Make();
+  MatchSetup s = VersusSetup(5, 1, 1, 1, -1);
+  s.board0 = kComputerStageLevel;
+  Make(s);
   EXPECT_TRUE(Board(0)->isComputer);
   EXPECT_TRUE(Board(1)->compactLayout);
 }
 
 TEST_F(GameTest, AMissingRuleSetShowsANoticeAndBackLeaves) {
-  g_SelectGameMode = kModeClassic;
-  g_SelectGameType = 2;
-  Make();
+  Make(ClassicSetup(2));
   EXPECT_TRUE(game->unavailable);
   EXPECT_EQ(game->puzzle[0], nullptr);
   game->Process();
@@ -223,7 +234,6 @@ TEST_F(GameTest, AMissingRuleSetShowsANoticeAndBackLeaves) {
   delete game;
   game = nullptr;
   // A stage record naming no known rule set.
-  g_SelectGameMode = kModeStage;
   g_LoadMapData[0].puzzleType = 0;
   Make();
   EXPECT_TRUE(game->unavailable);
@@ -231,9 +241,7 @@ TEST_F(GameTest, AMissingRuleSetShowsANoticeAndBackLeaves) {
   delete game;
   game = nullptr;
   // An opponent whose rule set is missing: no match that could never be won.
-  g_SelectGameMode = kModeVersus;
-  g_OppSelectPuzzleIdx = 1;
-  Make();
+  Make(VersusSetup(1, 2, 1, 1, -1));
   EXPECT_TRUE(game->unavailable);
   const int before = Board(0)->processed;
   game->Process();
@@ -253,8 +261,7 @@ TEST_F(GameTest, LoadStageCountsSpecialBlocksTheEngineWillPlace) {
   memcpy(g_cells, cells, sizeof cells);
   s.cells = g_cells;
   s.cellCount = 8;
-  g_SelectStage = 5;
-  Make();
+  Make(Stage(5));
   s.cells = nullptr;  // the table does not own the fixture
   s.cellCount = 0;
   EXPECT_EQ(Rules()->stage.missionA[0], 3);
@@ -277,8 +284,7 @@ TEST_F(GameTest, LoadStageCountsSpecialBlocksTheEngineWillPlace) {
 TEST_F(GameTest, AStageOutsideTheFileGivesAnEmptyStage) {
   for (int stage : {0, 13, 401, -7}) {
     SCOPED_TRACE(stage);
-    g_SelectStage = stage;
-    Make();
+    Make(Stage(stage));
     EXPECT_EQ(Rules()->stage.puzzleType, kPuzzleTetris);
     EXPECT_EQ(Rules()->stage.missionKind[0], 0);
     EXPECT_EQ(Rules()->stage.cells, nullptr);
@@ -300,9 +306,7 @@ TEST_F(GameTest, ControlActionsReachThePlayersEngine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " kind " << c.kind);
-    g_SelectGameMode = kModeClassic;
-    g_SelectGameType = c.type;
-    Make();
+    Make(ClassicSetup(c.type));
     game->SendMess(0, c.kind, 0, 0);
     EXPECT_EQ(Board(0)->Actions(), c.forwarded ? std::vector<int>{c.kind} : std::vector<int>{});
     game->Free();
@@ -312,8 +316,7 @@ TEST_F(GameTest, ControlActionsReachThePlayersEngine) {
 }
 
 TEST_F(GameTest, MessagesAreRelayedOrIgnored) {
-  g_SelectGameMode = kModeVersus;
-  Make();
+  Make(VersusSetup(1, 1, 1, 1, -1));
   game->SendMess(9, 1, 4, 0);
   game->SendMess(11, 0, 2, 7);
   game->SendMess(12, 1, 3, 4);
@@ -387,8 +390,7 @@ TEST_F(GameTest, FirstContinueByVideoThenByGems) {
 // Classic mode continues once, paid like the others; the game over after it
 // offers only title and retry.
 TEST_F(GameTest, ClassicContinueResumesOnceThenOnlyTitleAndRetry) {
-  g_SelectGameMode = kModeClassic;
-  Make();
+  Make(ClassicSetup(kPuzzleTetris));
   g_bVideoContinue = 0;
   g_Gem = 12;
   Rules()->winner = 1;
@@ -406,12 +408,12 @@ TEST_F(GameTest, ClassicContinueResumesOnceThenOnlyTitleAndRetry) {
 }
 
 TEST_F(GameTest, ARaceContinueSetsTheOpponentBack) {
-  g_SelectGameMode = kModeStory;
   g_LoadMapData[0].missionKind[0] = 6;
   g_LoadMapData[0].missionA[0] = 1;
   g_LoadMapData[0].missionKind[1] = 2;
   g_LoadMapData[0].missionB[1] = 500;
-  Make();
+  g_StoryModePuzzleSet[0] = 1;
+  Make(StorySetup(1, g_StoryModePuzzleSet, LoadedStages()));
   ASSERT_NE(game->puzzle[1], nullptr);
   ASSERT_TRUE(Rules()->isRaceStage());
   Rules()->SetMissionPvpInfo(1, &Board(1)->values, 200);
@@ -424,38 +426,49 @@ TEST_F(GameTest, ARaceContinueSetsTheOpponentBack) {
 }
 
 TEST_F(GameTest, NextStageAdvancesByMode) {
+  UseStoryTable();
   struct Case {
     const char* name;
-    int mode, stage, shown, chapterPuzzle;
+    MatchSetup from;
+    int chapterPuzzle[kStoryChapters];
     int nextStage, nextShown;
   };
   const Case cases[] = {
-      {"stage mode", kModeStage, 7, 0, 0, 8, 0},
-      {"story past 50", kModeStory, 57, 57, 0, 58, 58},
-      {"story 50 goes to 51", kModeStory, 30, 50, 3, 51, 51},
-      {"story chapter block", kModeStory, 23, 13, 3, 24, 14},
-      {"story chapter 0 with puzzle 1", kModeStory, 4, 4, 1, 5, 5},
+      {"stage mode", Stage(7), {}, 8, 0},
+      {"story past 50", StorySetup(57, nullptr, LoadedStages()), {}, 58, 58},
+      {"story 50 goes to 51", StorySetup(50, kThrees, LoadedStages()), {3, 3, 3, 3, 3}, 51, 51},
+      {"story chapter block", StorySetup(13, kThrees, LoadedStages()), {3, 3, 3, 3, 3}, 24, 14},
+      {"story chapter 0 with puzzle 1", StorySetup(4, nullptr, LoadedStages()), {1, 1, 1, 1, 1}, 5, 5},
+      // Record 50 ends chapter 0 for the fifth rule set; the next position
+      // is the first of chapter 1, not the first past the chapters.
+      {"story across a chapter", StorySetup(10, kFives, LoadedStages()), {5, 2, 0, 0, 0}, 11, 11},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    g_SelectGameMode = c.mode;
-    g_SelectStage = 1;
-    Make();
-    g_SelectStage = c.stage;
-    g_ShowStoryStage = c.shown;
-    memset(g_StoryModePuzzleSet, c.chapterPuzzle, sizeof g_StoryModePuzzleSet);
+    for (int k = 0; k < kStoryChapters; ++k) g_StoryModePuzzleSet[k] = static_cast<uint8_t>(c.chapterPuzzle[k]);
+    MatchSetup from = c.from;
+    from.board0 = kComputerStageLevel;
+    Make(from);
     NextState = -1;
     game->SendMess(0, kCtrlNext, 0, 0);
+    const MatchSetup& next = PendingMatchSetup();
+    EXPECT_EQ(next.mode, from.mode);
+    EXPECT_EQ(next.stage, c.nextStage);
+    EXPECT_EQ(next.storyPosition, c.nextShown);
+    EXPECT_EQ(next.board0, kComputerStageLevel) << "who plays board 0 stays";
     EXPECT_EQ(g_SelectStage, c.nextStage);
     EXPECT_EQ(g_ShowStoryStage, c.nextShown);
     EXPECT_EQ(NextState, kProcGame);
     EXPECT_EQ(Rules()->stage.cells, nullptr);
-    game->Free();
-    delete game;
-    game = nullptr;
+    Drop();
   }
-  g_SelectGameMode = kModeVersus;
-  Make();
+  // Past the file's last stage there is no next one: back to the title.
+  Make(StageSetup(kPuzzleTetris, 60, LoadedStages()));
+  NextState = -1;
+  game->SendMess(0, kCtrlNext, 0, 0);
+  EXPECT_EQ(NextState, kProcTitle);
+  Drop();
+  Make(VersusSetup(1, 1, 1, 1, -1));
   game->SendMess(0, kCtrlNext, 0, 0);
   EXPECT_EQ(g_ReturnVS, 1);
   EXPECT_EQ(NextState, kProcTitle);
@@ -503,8 +516,7 @@ TEST_F(GameTest, ButtonLayoutFollowsOrientationHandAndMargins) {
 }
 
 TEST_F(GameTest, SetControllerMakesTheRuleSetsButtons) {
-  g_SelectGameMode = kModeVersus;
-  Make();
+  Make(VersusSetup(1, 1, 1, 1, -1));
   CUICtrl* c = game->controls;
   for (int id : {0, 1, 2, 3, 4, 5, 8, 22, 31}) EXPECT_GE(c->GetSlotIndex(id), 0) << id;
   EXPECT_LT(c->GetSlotIndex(6), 0);
@@ -664,8 +676,9 @@ TEST_F(GameTest, PauseAndBackKey) {
 }
 
 TEST_F(GameTest, AutoplayAnswersTheMissionWindow) {
-  g_AutoPlay = true;
-  Make();
+  MatchSetup s = Stage();
+  s.board0 = kComputerStageLevel;
+  Make(s);
   Rules()->Create(kWindowMission, 0);
   for (int i = 0; i < 60 && Rules()->GetState() == kWindowMission; ++i) game->Process();
   EXPECT_EQ(Rules()->GetState(), kWindowReady);
@@ -675,7 +688,148 @@ TEST_F(GameTest, AutoplayAnswersTheMissionWindow) {
 
 namespace {
 
-TEST_F(GameTest, CommandLineStartSetsTheMatchGlobals) {
+// Each kind of setup, the fields it gets from its few inputs, and the match
+// it starts.
+TEST_F(GameTest, SetupsOfEachKindStartTheirMatch) {
+  UseStoryTable();
+  // Record 23 (chapter 1 played with the hexa columns) names an opponent.
+  g_LoadMapData[22].missionKind[0] = 6;
+  g_LoadMapData[22].missionA[0] = 3;
+  const StageTable table = LoadedStages();
+  struct Case {
+    const char* name;
+    MatchSetup setup;
+    int type, oppType, stage, position, opponent;
+    int board1;     // g_PuzzleIdx[1] of the match
+    int stageNo;    // the stage record the match holds, 0 = none read
+    int kind0, kind1;
+    int aiLevel;    // versus: the opponent's level, -1 = not checked
+  };
+  const Case cases[] = {
+      {"stage", StageSetup(1, 7, table), 1, 0, 7, 0, -1, -1, 7, 1, 2, -1},
+      {"classic", ClassicSetup(3), 3, 0, 1, 0, -1, -1, 0, 0, -1, -1},
+      {"versus", VersusSetup(1, 3, 2, 4, 2), 1, 3, 4, 0, 2, 3, 4, 6, 1, 1},
+      {"versus stage 10 keeps its slot 1", VersusSetup(1, 1, 3, 10, 0), 1, 1, 10, 0, 0, 1, 10, 6, 2, 2},
+      {"story chapter record", StorySetup(13, kThrees, table), 3, 3, 23, 13, 4, 3, 23, 6, 2, -1},
+      {"story past the chapters", StorySetup(57, kThrees, table), 4, 0, 57, 57, 1, -1, 57, 1, 2, -1},
+      {"story chapter not chosen", StorySetup(25, nullptr, table, 5), 5, 0, 45, 25, 4, -1, 45, 1, 2, -1},
+      {"retry", RetrySetup(VersusSetup(1, 3, 2, 4, 2)), 1, 3, 4, 0, 2, 3, 4, 6, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MatchSetup& s = c.setup;
+    std::string error;
+    EXPECT_EQ(ValidateMatchSetup(s, table, &error), 0) << error;
+    EXPECT_EQ(s.type, c.type);
+    EXPECT_EQ(s.oppType, c.oppType);
+    EXPECT_EQ(s.stage, c.stage);
+    EXPECT_EQ(s.storyPosition, c.position);
+    EXPECT_EQ(s.opponent, c.opponent);
+    EXPECT_EQ(s.board0, kBoardPlayer);
+    Make(s);
+    EXPECT_EQ(game->setup.stage, c.stage);
+    EXPECT_EQ(g_PuzzleIdx[0], c.type);
+    EXPECT_EQ(g_PuzzleIdx[1], c.board1);
+    EXPECT_EQ(game->puzzle[1] != nullptr, c.board1 > 0);
+    ASSERT_NE(game->puzzle[0], nullptr);
+    EXPECT_FALSE(Board(0)->isComputer);
+    if (c.stageNo > 0) {
+      EXPECT_EQ(Rules()->stage.stageNo, c.stageNo);
+    }
+    if (c.kind1 >= 0) {
+      EXPECT_EQ(Rules()->stage.missionKind[1], c.kind1);
+    }
+    EXPECT_EQ(Rules()->stage.missionKind[0], c.kind0);
+    if (c.aiLevel >= 0) {
+      EXPECT_EQ(Rules()->stage.aiLevel, c.aiLevel);
+    }
+    // What the match rules still read comes from the setup.
+    EXPECT_EQ(g_SelectGameMode, s.mode);
+    EXPECT_EQ(g_SelectStage, c.stage);
+    EXPECT_EQ(g_ShowStoryStage, c.position);
+    EXPECT_EQ(g_OppSelectPlayer, c.opponent);
+    // Retry starts the same match again.
+    NextState = -1;
+    game->SendMess(0, kCtrlRetry, 0, 0);
+    EXPECT_EQ(NextState, kProcGame);
+    EXPECT_EQ(PendingMatchSetup().stage, c.stage);
+    EXPECT_EQ(PendingMatchSetup().storyPosition, c.position);
+    EXPECT_EQ(PendingMatchSetup().oppType, c.oppType);
+    Drop();
+  }
+}
+
+TEST_F(GameTest, BadSetupsAreRefusedWithAReason) {
+  const StageTable table = LoadedStages();  // 12 records
+  MatchSetup tooGood = Stage(1);
+  tooGood.board0 = 4;
+  const struct {
+    const char* name;
+    MatchSetup setup;
+    StageTable stages;
+    const char* reason;
+  } cases[] = {
+      {"no mode", MatchSetup(), table, "no match mode"},
+      {"no such rule set", ClassicSetup(9), table, "no such rule set"},
+      {"another rule set's record", StageSetup(3, 1, table), table, "a record of rule set 1"},
+      {"classic capsules", ClassicSetup(6), table, "not offered"},
+      {"stage 0", Stage(0), table, "not in the stage file"},
+      {"past the file", Stage(13), table, "not in the stage file"},
+      {"no stage file", Stage(1), StageTable(), "missing or empty"},
+      {"past the stages made in code", StageSetup(6, 101, table), table, "not a stage of rule set 6"},
+      {"no such opponent", VersusSetup(1, 9, 1, 1, 0), table, "opponent"},
+      {"versus level 5", VersusSetup(1, 1, 5, 1, 0), table, "level"},
+      {"versus stage 11", VersusSetup(1, 1, 1, 11, 0), table, "versus stage"},
+      {"story position 301", StorySetup(301, nullptr, table), table, "story position"},
+      {"computer level 4", tooGood, table, "computer's level"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(ValidateMatchSetup(c.setup, c.stages, &error), 2);
+    EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+// A computer at a chosen level on board 0 thinks at that level's pace; the
+// stage's settings stay with the opponent, and without a level with it too.
+TEST_F(GameTest, BoardZerosComputerPlaysAtItsLevel) {
+  const struct {
+    const char* name;
+    int type, board0;
+    int level, interval;  // what board 0's computer reads
+  } cases[] = {
+      {"the stage's settings", 1, kComputerStageLevel, 2, 25},
+      {"level 1", 1, 1, 1, 40},
+      {"level 2", 1, 2, 1, 30},
+      {"level 3", 1, 3, 2, 25},
+      {"level 3 on the magic drop", 4, 3, 2, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchSetup s = VersusSetup(c.type, 1, 3, 2, 0);
+    s.board0 = c.board0;
+    Make(s);
+    EXPECT_TRUE(Board(0)->isComputer);
+    EXPECT_EQ(Board(0)->RulesAiLevel(), c.level);
+    EXPECT_EQ(Board(0)->RulesAiInterval(), c.interval);
+    EXPECT_EQ(Board(1)->RulesAiLevel(), 2);
+    EXPECT_EQ(Board(1)->RulesAiInterval(), 25);
+    Drop();
+  }
+  // The run's --autoplay=2 reaches a match the title starts.
+  SetAutoPlayBoard(2);
+  StartMatch(Stage(3));
+  EXPECT_EQ(PendingMatchSetup().board0, 2);
+  game = new CGame();
+  g_Proc = game;
+  game->Init();
+  EXPECT_TRUE(Board(0)->isComputer);
+  EXPECT_EQ(Board(0)->RulesAiInterval(), 30);
+  EXPECT_EQ(Rules()->stage.stageNo, 3);
+}
+
+TEST_F(GameTest, CommandLineStartBuildsTheSetup) {
   struct Case {
     const char* name;
     MatchStartRequest r;
@@ -692,24 +846,30 @@ TEST_F(GameTest, CommandLineStartSetsTheMatchGlobals) {
       {"story unchosen chapter", {kModeStory, 1, 1, 1, 25}, 0, kModeStory, 1, 5, 25},
       {"story map", {kModeStory, 1, 1, 1, 60}, 0, kModeStory, 1, 60, 60},
       {"stage past the file", {kModeStage, 1, 1, 1, 150}, 2, 0, 0, 0, 0},
+      {"no mode", {0, 1, 1, 1, 1}, 2, 0, 0, 0, 0},
       // Built or not, a rule set's first stage starts (to the match's
       // notice when its engine is missing).
       {"second rule set", {kModeStage, 2, 1, 1, 1}, 0, kModeStage, 2, 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    g_SelectGameMode = 0;
     std::string error;
-    ASSERT_EQ(ApplyMatchStart(c.r, &error), c.rc) << error;
+    MatchSetup setup;
+    ASSERT_EQ(BuildMatchStart(c.r, &setup, &error), c.rc) << error;
     if (c.rc != 0) {
       EXPECT_FALSE(error.empty());
-      EXPECT_EQ(g_SelectGameMode, 0);
+      EXPECT_EQ(setup.mode, 0) << "a refused start leaves the setup alone";
       continue;
     }
-    EXPECT_EQ(g_SelectGameMode, c.mode);
-    EXPECT_EQ(g_SelectGameType, c.type);
-    EXPECT_EQ(g_SelectStage, c.stage);
-    EXPECT_EQ(g_ShowStoryStage, c.shown);
+    EXPECT_EQ(setup.mode, c.mode);
+    EXPECT_EQ(setup.type, c.type);
+    EXPECT_EQ(setup.stage, c.stage);
+    EXPECT_EQ(setup.storyPosition, c.shown);
+    if (c.mode == kModeVersus) {
+      EXPECT_EQ(setup.oppType, 4);
+      EXPECT_EQ(setup.level, 2);
+      EXPECT_EQ(setup.opponent, 3);
+    }
   }
   // A rule set whose stage file is not built yet, while one is left.
   for (int t = 1; t <= kPuzzleTypes; ++t) {
@@ -717,14 +877,11 @@ TEST_F(GameTest, CommandLineStartSetsTheMatchGlobals) {
     std::string error;
     if (CheckMatchStart(r, &error) == 0 || error.find("missing") == std::string::npos) continue;
     SCOPED_TRACE("stage file missing");
-    g_SelectGameMode = 0;
-    EXPECT_EQ(ApplyMatchStart(r, &error), 2);
-    EXPECT_EQ(g_SelectGameMode, 0);
+    MatchSetup setup;
+    EXPECT_EQ(BuildMatchStart(r, &setup, &error), 2);
+    EXPECT_EQ(setup.mode, 0);
     break;
   }
-  EXPECT_EQ(g_UserSelectPuzzleIdx, 0);
-  EXPECT_EQ(g_OppSelectPuzzleIdx, 3);
-  EXPECT_EQ(g_PvpLevel, 2);
   memset(g_StoryModePuzzleSet, 0, sizeof g_StoryModePuzzleSet);
 }
 

@@ -61,6 +61,20 @@ TEST(CommandLine, ValuesAreTakenAndSizeSetsTheOrientation) {
   EXPECT_TRUE(o.realTime);
 }
 
+TEST(CommandLine, AutoplayTakesAnOptionalLevel) {
+  const struct {
+    const char* arg;
+    int level;
+  } cases[] = {{"--autoplay", 0}, {"--autoplay=2", 2}, {"--autoplay=3", 3}};
+  for (const auto& c : cases) {
+    HostOptions o;
+    std::string err;
+    ASSERT_EQ(Parse({c.arg}, &o, &err), 0) << c.arg << ": " << err;
+    EXPECT_TRUE(o.autoplay) << c.arg;
+    EXPECT_EQ(o.autoplayLevel, c.level) << c.arg;
+  }
+}
+
 TEST(CommandLine, TraceFileIsOptional) {
   HostOptions o;
   std::string err;
@@ -80,6 +94,8 @@ TEST(CommandLine, BadValuesAreRejectedWithAMessage) {
       {"--screenshot", "5"},     {"--screenshot", ":a.png"}, {"--screenshot", "5:.png"},
       {"--seed", "abc"},         {"--seed", "4294967296"},   {"--landscape", "--portrait"},
       {"--size", "720x1280", "--landscape"}, {"--data-dir", ""},  {"--what"},
+      {"--autoplay=0"},          {"--autoplay=4"},       {"--autoplay=x"},
+      {"--autoplay="},
   };
   for (const auto& c : cases) {
     HostOptions o;

@@ -10,6 +10,7 @@
 
 #include "app/main_frame.h"
 #include "match/game.h"
+#include "match/match_setup.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "match/puzzle_data_ctrl.h"
@@ -75,8 +76,8 @@ constexpr SpeedTable kTallySpeed = {3, {90, 60, 30}};
 
 // Borrows the tetromino buttons (control set 1) and pulls like magic drop.
 const PuzzleRuleSet kTallyRow = {
-    kTallyType, "tally", &MakeTally, true, 50, 40, nullptr, kSheetMain, -1, {}, nullptr, 0, 0, nullptr,
-    "row", 3, kAllModes,
+    kTallyType, "tally", &MakeTally, true, 50, 40, nullptr, kSheetMain, -1, {}, "map/tally.stg", 0, 0,
+    nullptr, "row", 0, kAllModes,
     &kTallySpeed, &kTallySpeed, {8, 2, 2}, {8, 1, 1}, kLadderTetromino, 0, 0, false, 1, kNoControl,
     {false, kCtrlHardDrop, kCtrlAction7, kCtrlAction6, kCtrlRotateBack, kCtrlRotate},
     {{kRuleItemHexa, 17}, {}}, false, &TallyWell, &TallyTip, &TallyColour, -1, "The tally is full."};
@@ -92,7 +93,7 @@ class AddingRuleSet : public ::testing::Test {
     g_bLandsCape = false;
     ChangeMode(720, 1280);
     CGame::SetEngineFactory(nullptr);
-    g_AutoPlay = false;
+    SetAutoPlayBoard(kBoardPlayer);
     memset(g_GameOption, 0, sizeof g_GameOption);
     g_GameOption[2] = 1;
     g_OppSelectPlayer = -1;
@@ -111,19 +112,17 @@ class AddingRuleSet : public ::testing::Test {
   // A stage-mode match on a stage of the new rule set: a colour mission and
   // a line mission, so the popup has two tip pages.
   void StartStage() {
-    g_SelectGameMode = kModeStage;
-    g_SelectGameType = kTallyType;
-    g_SelectStage = 1;
     g_LoadMapCnt = 3;
     _STAGEDATA& s = g_LoadMapData[0];
     s.puzzleType = kTallyType;
     s.stageNo = 1;
     s.missionKind[0] = 4, s.missionA[0] = 2, s.missionB[0] = 500;
     s.missionKind[1] = 1, s.missionA[1] = 4, s.missionB[1] = 500;
-    Start();
+    Start(StageSetup(kTallyType, 1, LoadedStages()));
   }
-  void Start() {
-    game = new CGame();
+  void Start(const MatchSetup& setup) {
+    PublishMatchSetup(setup);
+    game = new CGame(setup);
     g_Proc = game;
     game->Init();
   }
@@ -210,9 +209,7 @@ TEST_F(AddingRuleSet, AStageMatchRunsOnItsSpeedTableAndDrawsItsPages) {
 }
 
 TEST_F(AddingRuleSet, ClassicPlayClimbsTheLadderItNames) {
-  g_SelectGameMode = kModeClassic;
-  g_SelectGameType = kTallyType;
-  Start();
+  Start(ClassicSetup(kTallyType));
   ASSERT_NE(Engine(), nullptr);
   const _STAGEDATA& st = g_MainGameUICtrl->stage;
   EXPECT_EQ(st.missionKind[1], 1);  // the tetromino ladder's first level: six single lines

@@ -552,9 +552,6 @@ TEST_F(DoctorGameTest, ContinueReloadsTheVirusSheets) {
 // A capsule stage after a versus match: the match rules still hold the
 // versus record when the match is built, and used to give it an opponent.
 TEST_F(DoctorGameTest, AStaleVersusRecordBringsNoOpponent) {
-  g_SelectGameMode = kModeStage;
-  g_SelectGameType = kPuzzleDoctor;
-  g_SelectStage = 3;
   ui->stage.missionKind[0] = 6;
   ui->stage.missionA[0] = kPuzzleTetris;
   IProcess* saved = g_Proc;
@@ -563,7 +560,7 @@ TEST_F(DoctorGameTest, AStaleVersusRecordBringsNoOpponent) {
   CGame::SetEngineFactory([](int type) -> CPuzzleProcess* {
     return type == kPuzzleDoctor ? new CDoctor() : nullptr;
   });
-  CGame* game = new CGame();
+  CGame* game = new CGame(StageSetup(kPuzzleDoctor, 3, LoadedStages()));
   g_Proc = game;
   game->Init();
   CGame::SetEngineFactory(nullptr);

@@ -383,11 +383,10 @@ TEST_F(OptionTest, KeysReachEveryButton) {
 // written, the tables wiped as by a restart and read back, and the next
 // match's button at the new place.
 TEST_F(OptionTest, ASavedLayoutMovesTheButtonInTheNextMatchAfterARestart) {
-  g_SelectGameMode = kModeStage;
-  g_SelectGameType = 1;
   g_LoadMapCnt = 0;
   g_ProcState = kProcGame;
-  CGame* game = new CGame();
+  const MatchSetup setup = StageSetup(1, 1, LoadedStages());
+  CGame* game = new CGame(setup);
   g_Proc = game;
   game->Init();
   const Point2D before = game->controls->GetPos(kCtrlLeft);
@@ -416,7 +415,7 @@ TEST_F(OptionTest, ASavedLayoutMovesTheButtonInTheNextMatchAfterARestart) {
   for (int16_t* t : {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX, g_ControlSizeInfoY})
     std::memset(t, 0, sizeof(int16_t) * kControlLayoutEntries);
   ASSERT_TRUE(g_FileManager->LoadControlData());
-  game = new CGame();
+  game = new CGame(setup);
   g_Proc = game;
   game->Init();
   now = game->controls->GetPos(kCtrlLeft);

@@ -1,0 +1,191 @@
+// The builders of MatchSetup with the game's rules for each kind of match,
+// their check, and the pending setup that the match process reads when the
+// process switch creates it.
+#include "match/match_setup.h"
+
+#include "app/process.h"
+#include "match/match_globals.h"
+#include "puzzles/registry.h"
+
+namespace {
+
+constexpr int kStoryChapterStages = 10;
+constexpr int kStoryBlocks = 5;  // ten-record blocks at the file's start, rule sets 1..5
+constexpr int kStoryOpponentStep = 5;  // the story opponent changes every five records
+
+MatchSetup s_pending;
+int s_autoPlayBoard = kBoardPlayer;
+
+const _STAGEDATA* RecordOf(const StageTable& stages, int stage) {
+  if (!stages.records || stage < 1 || stage > stages.count || stage > kMaxStageRecords) return nullptr;
+  return &stages.records[stage - 1];
+}
+
+// The opponent the record names; a rule set outside the registry brings no
+// board.
+void TakeOpponent(MatchSetup* s, const _STAGEDATA* rec) {
+  if (!rec) return;
+  const int opp = rec->missionKind[0] == kVersusMission ? rec->missionA[0] : 0;
+  s->oppType = FindRuleSet(opp) ? opp : 0;
+}
+
+bool MadeInCode(int type) {
+  const PuzzleRuleSet* r = FindRuleSet(type);
+  return r && !r->stageFile && r->builtInStages > 0;
+}
+
+bool Fail(std::string* error, const std::string& what) {
+  if (error) *error = what;
+  return false;
+}
+
+std::string Num(int v) { return std::to_string(v); }
+
+}  // namespace
+
+StageTable LoadedStages() { return {g_LoadMapData, g_LoadMapCnt}; }
+
+MatchSetup StageSetup(int type, int stage, const StageTable& stages) {
+  MatchSetup s;
+  s.mode = kModeStage;
+  s.type = type;
+  s.stage = stage;
+  // Stages made in code have no record here: the table holds another file.
+  if (!MadeInCode(type)) TakeOpponent(&s, RecordOf(stages, stage));
+  return s;
+}
+
+MatchSetup ClassicSetup(int type) {
+  MatchSetup s;
+  s.mode = kModeClassic;
+  s.type = type;
+  s.stage = 1;
+  return s;
+}
+
+MatchSetup VersusSetup(int type, int oppType, int level, int stage, int opponent) {
+  MatchSetup s;
+  s.mode = kModeVersus;
+  s.type = type;
+  s.oppType = oppType;
+  s.level = level;
+  s.stage = stage;
+  s.opponent = opponent;
+  s.moveMissionToSlot1 = stage != kVersusKeepsMissions;
+  return s;
+}
+
+int StoryRecord(int position, const uint8_t* chapterTypes, int fallback) {
+  if (position > kStoryChapters * kStoryChapterStages) return position;
+  if (position < 1) return 0;
+  const int chapter = (position - 1) / kStoryChapterStages;
+  const int n = (position - 1) % kStoryChapterStages;
+  int type = chapterTypes ? chapterTypes[chapter] : 0;
+  if (type < 1 || type > kStoryBlocks) type = fallback;
+  if (type < 1 || type > kStoryBlocks) type = kPuzzleTetris;
+  return kStoryChapterStages * type + n - (kStoryChapterStages - 1);
+}
+
+MatchSetup StorySetup(int position, const uint8_t* chapterTypes, const StageTable& stages,
+                      int chapterType) {
+  MatchSetup s;
+  s.mode = kModeStory;
+  s.storyPosition = position;
+  s.chapterType = chapterType;
+  s.stage = StoryRecord(position, chapterTypes, chapterType);
+  // The record says which rule set the position plays.
+  const _STAGEDATA* rec = RecordOf(stages, s.stage);
+  s.type = rec ? rec->puzzleType : chapterType >= 1 ? chapterType : int{kPuzzleTetris};
+  TakeOpponent(&s, rec);
+  s.opponent = (s.stage / kStoryOpponentStep) % kPartners;
+  return s;
+}
+
+MatchSetup NextStageSetup(const MatchSetup& current, const uint8_t* chapterTypes,
+                          const StageTable& stages) {
+  MatchSetup next;
+  if (current.mode == kModeStage) {
+    next = StageSetup(current.type, current.stage + 1, stages);
+  } else if (current.mode == kModeStory) {
+    // A chapter's last stage is record 50 for the fifth rule set: the next
+    // position is the one after it on the map, never a jump past the chapters.
+    next = StorySetup(current.storyPosition + 1, chapterTypes, stages, current.chapterType);
+  } else {
+    return next;
+  }
+  next.board0 = current.board0;
+  return next;
+}
+
+MatchSetup RetrySetup(const MatchSetup& current) { return current; }
+
+int ValidateMatchSetup(const MatchSetup& s, const StageTable& stages, std::string* error) {
+  auto check = [&]() -> bool {
+    if (s.mode < kModeStory || s.mode > kModeVersus) return Fail(error, "no match mode");
+    if (!FindRuleSet(s.type)) return Fail(error, "no such rule set (" + Num(s.type) + ")");
+    if (s.mode != kModeStory && !RuleSetOffers(s.type, s.mode))
+      return Fail(error, "rule set " + Num(s.type) + " is not offered in this mode");
+    if (s.board0 < kBoardPlayer || s.board0 > kMaxComputerLevel)
+      return Fail(error, "the computer's level must be 1.." + Num(kMaxComputerLevel));
+    if (s.mode == kModeVersus) {
+      if (!FindRuleSet(s.oppType) || !RuleSetOffers(s.oppType, kModeVersus))
+        return Fail(error, "no such opponent rule set (" + Num(s.oppType) + ")");
+      if (s.level < 1 || s.level > kVersusLevels)
+        return Fail(error, "the level must be 1.." + Num(kVersusLevels));
+      if (s.stage < 1 || s.stage > kVersusStageCount)
+        return Fail(error, "versus stage " + Num(s.stage) + " is not 1.." + Num(kVersusStageCount));
+    }
+    if (s.mode == kModeStory && (s.storyPosition < 1 || s.storyPosition > kStoryPositions))
+      return Fail(error, "story position " + Num(s.storyPosition) + " is not 1.." +
+                             Num(kStoryPositions));
+    if (s.mode == kModeClassic) return true;
+    // A rule set without its engine starts to the match's notice.
+    if (s.mode == kModeStage && !IsRuleSetPlayable(s.type)) return true;
+    if (s.mode == kModeStage && MadeInCode(s.type)) {
+      const int count = FindRuleSet(s.type)->builtInStages;
+      if (s.stage < 1 || s.stage > count)
+        return Fail(error, "stage " + Num(s.stage) + " is not a stage of rule set " + Num(s.type) +
+                               " (it has " + Num(count) + " stages)");
+      return true;
+    }
+    if (stages.count <= 0) return Fail(error, "the stage file is missing or empty");
+    const _STAGEDATA* rec = RecordOf(stages, s.stage);
+    if (!rec)
+      return Fail(error, "stage " + Num(s.mode == kModeStory ? s.storyPosition : s.stage) +
+                             " is not in the stage file (it has " + Num(stages.count) + " stages)");
+    if (s.mode == kModeStage && rec->puzzleType != s.type)
+      return Fail(error, "stage " + Num(s.stage) + " of rule set " + Num(s.type) +
+                             " is a record of rule set " + Num(rec->puzzleType));
+    return true;
+  };
+  return check() ? 0 : 2;
+}
+
+void PublishMatchSetup(const MatchSetup& s) {
+  g_SelectGameMode = s.mode;
+  g_SelectGameType = s.type;
+  g_SelectStage = s.stage;
+  g_ShowStoryStage = s.storyPosition;
+  g_OppSelectPlayer = s.opponent;
+  if (s.mode == kModeVersus) {
+    g_UserSelectPuzzleIdx = s.type - 1;
+    g_OppSelectPuzzleIdx = s.oppType - 1;
+    g_PvpLevel = s.level;
+  }
+}
+
+void StartMatch(const MatchSetup& setup) {
+  s_pending = setup;
+  // The run's --autoplay reaches matches the title starts too.
+  if (s_pending.board0 == kBoardPlayer) s_pending.board0 = s_autoPlayBoard;
+  PublishMatchSetup(s_pending);
+  SetProcess(kProcGame);
+}
+
+const MatchSetup& PendingMatchSetup() { return s_pending; }
+
+void SetAutoPlayBoard(int board0) {
+  s_autoPlayBoard = board0 < kBoardPlayer || board0 > kMaxComputerLevel ? kBoardPlayer : board0;
+}
+
+int AutoPlayBoard() { return s_autoPlayBoard; }
