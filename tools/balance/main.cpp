@@ -306,15 +306,17 @@ int Versus(const Options& o) {
   }
   Notes notes;
   Table t("Versus: the player's board (P) against the computer (O), " + std::to_string(o.seeds) +
-          " seeds a cell; win rate over decided matches");
+          " seed(s) a cell; win rate over decided matches");
   t.Columns({"player", "opp", "level", "games", "P wins [95%]", "undecided", "not run", "median s",
              "P atk/min", "O atk/min"});
   for (const auto& [key, c] : cells) {
     const auto [p, q, l] = key;
+    notes.Add("versus," + std::to_string(p) + "," + std::to_string(q) + "," + std::to_string(l), c);
+    // Cells the game refused outright are in the notes and the matrices.
+    if (c.refused == c.runs) continue;
     t.Row({std::to_string(p), std::to_string(q), std::to_string(l), std::to_string(c.played()),
            c.Rate(c.won, c.decided()), std::to_string(c.undecided), std::to_string(c.failed + c.refused),
            NumberText(Median(c.seconds), 1), c.PerMinute(0), c.PerMinute(1)});
-    notes.Add("versus," + std::to_string(p) + "," + std::to_string(q) + "," + std::to_string(l), c);
   }
   Print(o, t);
 
@@ -406,7 +408,7 @@ int Stages(const Options& o) {
                                             "lost", "undecided", "not run"};
   for (int t : o.types) {
     Table b("Stages of rule set " + std::to_string(t) + " by block, " + who + ", " + std::to_string(o.seeds) +
-            " seeds a stage; median seconds from GO to the clear");
+            " seed(s) a stage; median seconds from GO to the clear");
     b.Columns(columns);
     for (const auto& [key, c] : perBlock)
       if (key.first == t) {
@@ -511,7 +513,7 @@ int Classic(const Options& o) {
     raw.Row({std::to_string(t), std::to_string(keys[i].second), OutcomeName(f.outcome),
              f.seconds >= 0 ? NumberText(f.seconds, 1) : "", std::to_string(level), std::to_string(speed), changes});
   }
-  Table t("Classic ramp, " + std::to_string(o.seeds) + " seeds, " + std::to_string(o.frames) +
+  Table t("Classic ramp, " + std::to_string(o.seeds) + " seed(s), " + std::to_string(o.frames) +
           " frames; median seconds from GO to reach each level / speed (runs that reached it)");
   std::vector<std::string> head = {"type", "runs", "game over", "median over s", "level", "speed", "in order"};
   for (int k = 2; k <= o.shown + 1; ++k) head.push_back("level " + std::to_string(k));
