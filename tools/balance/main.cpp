@@ -106,7 +106,15 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
   std::string players = all, opponents = all, levels = "1..3", types = o->command == "classic" ? "1..5" : all,
               stages = "1..100";
   for (int i = 2; i < argc; ++i) {
-    const std::string a = argv[i];
+    std::string a = argv[i];
+    // -j8 as make has it.
+    if (a.size() > 2 && a.compare(0, 2, "-j") == 0) {
+      if (!ParseInt(a.substr(2), 1, 1024, &o->run.parallel)) {
+        *error = "-j: '" + a.substr(2) + "' is not a number from 1 to 1024";
+        return false;
+      }
+      continue;
+    }
     auto value = [&](std::string* v) {
       if (i + 1 >= argc) {
         *error = a + " needs a value";
@@ -556,7 +564,7 @@ int main(int argc, char** argv) {
   Options o;
   std::string error;
   if (!ParseOptions(argc, argv, &o, &error)) {
-    fprintf(stderr, "balance: %s\n\n%s", error.c_str(), kUsage);
+    fprintf(stderr, "balance: %s (see balance --help)\n", error.c_str());
     return 2;
   }
   const auto start = std::chrono::steady_clock::now();
