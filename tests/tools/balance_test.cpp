@@ -224,6 +224,10 @@ const char kFakeGame[] =
     "  result)\n"
     "    printf '{\"frame\": 1, \"event\": \"match\"}\\n{\"frame\": 2, \"event\": \"window\", \"type\": 3}\\n' > \"$5\"\n"
     "    printf '{\"frame\": 62, \"event\": \"window\", \"type\": 4}\\n' >> \"$5\"\n"
+    // The stars of a clear come after its window, here held back as a
+    // loaded machine can.
+    "    sleep 0.5\n"
+    "    printf '{\"frame\": 62, \"event\": \"result\", \"stars\": 2}\\n' >> \"$5\"\n"
     "    exec sleep 30 ;;\n"
     "esac\n";
 
@@ -239,7 +243,7 @@ TEST(BalanceRunner, ReportsRefusedCrashedHungAndStoppedRuns) {
   RunOptions options;
   options.game = game;
   options.parallel = 4;
-  options.timeoutSeconds = 2;
+  options.timeoutSeconds = 5;
   std::vector<Job> jobs = {{{"refuse"}}, {{"crash"}}, {{"hang"}}, {{"result"}}};
   std::vector<JobResult> results;
   std::string error;
@@ -254,6 +258,7 @@ TEST(BalanceRunner, ReportsRefusedCrashedHungAndStoppedRuns) {
   EXPECT_EQ(results[3].exit, Exit::kNormal);
   EXPECT_EQ(Classify(results[3]).outcome, Outcome::kWon);
   EXPECT_DOUBLE_EQ(Classify(results[3]).seconds, 1.0);
+  EXPECT_EQ(results[3].summary.stars, 2);
   options.game = std::string(dir) + "/missing";
   EXPECT_FALSE(RunJobs(jobs, options, &results, &error));
   EXPECT_NE(error.find("no game binary"), std::string::npos);

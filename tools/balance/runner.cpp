@@ -24,9 +24,10 @@ namespace {
 volatile sig_atomic_t s_interrupted = 0;
 void OnInterrupt(int) { s_interrupted = 1; }
 
-// Long enough for the rest of the result frame's lines (the stars come
-// right after the window) to reach the file.
-constexpr auto kResultGrace = std::chrono::milliseconds(50);
+// A clear or a win is followed by its "result" line (the stars); a run is
+// stopped once that is written, or this long after the window when it never
+// comes. A loaded machine can hold the game back for tens of milliseconds.
+constexpr auto kResultGrace = std::chrono::seconds(2);
 
 struct Running {
   size_t job;
@@ -37,14 +38,16 @@ struct Running {
   // Incremental reading of the trace, for the result window.
   long offset = 0;
   std::string partial;
-  bool ended = false;
+  bool ended = false;      // a result window was written
+  bool complete = false;   // and so was everything the tables read of it
+  bool stars = false;      // a "result" line was written
   std::chrono::steady_clock::time_point endSeen;
 };
 
 // Reads what the run added to its trace since the last look; true once a
-// result window has been written.
+// result window and, after a clear or a win, its stars have been written.
 bool SawResult(Running& run) {
-  if (run.ended) return true;
+  if (run.complete) return true;
   FILE* f = fopen((run.dir + "/trace.jsonl").c_str(), "rb");
   if (!f) return false;
   if (fseek(f, run.offset, SEEK_SET) == 0) {
@@ -61,16 +64,25 @@ bool SawResult(Running& run) {
   while ((nl = run.partial.find('\n', start)) != std::string::npos) {
     const std::string line = run.partial.substr(start, nl - start);
     start = nl + 1;
-    if (line.find("\"window\"") == std::string::npos || !ParseTraceLine(line, &e)) continue;
+    const bool window = line.find("\"window\"") != std::string::npos;
+    if (!window && line.find("\"result\"") == std::string::npos) continue;
+    if (!ParseTraceLine(line, &e)) continue;
+    if (e.Text("event") == "result") {
+      run.stars = true;
+      continue;
+    }
     const long long type = e.Number("type");
-    if (type == kClearWindow || type == kGameOverWindow || type == kWinWindow || type == kLoseWindow) {
+    if (run.ended || e.Text("event") != "window") continue;
+    if (type == kClearWindow || type == kWinWindow || type == kGameOverWindow || type == kLoseWindow) {
       run.ended = true;
       run.endSeen = std::chrono::steady_clock::now();
-      break;
+      // Losses write no stars.
+      if (type == kGameOverWindow || type == kLoseWindow) run.stars = true;
     }
   }
   run.partial.erase(0, start);
-  return run.ended;
+  run.complete = run.ended && run.stars;
+  return run.complete;
 }
 
 std::string FirstLine(const std::string& path) {
@@ -154,7 +166,7 @@ bool RunJobs(const std::vector<Job>& jobs, const RunOptions& options,
         if (now > run.deadline || s_interrupted) {
           kill(child, SIGKILL);
           run.killed = true;
-        } else if (options.stopAtResult && SawResult(run) && now - run.endSeen > kResultGrace) {
+        } else if (options.stopAtResult && (SawResult(run) || (run.ended && now - run.endSeen > kResultGrace))) {
           kill(child, SIGKILL);
           run.stopped = true;
         }
