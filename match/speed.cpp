@@ -7,6 +7,7 @@
 
 #include "app/process.h"
 #include "util/frame_values.h"
+#include "util/trace.h"
 #include "match/game_main_ui.h"
 #include "media/sound.h"
 #include "puzzles/registry.h"
@@ -245,6 +246,7 @@ void CGameMainUI::ClassicLevelProc(_GAMEVALUE* v) {
   const int level = classicLevel < 1 ? 1 : classicLevel > kClassicFinalLevel ? kClassicFinalLevel
                                                                             : classicLevel;
   const _CLASSICLEVEL& e = classicTable[level];
+  const int levelBefore = classicLevel, speedBefore = classicSpeedLevel;
   bool measured = true;
   switch (e.kind) {
     case 1: classicProgress = e.a >= 0 && e.a < 20 ? v->Get(kGvClearCount + e.a) : 0; break;
@@ -273,4 +275,7 @@ void CGameMainUI::ClassicLevelProc(_GAMEVALUE* v) {
     }
   }
   classicLastProgress = classicProgress;
+  // Traced so that the classic ramp can be measured over many runs.
+  if (classicLevel != levelBefore || classicSpeedLevel != speedBefore)
+    Trace("level", "\"board\": 0, \"level\": %d, \"speed\": %d", classicLevel, classicSpeedLevel);
 }
