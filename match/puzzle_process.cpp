@@ -12,11 +12,132 @@
 #include "match/puzzle_data_ctrl.h"
 #include "media/sound.h"
 #include "save/file_manager.h"
+#include "util/frame_values.h"
+#include "util/util.h"
+
+static_assert(int{kGameModeStory} == int{kModeStory} && int{kGameModeStage} == int{kModeStage} &&
+                  int{kGameModeClassic} == int{kModeClassic} &&
+                  int{kGameModeVersus} == int{kModeVersus},
+              "the engines' mode names are the match's");
 
 namespace {
 constexpr int kNoRulesSpeed = 45;  // only without a match rules object
+constexpr int kSoundMove = 4;      // the effect sound of a sideways step
+constexpr int kAttackEffect = 11;  // the match effect that shows an attack on a board
 CGameMainUI* Rules() { return g_MainGameUICtrl; }
 }  // namespace
+
+int CPuzzleProcess::DispatchMessage(int msg, int kind, int a, int b) {
+  switch (msg) {
+    case kPuzzleAction:
+      OnAction(kind);
+      return 0;
+    case kPuzzleAttack:
+      OnAttack(kind, a, b);
+      return 0;
+    case kPuzzleRiseRows:
+      OnRiseRows(a, b);
+      return 0;
+    case kPuzzleSpecialBlock:
+      OnSpecialBlock(a, b);
+      return 0;
+    case kPuzzleContinue:
+      OnContinue();
+      return 0;
+    case kPuzzleOrientation:
+      OnOrientation();
+      return 0;
+    case kPuzzleCursorKey:
+      return OnCursorKey(kind);
+    default:
+      return 0;
+  }
+}
+
+void CPuzzleProcess::StepShake(int frames) {
+  if (shakeCnt < 1) return;
+  if (shakeCnt < frames) {
+    shakeCnt++;
+    const int f = g_Util ? g_Util->GetFrame(shakeCnt, 3, 1, true) : 1;
+    boardOffsetX = shakeBaseX + static_cast<int>(boardScale * 2 * (f - 1));
+    if (shakeCnt < frames) return;
+  }
+  boardOffsetX = shakeBaseX;
+  shakeCnt = 0;
+}
+
+void CPuzzleProcess::RepeatHeldMoves(int delay, RepeatSound sound) {
+  const bool held[2] = {keyLeft, keyRight};
+  for (int dir = 0; dir < 2; dir++) {
+    if (!held[dir]) continue;
+    if (keyRepeat++ < delay) continue;
+    keyRepeat = delay - 1;
+    if (sound == kRepeatSoundAlways) PlayBoardSound(kSoundMove);
+    const int moved = OnRepeatStep(dir);
+    if (sound == kRepeatSoundMoved && moved) PlayBoardSound(kSoundMove);
+    Report(kMatchDragStep, dir, moved, 0);
+  }
+}
+
+int CPuzzleProcess::CreateEffect(int kind, int x, int y, int v1, int v2, int v3, int v4) {
+  return AddEngineEffect(effect, kind, x, y, v1, v2, v3, v4);
+}
+
+void CPuzzleProcess::OffsetAttack() {
+  int& attack = values.attackPending();
+  const int damage = values.damagePending();
+  if (damage >= 1 && attack >= 1) {
+    RulesEffect(kAttackEffect, 0, 0, boardIndex, attack, 0, 0);
+    attack = std::max(0, attack - damage);
+  }
+}
+
+void CPuzzleProcess::SendAttack() {
+  int& attack = values.attackPending();
+  if (attack >= 1 && RulesVersusStage())
+    RulesEffect(kAttackEffect, 0, 0, boardIndex == 0 ? 1 : 0, attack, 0, 0);
+  attack = 0;
+}
+
+bool CPuzzleProcess::TakeDamage() {
+  int& damage = values.damagePending();
+  if (damage < 1) return false;
+  dropAmount = damage;
+  damage = 0;
+  shakeCnt = 1;
+  return true;
+}
+
+void CPuzzleProcess::ClearPendingDamage() {
+  const int old = values.damagePending();
+  values.damagePending() = 0;
+  dropAmount = 0;
+  if (old != 0) Report(kMatchDamage, boardIndex, old, 0);
+}
+
+void CPuzzleProcess::ResumeAfterGameOver() {
+  ClearPendingDamage();
+  values.combo() = 0;
+  shakeCnt = 0;
+  boardOffsetX = shakeBaseX;
+  keyDown = keyLeft = keyRight = false;
+  keyRepeat = 0;
+  RulesContinue();
+}
+
+void CPuzzleProcess::SharedWellOrigin(int* wx, int* wy) const {
+  const int x = boardOffsetX, y = boardOffsetY;
+  if (boardIndex == 0) {
+    *wx = x + 142;
+    *wy = y + (g_bLandsCape ? 120 : 110);
+  } else if (compactLayout && !g_bLandsCape) {
+    *wx = x + 154;
+    *wy = y + 142;
+  } else {
+    *wx = x + 152;
+    *wy = y + (g_bLandsCape ? 140 : 144);
+  }
+}
 
 void CPuzzleProcess::Report(int msg, int kind, int a, int b) {
   if (g_Proc) g_Proc->SendMess(msg, kind, a, b);
@@ -27,7 +148,12 @@ const _STAGEDATA* CPuzzleProcess::RulesStage() { return Rules() ? &Rules()->stag
 int CPuzzleProcess::RulesAiLevel() { return Rules() ? Rules()->stage.aiLevel : 0; }
 int CPuzzleProcess::RulesAiInterval() { return Rules() ? Rules()->stage.aiInterval : 0; }
 bool CPuzzleProcess::RulesVersusStage() { return Rules() && Rules()->isVersusStage(); }
-int CPuzzleProcess::RulesGameMode() { return g_SelectGameMode; }
+int CPuzzleProcess::RulesGameMode() const { return g_SelectGameMode; }
+int CPuzzleProcess::RulesSelectedStage() const { return g_SelectStage; }
+int CPuzzleProcess::RulesGameTimer() const { return g_GameTimer; }
+bool CPuzzleProcess::RulesWellRect(float* x, float* y, float* scale) const {
+  return CGameMainUI::WellRect(puzzleType, boardIndex, x, y, scale);
+}
 void CPuzzleProcess::RulesResetTimer() { g_GameTimer = 0; }
 
 void CPuzzleProcess::RulesSetVersusAi() {
@@ -85,7 +211,7 @@ void CPuzzleProcess::ReceiveAttack(int kind, int amount, int from) {
   // Bounded: the amount comes from stage files and other boards.
   if (from == kind) damage = std::max(0, damage - std::max(0, amount));
   else damage = std::min(kMaxPendingDamage, damage + std::clamp(amount, 0, kMaxPendingDamage));
-  Report(10, kind, old, damage);
+  Report(kMatchDamage, kind, old, damage);
 }
 
 int AddEngineEffect(int (*table)[kEffectFields], int kind, int x, int y, int v1, int v2, int v3,
@@ -101,6 +227,13 @@ int AddEngineEffect(int (*table)[kEffectFields], int kind, int x, int y, int v1,
     return i;
   }
   return -1;
+}
+
+int FirstFilledRow(const int32_t* cells, int rows, int cols) {
+  for (int r = 0; r < rows; r++)
+    for (int c = 0; c < cols; c++)
+      if (cells[r * cols + c] >= 1) return r;
+  return rows;
 }
 
 void CPuzzleProcess::PlayBoardSound(int slot) {

@@ -37,6 +37,7 @@ enum MatchMessage {
 // Keys for rule sets whose pieces are carried over the board by a cursor
 // rather than by the move buttons: message kPuzzleCursorKey, kind = the key.
 // An engine that takes them answers 1; the others ignore the message (0).
+// kMsgCursorKey is the match side's older name for the same code.
 constexpr int kMsgCursorKey = kPuzzleCursorKey;
 enum {
   kCursorLeft = 0,
@@ -48,18 +49,48 @@ enum {
   kCursorPrev = 6,
 };
 
+// The game modes RulesGameMode() answers (the match's own mode codes).
+enum PuzzleGameMode {
+  kGameModeStory = 1,
+  kGameModeStage = 2,
+  kGameModeClassic = 3,
+  kGameModeVersus = 4,
+};
+
+// Whether a held left or right move sounds when it repeats (RepeatHeldMoves).
+enum RepeatSound {
+  kRepeatSilent = 0,
+  kRepeatSoundAlways = 1,
+  kRepeatSoundMoved = 2,  // only a step actually taken
+};
+
 class CPuzzleProcess {
  public:
   virtual ~CPuzzleProcess() = default;
   virtual void Init() = 0;
   virtual void Process() = 0;
   virtual void Draw() = 0;
-  virtual void Free() = 0;
+  virtual void Free() {}
   virtual int SendMess(int msg, int kind, int a, int b) = 0;
-  virtual void TouchIn(int x, int y, int id) = 0;
-  virtual void TouchOut(int x, int y, int id) = 0;
-  virtual void TouchMove(int x, int y, int id) = 0;
+  virtual void TouchIn(int, int, int) {}
+  virtual void TouchOut(int, int, int) {}
+  virtual void TouchMove(int, int, int) {}
   virtual void ProcessEffect() = 0;
+
+  // What an engine does with each match message (DispatchMessage). The
+  // defaults do nothing, so an engine overrides only what it takes.
+  virtual void OnAction(int) {}
+  // An attack arrives (kPuzzleAttack): by default onto the pending damage.
+  virtual void OnAttack(int kind, int amount, int from) { ReceiveAttack(kind, amount, from); }
+  virtual void OnRiseRows(int, int) {}
+  virtual void OnSpecialBlock(int, int) {}
+  virtual void OnContinue() {}
+  virtual void OnOrientation() {}
+  // Answers 1 when the engine takes the cursor key.
+  virtual int OnCursorKey(int) { return 0; }
+  // One step of a held left (dir 0) or right (dir 1) move; answers whether
+  // the piece moved.
+  virtual int OnRepeatStep(int) { return 0; }
 
   int32_t dropAmount = 0;
   _GAMEVALUE values = {};
@@ -72,6 +103,64 @@ class CPuzzleProcess {
   bool isComputer = false;
   int32_t engineState = 0;
   int32_t puzzleType = 0;  // the rule set this engine plays
+
+  // The board's hit shake (StepShake) and its resting x offset.
+  int shakeCnt = 0, shakeBaseX = 0;
+  // The engine's own effects (CreateEffect), drawn by the engine.
+  int effect[kEngineEffectSlots][kEffectFields] = {};
+  // Grey end sweep while the match has decided against this board.
+  int endTimer = 0;
+  bool endSweepDone = false;
+
+  // The shared message switch: routes each PuzzleMessage to its hook above
+  // and answers 0 to every code but a taken cursor key.
+  int DispatchMessage(int msg, int kind, int a, int b);
+
+  // Steps every engine takes the same way.
+
+  // One frame of the hit shake: `frames` long, swinging the board 2 scaled
+  // units either way, then back at rest.
+  void StepShake(int frames);
+  // A held left or right key repeats once a frame after `delay` frames,
+  // through OnRepeatStep; each step is reported to the match as a drag step.
+  void RepeatHeldMoves(int delay, RepeatSound sound);
+  // One frame of the end sweep: the row it has reached climbs one row per
+  // `rowFrames` from `rows`; reaching `topRow` (the stack's top, counted
+  // only while the sweep runs) shows the game-over buttons on the player's
+  // board. Reset whenever the match has not ended this board.
+  template <typename TopRow>
+  void StepEndSweep(int rows, int rowFrames, TopRow topRow) {
+    if (!RulesEndState()) {
+      endTimer = 0;
+      endSweepDone = false;
+      return;
+    }
+    if (endSweepDone) return;
+    endTimer++;
+    if (rows - endTimer / rowFrames <= topRow()) {
+      endSweepDone = true;
+      if (boardIndex == 0) RulesShowGameover();
+    }
+  }
+  // A new effect in the engine's table; its slot, or -1 when all are busy.
+  int CreateEffect(int kind, int x, int y, int v1, int v2, int v3, int v4);
+  // The board's own attack offsets the damage waiting for it: shown on this
+  // board, the attack is lessened by the damage (not below 0).
+  void OffsetAttack();
+  // The attack built up goes to the opponent on a versus stage; it is spent
+  // either way.
+  void SendAttack();
+  // Takes the damage waiting into dropAmount and starts the shake; false
+  // when none waits.
+  bool TakeDamage();
+  // Waiting damage is dropped (a continue) and the gauge is told.
+  void ClearPendingDamage();
+  // What a continue resets on every board (damage, combo, shake, held keys)
+  // before the match reloads the blocks and closes the result.
+  void ResumeAfterGameOver();
+  // The well's top-left for the rule sets that share the 400 x 822 well art,
+  // from the board's offsets and layout.
+  void SharedWellOrigin(int* x, int* y) const;
 
   // Calls into the match. Each is safe without a match (tests run engines
   // alone): it then does nothing or answers a neutral value.
@@ -86,7 +175,15 @@ class CPuzzleProcess {
   // Versus defaults for the computer board; the match sets the chosen
   // difficulty afterwards, which overrides them.
   void RulesSetVersusAi();
-  int RulesGameMode();
+  int RulesGameMode() const;
+  bool RulesVersusMode() const { return RulesGameMode() == kGameModeVersus; }
+  // The stage chosen for this match (1-based), as the menus set it.
+  int RulesSelectedStage() const;
+  // Frames of this match so far.
+  int RulesGameTimer() const;
+  // Where the match display puts this board's well; false when the rule
+  // set has no fixed well.
+  bool RulesWellRect(float* x, float* y, float* scale) const;
   void RulesResetTimer();
   bool RulesWindowOpen();
   int RulesWindowState();
@@ -116,10 +213,10 @@ class CPuzzleProcess {
   void RulesMakeStage(int stageNo, int missionKind, int missionA);
   // A mission target that grows during play.
   void RulesSetMissionTarget(int slot, int missionA);
-  // An attack arrives on board `kind` (message 9): `amount` more pending
+  // An attack arrives on board `kind` (kPuzzleAttack): `amount` more pending
   // damage, or that much less when it is the board's own attack (`from` ==
   // `kind`) used as a shield; bounded both ways. Reports the change to the
-  // match (message 10).
+  // match (kMatchDamage).
   void ReceiveAttack(int kind, int amount, int from);
 };
 
@@ -130,3 +227,6 @@ constexpr int kMaxPendingDamage = 999;
 // when every slot is busy.
 int AddEngineEffect(int (*table)[kEffectFields], int kind, int x, int y, int v1, int v2, int v3,
                     int v4);
+// The first row of a rows x cols grid holding a block (a code of 1 or
+// more), or `rows` when the grid is empty.
+int FirstFilledRow(const int32_t* cells, int rows, int cols);

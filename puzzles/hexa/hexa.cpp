@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/match_globals.h"
+#include "match/match_globals.h"  // the item counts
 #include "util/frame_values.h"
 #include "util/util.h"
 
@@ -20,7 +20,7 @@ constexpr int kLastRow = kHexaRows - 1;
 constexpr int kShakeFrames = 20;
 constexpr int kCrackFrames = 24;
 constexpr int kReinforceFrames = 40;
-constexpr int kRepeatHold = 14;   // a held move repeats once the counter passes this
+constexpr int kRepeatDelay = 15;  // frames a held move waits before repeating
 constexpr int kSwapShuffles = 100;
 constexpr int kComboCountSlots = 50;
 constexpr int kClearCountSlots = 20;
@@ -57,12 +57,6 @@ bool Inside(int r, int c) { return r >= 0 && r < kHexaRows && c >= 0 && c < kHex
 }  // namespace
 
 CHexa::CHexa() { puzzleType = kPuzzleHexa; }
-
-void CHexa::Free() {}
-// Window touches reach the match rules through the match itself.
-void CHexa::TouchIn(int, int, int) {}
-void CHexa::TouchOut(int, int, int) {}
-void CHexa::TouchMove(int, int, int) {}
 
 // ---------------------------------------------------------------------------
 // Set-up
@@ -272,18 +266,6 @@ int CHexa::SetMoveBlock(int command) {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CHexa::StepShake() {
-  if (shakeCnt < 1) return;
-  if (shakeCnt < kShakeFrames) {
-    shakeCnt++;
-    int f = g_Util ? g_Util->GetFrame(shakeCnt, 3, 1, true) : 1;
-    boardOffsetX = shakeBaseX + (int)(boardScale * 2 * (f - 1));
-    if (shakeCnt < kShakeFrames) return;
-  }
-  boardOffsetX = shakeBaseX;
-  shakeCnt = 0;
-}
-
 void CHexa::ProcessBoard() {
   for (int r = 0; r < kHexaRows; r++)
     for (int c = 0; c < kHexaCols; c++) {
@@ -304,20 +286,8 @@ void CHexa::SoftDrop() {
   }
 }
 
-void CHexa::AutoRepeat() {
-  const bool held[2] = {keyLeft, keyRight};
-  for (int dir = 0; dir < 2; dir++) {
-    if (!held[dir]) continue;
-    if (keyRepeat++ <= kRepeatHold) continue;
-    keyRepeat = kRepeatHold;
-    const int moved = SetMoveBlock(dir == 0 ? kHexaCmdLeft : kHexaCmdRight);
-    if (moved) PlayBoardSound(4);
-    Report(14, dir, moved, 0);
-  }
-}
-
 void CHexa::Process() {
-  StepShake();
+  StepShake(kShakeFrames);
   ProcessBoard();
   switch (engineState) {
     case kHexaClearPause:
@@ -334,7 +304,7 @@ void CHexa::Process() {
       ProcessMoveBlock();
       if (engineState == kHexaPlay) {
         GetBottomPos(moveX);
-        AutoRepeat();
+        RepeatHeldMoves(kRepeatDelay, kRepeatSoundMoved);
       }
       break;
     default:
@@ -579,26 +549,16 @@ void CHexa::FreeFallEffects() {
 // Attacks, transparent drops and chain blocks
 
 bool CHexa::SetAttack(bool landed) {
-  int& attack = values.attackPending();
-  int& damage = values.damagePending();
   if (!landed) {
-    if (damage >= 1 && attack >= 1) {
-      RulesEffect(11, 0, 0, boardIndex, attack, 0, 0);
-      attack = std::max(0, attack - damage);
-    }
+    OffsetAttack();
     return false;
   }
-  if (attack >= 1 && RulesVersusStage()) RulesEffect(11, 0, 0, boardIndex == 0 ? 1 : 0, attack, 0, 0);
-  attack = 0;
-  bool drop = false;
-  if (damage >= 1) {
-    dropAmount = damage;
-    damage = 0;
+  SendAttack();
+  const bool drop = TakeDamage();
+  if (drop) {
     engineState = kHexaAttack;
-    shakeCnt = 1;
     DemageCtrl();
     RulesDamageAction();
-    drop = true;
   }
   stateTimer = 0;
   return drop;
@@ -692,16 +652,7 @@ int CHexa::SetContinue() {
   FreeFallEffects();
   // Damage that was waiting would drop on the first landing and could end
   // the game again at once; the gauge is told it is gone.
-  const int oldDamage = values.damagePending();
-  values.damagePending() = 0;
-  dropAmount = 0;
-  if (oldDamage != 0) Report(10, boardIndex, oldDamage, 0);
-  values.combo() = 0;
-  shakeCnt = 0;
-  boardOffsetX = shakeBaseX;
-  keyDown = keyLeft = keyRight = false;
-  keyRepeat = 0;
-  RulesContinue();
+  ResumeAfterGameOver();
   // State first: a spawn that still fails leaves the board over, not in play.
   engineState = kHexaPlay;
   stateTimer = 0;
@@ -713,49 +664,27 @@ int CHexa::SetContinue() {
 // ---------------------------------------------------------------------------
 // Messages and effects
 
-int CHexa::SendMess(int msg, int kind, int a, int b) {
-  switch (msg) {
-    case 0:
-      if (kind == kHexaCmdMagic) {
-        if (engineState != kHexaGameOver && engineState != kHexaMissionMet) SetMoveBlock(kind);
-        return 0;
-      }
-      // Outside play the piece has landed: a move or a drop would act on a
-      // piece that is no longer there (and hand out drop points).
-      if (engineState != kHexaPlay) return 0;
-      switch (kind) {
-        case kHexaCmdLeft:
-        case kHexaCmdRight:
-          keyRepeat = 0;
-          SetMoveBlock(kind);
-          break;
-        case kHexaCmdHardDrop:
-        case kHexaCmdCycle:
-          SetMoveBlock(kind);
-          break;
-        default:
-          break;
-      }
-      return 0;
-    case 9:
-      ReceiveAttack(kind, a, b);
-      return 0;
-    case 11:
-      MakeChainBlock(a, b);
-      return 0;
-    case 15:
-      SetContinue();
-      return 0;
-    case 18:
-      SetScreenInfo();
-      return 0;
-    default:
-      return 0;
+void CHexa::OnAction(int kind) {
+  if (kind == kHexaCmdMagic) {
+    if (engineState != kHexaGameOver && engineState != kHexaMissionMet) SetMoveBlock(kind);
+    return;
   }
-}
-
-int CHexa::CreateEffect(int kind, int a, int b, int c, int d, int e, int f) {
-  return AddEngineEffect(effect, kind, a, b, c, d, e, f);
+  // Outside play the piece has landed: a move or a drop would act on a
+  // piece that is no longer there (and hand out drop points).
+  if (engineState != kHexaPlay) return;
+  switch (kind) {
+    case kHexaCmdLeft:
+    case kHexaCmdRight:
+      keyRepeat = 0;
+      SetMoveBlock(kind);
+      break;
+    case kHexaCmdHardDrop:
+    case kHexaCmdCycle:
+      SetMoveBlock(kind);
+      break;
+    default:
+      break;
+  }
 }
 
 int CHexa::ProcessStepEffects() {
@@ -788,28 +717,7 @@ int CHexa::ProcessStepEffects() {
 
 void CHexa::ProcessEffect() {
   effectActive = ProcessStepEffects() > 0;
-  StepEndSweep();
-}
-
-// Runs from ProcessEffect because that is the step the match keeps calling
-// while its windows are open and the piece no longer moves.
-void CHexa::StepEndSweep() {
-  if (!RulesEndState()) {
-    endTimer = 0;
-    endSweepDone = false;
-    return;
-  }
-  if (endSweepDone) return;
-  endTimer++;
-  int top = kHexaRows;
-  for (int r = 0; r < kHexaRows && top == kHexaRows; r++)
-    for (int c = 0; c < kHexaCols; c++)
-      if (board[r][c] >= 1) {
-        top = r;
-        break;
-      }
-  if (EndSweepRow() <= top) {
-    endSweepDone = true;
-    if (boardIndex == 0) RulesShowGameover();
-  }
+  // The end sweep runs here because this is the step the match keeps calling
+  // while its windows are open and the piece no longer moves.
+  StepEndSweep(kHexaRows, 4, [this] { return FirstFilledRow(&board[0][0], kHexaRows, kHexaCols); });
 }

@@ -87,20 +87,6 @@ void DrawNextQueue(int board, const int32_t (*queue)[kHexaPiece], float x, float
 
 }  // namespace
 
-void CHexa::WellOrigin(int* wx, int* wy) const {
-  const int x = boardOffsetX, y = boardOffsetY;
-  if (boardIndex == 0) {
-    *wx = x + 142;
-    *wy = y + (g_bLandsCape ? 120 : 110);
-  } else if (compactLayout && !g_bLandsCape) {
-    *wx = x + 154;
-    *wy = y + 142;
-  } else {
-    *wx = x + 152;
-    *wy = y + (g_bLandsCape ? 140 : 144);
-  }
-}
-
 // The seven columns fill the well from its left edge; the fourteen visible
 // rows end 4 units above its bottom, the row above them peeks in at the top.
 float CHexa::CellX(int col) const {

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/match_globals.h"
+#include "match/match_globals.h"  // the item counts
 #include "util/frame_values.h"
 #include "util/util.h"
 
@@ -59,12 +59,6 @@ bool IsColor(int code) { return code >= 1 && code <= kPuyoColors; }
 }  // namespace
 
 CPuyo::CPuyo() { puzzleType = kPuzzlePuyo; }
-
-void CPuyo::Free() {}
-// The match hands window touches to the match rules before the engine.
-void CPuyo::TouchIn(int, int, int) {}
-void CPuyo::TouchOut(int, int, int) {}
-void CPuyo::TouchMove(int, int, int) {}
 
 // ---------------------------------------------------------------------------
 // Pair layouts and landing
@@ -420,18 +414,6 @@ int CPuyo::SetMoveBlock(int command, int direction) {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CPuyo::StepShake() {
-  if (shakeCnt < 1) return;
-  if (shakeCnt < kShakeFrames) {
-    shakeCnt++;
-    int f = g_Util ? g_Util->GetFrame(shakeCnt, 3, 1, true) : 1;
-    boardOffsetX = shakeBaseX + (int)(boardScale * 2 * (f - 1));
-    if (shakeCnt < kShakeFrames) return;
-  }
-  boardOffsetX = shakeBaseX;
-  shakeCnt = 0;
-}
-
 void CPuyo::ProcessBoard2() {
   for (int r = 0; r < kPuyoRows; r++)
     for (int c = 0; c < kPuyoCols; c++) {
@@ -470,18 +452,6 @@ void CPuyo::SoftDrop() {
   }
 }
 
-void CPuyo::AutoRepeat() {
-  const bool held[2] = {keyLeft, keyRight};
-  for (int dir = 0; dir < 2; dir++) {
-    if (!held[dir]) continue;
-    int n = keyRepeat++;
-    if (n < kRepeatDelay) continue;
-    keyRepeat = kRepeatDelay - 1;
-    int moved = SetMoveBlock(dir == 0 ? kPuyoCmdLeft : kPuyoCmdRight);
-    Report(14, dir, moved, 0);
-  }
-}
-
 void CPuyo::Process() {
   if (dropPending && engineState == kPuyoPlay) {
     // The first pair's plan and piece count, held back from Init: the match
@@ -496,7 +466,7 @@ void CPuyo::Process() {
     }
   }
   if (quickTurn > 0) quickTurn--;
-  StepShake();
+  StepShake(kShakeFrames);
   ProcessBoard2();
   if (engineState == kPuyoPlay) {
     if (isComputer) ProcessAI();
@@ -505,7 +475,7 @@ void CPuyo::Process() {
       ProcessMoveBlock();
       if (engineState == kPuyoPlay) {
         GetBottomPos(moveX);
-        AutoRepeat();
+        RepeatHeldMoves(kRepeatDelay, kRepeatSilent);
       }
     }
   }
@@ -713,28 +683,17 @@ bool CPuyo::CheckRefill(bool animate) {
 // Attacks, transparent blocks and stage events
 
 bool CPuyo::SetAttack(bool send) {
-  int& attack = values.attackPending();
-  int& damage = values.damagePending();
   if (!send) {
-    if (damage >= 1 && attack >= 1) {
-      RulesEffect(11, 0, 0, boardIndex, attack, 0, 0);
-      attack = std::max(0, attack - damage);
-    }
+    OffsetAttack();
     return false;
   }
-  bool drop = false;
-  if (attack >= 1 && RulesVersusStage()) RulesEffect(11, 0, 0, boardIndex == 0 ? 1 : 0, attack, 0, 0);
-  if (damage >= 1) {
-    dropAmount = damage;
-    damage = 0;
+  SendAttack();
+  const bool drop = TakeDamage();
+  if (drop) {
     engineState = kPuyoDrop;
-    shakeCnt = 1;
     DemageCtrl();
     RulesDamageAction();
-    drop = true;
   }
-  attack = 0;
-  damage = 0;
   stateTimer = 0;
   return drop;
 }
@@ -825,16 +784,7 @@ int CPuyo::SetContinue() {
   memset(squashTimer, 0, sizeof(squashTimer));
   // Blocks that were waiting would fall on the first landing and could end
   // the game again at once; the gauge is told they are gone.
-  const int oldDamage = values.damagePending();
-  values.damagePending() = 0;
-  dropAmount = 0;
-  if (oldDamage != 0) Report(10, boardIndex, oldDamage, 0);
-  values.combo() = 0;
-  shakeCnt = 0;
-  boardOffsetX = shakeBaseX;
-  keyDown = keyLeft = keyRight = false;
-  keyRepeat = 0;
-  RulesContinue();
+  ResumeAfterGameOver();
   StartPair();
   RulesResetTimer();
   return 1;
@@ -843,52 +793,30 @@ int CPuyo::SetContinue() {
 // ---------------------------------------------------------------------------
 // Messages and effects
 
-int CPuyo::SendMess(int msg, int kind, int a, int b) {
-  switch (msg) {
-    case 0:
-      switch (kind) {
-        case kPuyoCmdLeft:
-        case kPuyoCmdRight:
-          keyRepeat = 0;
-          SetMoveBlock(kind);
-          break;
-        case kPuyoCmdHardDrop:
-        case kPuyoCmdTurn:
-          SetMoveBlock(kind);
-          break;
-        case kPuyoCmdItem:
-          // Refused once the board is over or won: the item would wait for a
-          // pair that never comes.
-          if (g_PuyoItemCnt > 0 && !bigPending && engineState != kPuyoGameOver &&
-              engineState != kPuyoMissionMet) {
-            bigPending = true;
-            g_PuyoItemCnt--;
-            RulesSaveItems();
-          }
-          break;
-        default:
-          break;
+void CPuyo::OnAction(int kind) {
+  switch (kind) {
+    case kPuyoCmdLeft:
+    case kPuyoCmdRight:
+      keyRepeat = 0;
+      SetMoveBlock(kind);
+      break;
+    case kPuyoCmdHardDrop:
+    case kPuyoCmdTurn:
+      SetMoveBlock(kind);
+      break;
+    case kPuyoCmdItem:
+      // Refused once the board is over or won: the item would wait for a
+      // pair that never comes.
+      if (g_PuyoItemCnt > 0 && !bigPending && engineState != kPuyoGameOver &&
+          engineState != kPuyoMissionMet) {
+        bigPending = true;
+        g_PuyoItemCnt--;
+        RulesSaveItems();
       }
-      return 0;
-    case 9:
-      ReceiveAttack(boardIndex, a, b);
-      return 0;
-    case 11:
-      MakeChainBlock(a, b);
-      return 0;
-    case 15:
-      SetContinue();
-      return 0;
-    case 18:
-      SetScreenInfo();
-      return 0;
+      break;
     default:
-      return 0;
+      break;
   }
-}
-
-int CPuyo::CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4) {
-  return AddEngineEffect(effect, kind, column, row, v1, v2, v3, v4);
 }
 
 void CPuyo::ProcessEffect() {
@@ -926,30 +854,8 @@ void CPuyo::ProcessEffect() {
     }
   }
   effectActive = active;
-  StepEndSweep();
-}
-
-// Runs from ProcessEffect because that is the step the match keeps calling
-// while its windows are open and the pair no longer moves.
-void CPuyo::StepEndSweep() {
-  if (!RulesEndState()) {
-    endTimer = 0;
-    endSweepDone = false;
-    return;
-  }
-  if (endSweepDone) return;
-  endTimer++;
-  int top = kPuyoRows;
-  for (int r = 0; r < kPuyoRows && top == kPuyoRows; r++)
-    for (int c = 0; c < kPuyoCols; c++)
-      if (board[r][c] >= 1) {
-        top = r;
-        break;
-      }
-  // The game-over window gets its buttons once the sweep has passed the
-  // stack; without this call the player would be left with no way out.
-  if (EndSweepRow() <= top) {
-    endSweepDone = true;
-    if (boardIndex == 0) RulesShowGameover();
-  }
+  // The end sweep runs here because this is the step the match keeps calling
+  // while its windows are open and the pair no longer moves. The game-over
+  // window gets its buttons once the sweep has passed the stack.
+  StepEndSweep(kPuyoRows, 4, [this] { return FirstFilledRow(&board[0][0], kPuyoRows, kPuyoCols); });
 }

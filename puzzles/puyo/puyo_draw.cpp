@@ -87,20 +87,6 @@ void DrawQueue(int board, const int next[2][2], bool big, float x, float y, floa
 
 }  // namespace
 
-void CPuyo::WellOrigin(int* wx, int* wy) const {
-  const int x = boardOffsetX, y = boardOffsetY;
-  if (boardIndex == 0) {
-    *wx = x + 142;
-    *wy = y + (g_bLandsCape ? 120 : 110);
-  } else if (compactLayout && !g_bLandsCape) {
-    *wx = x + 154;
-    *wy = y + 142;
-  } else {
-    *wx = x + 152;
-    *wy = y + (g_bLandsCape ? 140 : 144);
-  }
-}
-
 // The 396 x 798 cells sit in the 400 x 822 well 2 units in from its left and
 // bottom edges; the 22 units above them show the bottom of hidden row 1, so a
 // new pair peeks in before it falls into view.

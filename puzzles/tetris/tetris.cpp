@@ -121,11 +121,6 @@ bool Occupied(const int32_t grid[kTetrisRows][kTetrisCols], int r, int c) {
 
 CTetris::CTetris() { puzzleType = kPuzzleTetris; }
 
-void CTetris::Free() {}
-void CTetris::TouchIn(int, int, int) {}
-void CTetris::TouchOut(int, int, int) {}
-void CTetris::TouchMove(int, int, int) {}
-
 // ---------------------------------------------------------------------------
 // Set-up
 
@@ -409,18 +404,6 @@ int CTetris::SetRotateBlock(int state, int direction) {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CTetris::StepShake() {
-  if (shakeCnt < 1) return;
-  if (shakeCnt < kShakeFrames) {
-    shakeCnt++;
-    int f = g_Util ? g_Util->GetFrame(shakeCnt, 3, 1, true) : 1;
-    boardOffsetX = shakeBaseX + (int)(boardScale * 2 * (f - 1));
-    if (shakeCnt < kShakeFrames) return;
-  }
-  boardOffsetX = shakeBaseX;
-  shakeCnt = 0;
-}
-
 void CTetris::ProcessBoard() {
   for (int r = kSpawnY; r < kTetrisRows; r++)
     for (int c = 0; c < kTetrisCols; c++) {
@@ -454,21 +437,8 @@ void CTetris::SoftDrop() {
   }
 }
 
-void CTetris::AutoRepeat() {
-  const bool held[2] = {keyLeft, keyRight};
-  for (int dir = 0; dir < 2; dir++) {
-    if (!held[dir]) continue;
-    int n = keyRepeat++;
-    if (n < kRepeatDelay) continue;
-    PlayBoardSound(4);
-    keyRepeat = kRepeatDelay - 1;
-    int moved = SetMoveBlock(dir == 0 ? kCmdLeft : kCmdRight);
-    Report(14, dir, moved, 0);
-  }
-}
-
 void CTetris::Process() {
-  StepShake();
+  StepShake(kShakeFrames);
   switch (engineState) {
     case kTetrisRise:
       ProcessRise();
@@ -494,7 +464,7 @@ void CTetris::Process() {
       ProcessMoveBlock();
       if (engineState == kTetrisPlay) {
         GetBottomPos(moveX);
-        AutoRepeat();
+        RepeatHeldMoves(kRepeatDelay, kRepeatSoundAlways);
       }
       break;
     default:
@@ -636,26 +606,16 @@ void CTetris::MakeRefillMove() {
 // Attacks, garbage and stage events
 
 bool CTetris::SetAttack(bool send) {
-  int& attack = values.attackPending();
-  int& damage = values.damagePending();
   if (!send) {
-    if (damage >= 1 && attack >= 1) {
-      RulesEffect(11, 0, 0, boardIndex, attack, 0, 0);
-      attack = std::max(0, attack - damage);
-    }
+    OffsetAttack();
     return false;
   }
-  bool rise = false;
-  if (attack >= 1 && RulesVersusStage()) RulesEffect(11, 0, 0, boardIndex == 0 ? 1 : 0, attack, 0, 0);
-  if (damage >= 1) {
-    dropAmount = damage;
-    shakeCnt = 1;
+  SendAttack();
+  const bool rise = TakeDamage();
+  if (rise) {
     engineState = kTetrisRise;
     RulesDamageAction();
-    rise = true;
   }
-  attack = 0;
-  damage = 0;
   stateTimer = 0;
   return rise;
 }
@@ -786,16 +746,7 @@ int CTetris::SetContinue() {
   ClearSpawnArea();
   // Garbage that was waiting would rise on the first lock and could end the
   // game again at once; the gauge is told it is gone.
-  int oldDamage = values.damagePending();
-  values.damagePending() = 0;
-  dropAmount = 0;
-  if (oldDamage != 0) Report(10, boardIndex, oldDamage, 0);
-  values.combo() = 0;
-  shakeCnt = 0;
-  boardOffsetX = shakeBaseX;
-  keyDown = keyLeft = keyRight = false;
-  keyRepeat = 0;
-  RulesContinue();
+  ResumeAfterGameOver();
   // State first: a spawn that still fails leaves the board over, not in play.
   engineState = kTetrisPlay;
   stateTimer = 0;
@@ -807,46 +758,22 @@ int CTetris::SetContinue() {
 // ---------------------------------------------------------------------------
 // Messages and effects
 
-int CTetris::SendMess(int msg, int kind, int a, int b) {
-  switch (msg) {
-    case 0:
-      switch (kind) {
-        case 0:
-        case 1:
-          keyRepeat = 0;
-          SetMoveBlock(kind == 0 ? kCmdLeft : kCmdRight);
-          break;
-        case 2:
-          SetMoveBlock(kCmdHardDrop);
-          break;
-        case 4:
-        case 5:
-        case 8:
-          SetMoveBlock(kind);
-          break;
-        default:
-          break;
-      }
-      return 0;
-    case 9:
-      ReceiveAttack(kind, a, b);
-      return 0;
-    case 11:
-      MakeChainBlock(a, b);
-      return 0;
-    case 15:
-      SetContinue();
-      return 0;
-    case 18:
-      SetScreenInfo();
-      return 0;
+void CTetris::OnAction(int kind) {
+  switch (kind) {
+    case kCmdLeft:
+    case kCmdRight:
+      keyRepeat = 0;
+      SetMoveBlock(kind);
+      break;
+    case kCmdHardDrop:
+    case kCmdRotateCw:
+    case kCmdRotateCcw:
+    case kCmdHold:
+      SetMoveBlock(kind);
+      break;
     default:
-      return 0;
+      break;
   }
-}
-
-int CTetris::CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4) {
-  return AddEngineEffect(effect, kind, column, row, v1, v2, v3, v4);
 }
 
 void CTetris::ProcessEffect() {
@@ -863,28 +790,7 @@ void CTetris::ProcessEffect() {
     }
   }
   clearEffectActive = active;
-  StepEndSweep();
-}
-
-// Runs from ProcessEffect because that is the step the match keeps calling
-// while its windows are open and the piece no longer moves.
-void CTetris::StepEndSweep() {
-  if (!RulesEndState()) {
-    endTimer = 0;
-    endSweepDone = false;
-    return;
-  }
-  if (endSweepDone) return;
-  endTimer++;
-  int top = kTetrisRows;
-  for (int r = 0; r < kTetrisRows && top == kTetrisRows; r++)
-    for (int c = 0; c < kTetrisCols; c++)
-      if (board[r][c] >= 1) {
-        top = r;
-        break;
-      }
-  if (EndSweepRow() <= top) {
-    endSweepDone = true;
-    if (boardIndex == 0) RulesShowGameover();
-  }
+  // The end sweep runs here because this is the step the match keeps calling
+  // while its windows are open and the piece no longer moves.
+  StepEndSweep(kTetrisRows, 4, [this] { return FirstFilledRow(&board[0][0], kTetrisRows, kTetrisCols); });
 }

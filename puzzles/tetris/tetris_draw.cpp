@@ -103,20 +103,6 @@ float PieceCentreY(float y, float scale) { return y + kCell * scale; }
 
 }  // namespace
 
-void CTetris::WellOrigin(int* wx, int* wy) const {
-  const int x = boardOffsetX, y = boardOffsetY;
-  if (boardIndex == 0) {
-    *wx = x + 142;
-    *wy = y + (g_bLandsCape ? 120 : 110);
-  } else if (compactLayout && !g_bLandsCape) {
-    *wx = x + 154;
-    *wy = y + 142;
-  } else {
-    *wx = x + 152;
-    *wy = y + (g_bLandsCape ? 140 : 144);
-  }
-}
-
 // Cells sit in the well as on the full-size portrait board: 2 units in from
 // its left edge, the 20 visible rows ending 2 units above its bottom edge.
 // Taking the offsets from the well keeps the smaller boards on their frame
