@@ -10,6 +10,7 @@
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "match/puzzle_data_ctrl.h"
+#include "media/graphics.h"
 #include "media/sound.h"
 #include "save/file_manager.h"
 #include "util/frame_values.h"
@@ -123,6 +124,42 @@ void CPuzzleProcess::ResumeAfterGameOver() {
   keyDown = keyLeft = keyRight = false;
   keyRepeat = 0;
   RulesContinue();
+}
+
+const BoardPlace& CPuzzleProcess::PickPlace(const BoardPlaces& p) const {
+  if (g_bLandsCape) return boardIndex == 0 ? p.landscapeUser : p.landscapeComputer;
+  if (boardIndex == 0) return p.portraitUser;
+  return compactLayout ? p.portraitCompact : p.portraitComputer;
+}
+
+void CPuzzleProcess::PlaceBoard(const BoardPlace& place) {
+  boardScale = place.scale;
+  boardOffsetX = place.x;
+  boardOffsetY = place.y;
+  shakeBaseX = place.x;
+}
+
+void CPuzzleProcess::ClipSharedWell(int* x, int* y) const {
+  SharedWellOrigin(x, y);
+  if (g_Grp) g_Grp->SetClip(*x, *y, (int)(400 * boardScale), (int)(822 * boardScale));
+}
+
+float CPuzzleProcess::WellCellX(float inset, float pitch, int col) const {
+  int wx, wy;
+  SharedWellOrigin(&wx, &wy);
+  return wx + inset * boardScale + pitch * boardScale * col;
+}
+
+float CPuzzleProcess::WellCellY(float inset, float pitch, int rows) const {
+  int wx, wy;
+  SharedWellOrigin(&wx, &wy);
+  return wy + inset * boardScale + pitch * boardScale * rows;
+}
+
+void CPuzzleProcess::DrawHitFlash(int x, int y, int w, int h) const {
+  if (!g_Grp || shakeCnt < 1 || (compactLayout && !g_bLandsCape)) return;
+  const int alpha = g_Util ? g_Util->GetFrame(shakeCnt, 5, 1, true) * 10 : 0;
+  g_Grp->FillRectAlpha(x, y, w, h, 255, 255, 255, alpha);
 }
 
 void CPuzzleProcess::SharedWellOrigin(int* wx, int* wy) const {

@@ -4,6 +4,8 @@
 // that no engine reaches g_MainGameUICtrl or g_Proc itself. Engines add their
 // own state after these.
 #pragma once
+#include <cstring>
+
 #include "match/stage_data.h"
 
 constexpr int kEngineEffectSlots = 240;
@@ -63,6 +65,28 @@ enum RepeatSound {
   kRepeatSoundAlways = 1,
   kRepeatSoundMoved = 2,  // only a step actually taken
 };
+
+// A board's place on screen: its scale and a position (the board offsets,
+// or the well's top-left, as the rule set uses them).
+struct BoardPlace {
+  float scale;
+  int x, y;
+};
+// A rule set's places by orientation and role; the compact one is the small
+// board beside an 8x8 player in portrait.
+struct BoardPlaces {
+  BoardPlace landscapeUser, landscapeComputer, portraitUser, portraitComputer, portraitCompact;
+};
+// The places of the rule sets that share the 400 x 822 well art, so the
+// match draws one frame around each of them.
+constexpr BoardPlaces kWellBoardPlaces = {
+    {0.8f, 320, -94}, {0.48f, 862, -106}, {1.0f, 0, 0}, {0.35f, 412, 468}, {0.25f, 430, -34}};
+
+// Zeroes each of an engine's plain arrays and records in one go.
+template <typename... T>
+void ZeroFill(T&... parts) {
+  (std::memset(&parts, 0, sizeof parts), ...);
+}
 
 class CPuzzleProcess {
  public:
@@ -158,9 +182,23 @@ class CPuzzleProcess {
   // What a continue resets on every board (damage, combo, shake, held keys)
   // before the match reloads the blocks and closes the result.
   void ResumeAfterGameOver();
+  // This board's place in `places`: by orientation, player or computer, and
+  // the compact layout.
+  const BoardPlace& PickPlace(const BoardPlaces& places) const;
+  // Scale and offsets from `place`; the shake rests there.
+  void PlaceBoard(const BoardPlace& place);
   // The well's top-left for the rule sets that share the 400 x 822 well art,
   // from the board's offsets and layout.
   void SharedWellOrigin(int* x, int* y) const;
+  // Clips drawing to that well and gives its top-left.
+  void ClipSharedWell(int* x, int* y) const;
+  // A cell's screen corner in that well: `inset` units in from the well's
+  // edge, `pitch` units a cell, `col` columns over / `rows` rows down.
+  float WellCellX(float inset, float pitch, int col) const;
+  float WellCellY(float inset, float pitch, int rows) const;
+  // The white flash over a hit board while it shakes (not on the compact
+  // board, too small to see it).
+  void DrawHitFlash(int x, int y, int w, int h) const;
 
   // Calls into the match. Each is safe without a match (tests run engines
   // alone): it then does nothing or answers a neutral value.

@@ -100,15 +100,8 @@ constexpr int kStoneColour = 10;  // colorCount index of stones
 // board sits right of the mission column in portrait and between the score
 // panel and the opponent in landscape; the computer's boards sit where the
 // other rule sets put theirs.
-struct Layout {
-  float scale;
-  int x, y;
-};
-constexpr Layout kPortraitUser = {0.8f, 166, 330};
-constexpr Layout kPortraitComputer = {0.24f, 552, 612};
-constexpr Layout kPortraitCompact = {0.2f, 566, 140};
-constexpr Layout kLandscapeUser = {0.72f, 448, 26};
-constexpr Layout kLandscapeComputer = {0.42f, 968, 40};
+constexpr BoardPlaces kPlaces = {
+    {0.72f, 448, 26}, {0.42f, 968, 40}, {0.8f, 166, 330}, {0.24f, 552, 612}, {0.2f, 566, 140}};
 
 // The offered pieces of the player's board: a band under the board in
 // portrait; in landscape a column left of the board, or a row in the bottom
@@ -179,14 +172,8 @@ void CEightEight::MakeNextBlock() {
 }
 
 void CEightEight::SetScreenInfo() {
-  Layout l;
-  if (boardIndex == 0) l = g_bLandsCape ? kLandscapeUser : kPortraitUser;
-  else if (g_bLandsCape) l = kLandscapeComputer;
-  else l = compactLayout ? kPortraitCompact : kPortraitComputer;
-  boardScale = l.scale;
-  boardOffsetX = l.x;
-  boardOffsetY = l.y;
-  shakeBaseX = l.x;
+  const BoardPlace& l = PickPlace(kPlaces);
+  PlaceBoard(l);
   const int side = static_cast<int>(kEightCols * Pitch());
   for (int s = 0; s < kEightSlots; ++s) {
     int* r = slotRect[s];
@@ -237,15 +224,8 @@ void CEightEight::Init() {
   MakeRandTable(1);
   randBag = 0;
   randPos = 0;
-  memset(effect, 0, sizeof(effect));
-  memset(board, 0, sizeof(board));
-  memset(armour, 0, sizeof(armour));
-  memset(stageMark, 0, sizeof(stageMark));
-  memset(cellState, 0, sizeof(cellState));
-  memset(cellTimer, 0, sizeof(cellTimer));
-  memset(fadeCode, 0, sizeof(fadeCode));
-  memset(crackTimer, 0, sizeof(crackTimer));
-  memset(reinforceTimer, 0, sizeof(reinforceTimer));
+  ZeroFill(effect, board, armour, stageMark, cellState, cellTimer, fadeCode, crackTimer,
+           reinforceTimer);
   MakeNextBlock();
   engineState = kEightWait;
   stateTimer = 0;

@@ -40,18 +40,6 @@ constexpr int EDGE_CHECKY[4] = {-1, 0, 1, 0};
 // Run directions: down, right, down-right, down-left (row step, column step).
 constexpr int kRunDir[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
-struct Layout {
-  float scale;
-  int x, y;
-};
-// The same places as the other well-framed rule sets, so the boards sit in
-// the frame the match draws around them.
-constexpr Layout kLandscapeUser = {0.8f, 320, -94};
-constexpr Layout kLandscapeComputer = {0.48f, 862, -106};
-constexpr Layout kPortraitUser = {1.0f, 0, 0};
-constexpr Layout kPortraitComputer = {0.35f, 412, 468};
-constexpr Layout kPortraitCompact = {0.25f, 430, -34};
-
 bool Inside(int r, int c) { return r >= 0 && r < kHexaRows && c >= 0 && c < kHexaCols; }
 
 }  // namespace
@@ -61,19 +49,7 @@ CHexa::CHexa() { puzzleType = kPuzzleHexa; }
 // ---------------------------------------------------------------------------
 // Set-up
 
-void CHexa::SetScreenInfo() {
-  Layout l;
-  if (g_bLandsCape)
-    l = boardIndex == 0 ? kLandscapeUser : kLandscapeComputer;
-  else if (boardIndex == 0)
-    l = kPortraitUser;
-  else
-    l = compactLayout ? kPortraitCompact : kPortraitComputer;
-  boardScale = l.scale;
-  boardOffsetX = l.x;
-  boardOffsetY = l.y;
-  shakeBaseX = l.x;
-}
+void CHexa::SetScreenInfo() { PlaceBoard(PickPlace(kWellBoardPlaces)); }
 
 void CHexa::NewColors(int32_t* piece) {
   for (int i = 0; i < kHexaPiece; i++) piece[i] = rand() % colorCount + 1;
@@ -115,18 +91,8 @@ void CHexa::Init() {
   keyLeft = keyRight = keyDown = false;
   keyRepeat = 0;
   dropAmount = 0;
-  memset(&values, 0, sizeof(values));
-  memset(board, 0, sizeof(board));
-  memset(durability, 0, sizeof(durability));
-  memset(clearMark, 0, sizeof(clearMark));
-  memset(settled, 0, sizeof(settled));
-  memset(crackTimer, 0, sizeof(crackTimer));
-  memset(reinforceTimer, 0, sizeof(reinforceTimer));
-  memset(fixedFlag, 0, sizeof(fixedFlag));
-  memset(stageBlock, 0, sizeof(stageBlock));
-  memset(targetFlag, 0, sizeof(targetFlag));
-  memset(effect, 0, sizeof(effect));
-  memset(clearKind, 0, sizeof(clearKind));
+  ZeroFill(values, board, durability, clearMark, settled, crackTimer, reinforceTimer, fixedFlag,
+           stageBlock, targetFlag, effect, clearKind);
   effectActive = false;
   endTimer = 0;
   endSweepDone = false;

@@ -39,17 +39,11 @@ constexpr int kColourBonus[kMagicColours + 1] = {0, 0, 3, 6, 12, 24};
 constexpr int EDGE_CHECKX[4] = {0, 1, 0, -1};
 constexpr int EDGE_CHECKY[4] = {-1, 0, 1, 0};
 
-struct Layout {
-  float scale;
-  int wellX, wellY;  // top left of the 403 x 855 well at that scale
-};
 // The well's top left sits 138 x 129 board units from the board origin.
 constexpr int kWellLeft = 138, kWellTop = 129;
-constexpr Layout kLandscapeUser = {0.8f, 461, 18};
-constexpr Layout kLandscapeComputer = {0.48f, 1014, 28};
-constexpr Layout kPortraitUser = {1.0f, kWellLeft, kWellTop};
-constexpr Layout kPortraitComputer = {0.35f, 562, 600};
-constexpr Layout kPortraitCompact = {0.26f, 582, 100};
+// Each place is the top left of the 403 x 855 well at that scale.
+constexpr BoardPlaces kPlaces = {
+    {0.8f, 461, 18}, {0.48f, 1014, 28}, {1.0f, kWellLeft, kWellTop}, {0.35f, 562, 600}, {0.26f, 582, 100}};
 
 bool InGrid(int r, int c) { return r >= 0 && r < kMagicRows && c >= 0 && c < kMagicCols; }
 bool IsColour(int code) { return code >= 1 && code <= kMagicColours; }
@@ -64,30 +58,18 @@ CMagicDrop::CMagicDrop() { puzzleType = kPuzzleMagicDrop; }
 int CMagicDrop::RandomColour() const { return rand() % kMagicColours + 1; }
 
 void CMagicDrop::SetScreenInfo() {
-  Layout l;
-  if (g_bLandsCape)
-    l = boardIndex == 0 ? kLandscapeUser : kLandscapeComputer;
-  else if (boardIndex == 0)
-    l = kPortraitUser;
-  else
-    l = compactLayout ? kPortraitCompact : kPortraitComputer;
+  const BoardPlace& l = PickPlace(kPlaces);
   boardScale = l.scale;
-  boardOffsetX = static_cast<int>(l.wellX - kWellLeft * l.scale);
-  boardOffsetY = static_cast<int>(l.wellY - kWellTop * l.scale);
+  boardOffsetX = static_cast<int>(l.x - kWellLeft * l.scale);
+  boardOffsetY = static_cast<int>(l.y - kWellTop * l.scale);
   shakeBaseX = boardOffsetX;
 }
 
 void CMagicDrop::WellOrigin(float* x, float* y) const {
   // From the table rather than the offsets, which are whole pixels.
-  Layout l;
-  if (g_bLandsCape)
-    l = boardIndex == 0 ? kLandscapeUser : kLandscapeComputer;
-  else if (boardIndex == 0)
-    l = kPortraitUser;
-  else
-    l = compactLayout ? kPortraitCompact : kPortraitComputer;
-  *x = l.wellX + static_cast<float>(boardOffsetX - shakeBaseX);
-  *y = static_cast<float>(l.wellY);
+  const BoardPlace& l = PickPlace(kPlaces);
+  *x = l.x + static_cast<float>(boardOffsetX - shakeBaseX);
+  *y = static_cast<float>(l.y);
 }
 
 float CMagicDrop::CellX(int col) const {

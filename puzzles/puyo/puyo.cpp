@@ -42,17 +42,6 @@ constexpr int kCells = kPuyoRows * kPuyoCols;
 constexpr int EDGE_CHECKX[4] = {0, 1, 0, -1};
 constexpr int EDGE_CHECKY[4] = {-1, 0, 1, 0};
 
-struct BoardLayout {
-  float scale;
-  int x, y;
-};
-// The same places as the other well rule sets, so the match draws one frame.
-constexpr BoardLayout kLandscapeUser = {0.8f, 320, -94};
-constexpr BoardLayout kLandscapeComputer = {0.48f, 862, -106};
-constexpr BoardLayout kPortraitUser = {1.0f, 0, 0};
-constexpr BoardLayout kPortraitComputer = {0.35f, 412, 468};
-constexpr BoardLayout kPortraitCompact = {0.25f, 430, -34};
-
 bool Inside(int r, int c) { return r >= 0 && r < kPuyoRows && c >= 0 && c < kPuyoCols; }
 bool IsColor(int code) { return code >= 1 && code <= kPuyoColors; }
 
@@ -177,19 +166,7 @@ bool CPuyo::SpawnBlocked() const {
 // ---------------------------------------------------------------------------
 // Set-up
 
-void CPuyo::SetScreenInfo() {
-  BoardLayout l;
-  if (g_bLandsCape)
-    l = boardIndex == 0 ? kLandscapeUser : kLandscapeComputer;
-  else if (boardIndex == 0)
-    l = kPortraitUser;
-  else
-    l = compactLayout ? kPortraitCompact : kPortraitComputer;
-  boardScale = l.scale;
-  boardOffsetX = l.x;
-  boardOffsetY = l.y;
-  shakeBaseX = l.x;
-}
+void CPuyo::SetScreenInfo() { PlaceBoard(PickPlace(kWellBoardPlaces)); }
 
 void CPuyo::PlaceStageCells() {
   const _STAGEDATA* st = RulesStage();
@@ -221,18 +198,8 @@ void CPuyo::Init() {
   keyLeft = keyRight = keyDown = false;
   keyRepeat = 0;
   dropAmount = 0;
-  memset(&values, 0, sizeof(values));
-  memset(board, 0, sizeof(board));
-  memset(durability, 0, sizeof(durability));
-  memset(clearMark, 0, sizeof(clearMark));
-  memset(squashTimer, 0, sizeof(squashTimer));
-  memset(crackTimer, 0, sizeof(crackTimer));
-  memset(reinforceTimer, 0, sizeof(reinforceTimer));
-  memset(fixedFlag, 0, sizeof(fixedFlag));
-  memset(stageBlock, 0, sizeof(stageBlock));
-  memset(targetFlag, 0, sizeof(targetFlag));
-  memset(effect, 0, sizeof(effect));
-  memset(clearTally, 0, sizeof(clearTally));
+  ZeroFill(values, board, durability, clearMark, squashTimer, crackTimer, reinforceTimer, fixedFlag,
+           stageBlock, targetFlag, effect, clearTally);
   bigPending = false;
   stateTimer = 0;
   fallTimer = 0;

@@ -103,16 +103,6 @@ constexpr int kComboBonusMax = 1000;
 constexpr int kComboCountSlots = 50;
 constexpr int kSpinLastLock = 16;    // spinCount[16]: the last lock cleared rows
 
-struct Layout {
-  float scale;
-  int x, y;
-};
-constexpr Layout kLandscapeUser = {0.8f, 320, -94};
-constexpr Layout kLandscapeComputer = {0.48f, 862, -106};
-constexpr Layout kPortraitUser = {1.0f, 0, 0};
-constexpr Layout kPortraitComputer = {0.35f, 412, 468};
-constexpr Layout kPortraitCompact = {0.25f, 430, -34};
-
 bool Occupied(const int32_t grid[kTetrisRows][kTetrisCols], int r, int c) {
   return r >= 0 && r < kTetrisRows && c >= 0 && c < kTetrisCols && grid[r][c] >= 1;
 }
@@ -150,19 +140,7 @@ void CTetris::GetNextBlock(int index) {
   }
 }
 
-void CTetris::SetScreenInfo() {
-  Layout l;
-  if (g_bLandsCape)
-    l = boardIndex == 0 ? kLandscapeUser : kLandscapeComputer;
-  else if (boardIndex == 0)
-    l = kPortraitUser;
-  else
-    l = compactLayout ? kPortraitCompact : kPortraitComputer;
-  boardScale = l.scale;
-  boardOffsetX = l.x;
-  boardOffsetY = l.y;
-  shakeBaseX = l.x;
-}
+void CTetris::SetScreenInfo() { PlaceBoard(PickPlace(kWellBoardPlaces)); }
 
 void CTetris::PlaceStageCells() {
   const _STAGEDATA* st = RulesStage();
@@ -193,14 +171,7 @@ void CTetris::Init() {
   keyLeft = keyRight = keyDown = false;
   keyRepeat = 0;
   dropAmount = 0;
-  memset(&values, 0, sizeof(values));
-  memset(board, 0, sizeof(board));
-  memset(durability, 0, sizeof(durability));
-  memset(crackTimer, 0, sizeof(crackTimer));
-  memset(reinforceTimer, 0, sizeof(reinforceTimer));
-  memset(fixedFlag, 0, sizeof(fixedFlag));
-  memset(stageBlock, 0, sizeof(stageBlock));
-  memset(effect, 0, sizeof(effect));
+  ZeroFill(values, board, durability, crackTimer, reinforceTimer, fixedFlag, stageBlock, effect);
   holdBlock = 0;
   holdUsed = false;
   stateTimer = 0;
