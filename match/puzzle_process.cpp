@@ -109,6 +109,19 @@ bool CPuzzleProcess::TakeDamage() {
   return true;
 }
 
+bool CPuzzleProcess::SettleAttack(bool landed, int damageState) {
+  if (!landed) {
+    OffsetAttack();
+    return false;
+  }
+  SendAttack();
+  if (!TakeDamage()) return false;
+  engineState = damageState;
+  OnDamageTaken();
+  RulesDamageAction();
+  return true;
+}
+
 void CPuzzleProcess::ClearPendingDamage() {
   const int old = values.damagePending();
   values.damagePending() = 0;

@@ -115,6 +115,9 @@ class CPuzzleProcess {
   // One step of a held left (dir 0) or right (dir 1) move; answers whether
   // the piece moved.
   virtual int OnRepeatStep(int) { return 0; }
+  // The board has just taken damage into dropAmount (SettleAttack): the
+  // engine lays it on the board.
+  virtual void OnDamageTaken() {}
 
   int32_t dropAmount = 0;
   _GAMEVALUE values = {};
@@ -177,11 +180,26 @@ class CPuzzleProcess {
   // Takes the damage waiting into dropAmount and starts the shake; false
   // when none waits.
   bool TakeDamage();
+  // The attack step: after a clear (`landed` false) the attack only offsets
+  // the damage waiting; after a landing it goes out and the waiting damage
+  // is taken, the board entering `damageState` (OnDamageTaken lays it).
+  // Answers whether damage was taken.
+  bool SettleAttack(bool landed, int damageState);
   // Waiting damage is dropped (a continue) and the gauge is told.
   void ClearPendingDamage();
   // What a continue resets on every board (damage, combo, shake, held keys)
   // before the match reloads the blocks and closes the result.
   void ResumeAfterGameOver();
+  // A whole continue after the engine has cleared its board: the resets
+  // above, then `restart` (the engine back in play), then the match timer
+  // from 0. Answers 1, the continue taken.
+  template <typename Restart>
+  int ContinueBoard(Restart restart) {
+    ResumeAfterGameOver();
+    restart();
+    RulesResetTimer();
+    return 1;
+  }
   // This board's place in `places`: by orientation, player or computer, and
   // the compact layout.
   const BoardPlace& PickPlace(const BoardPlaces& places) const;

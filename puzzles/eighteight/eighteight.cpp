@@ -487,20 +487,7 @@ void CEightEight::Process() {
 // ---------------------------------------------------------------------------
 // Attacks and stage events
 
-bool CEightEight::SetAttack(bool send) {
-  if (!send) {
-    OffsetAttack();
-    return false;
-  }
-  SendAttack();
-  // Without damage waiting the board goes straight on.
-  if (!TakeDamage()) return false;
-  engineState = kEightAttack;
-  stateTimer = 0;
-  DemageCtrl();
-  RulesDamageAction();
-  return true;
-}
+bool CEightEight::SetAttack(bool send) { return SettleAttack(send, kEightAttack); }
 
 void CEightEight::DemageCtrl() {
   int occupied[kEightRows * kEightCols], empty[kEightRows * kEightCols];

@@ -114,6 +114,10 @@ class CEightEight : public CPuzzleProcess {
   int DestroyCheck();
   bool SetAttack(bool send);
   void DemageCtrl();
+  void OnDamageTaken() override {
+    stateTimer = 0;
+    DemageCtrl();
+  }
   void MakeChainBlock(int count, int amount);
   void TurnPieces();
   bool UseItem(int slot);

@@ -515,19 +515,8 @@ void CHexa::FreeFallEffects() {
 // Attacks, transparent drops and chain blocks
 
 bool CHexa::SetAttack(bool landed) {
-  if (!landed) {
-    OffsetAttack();
-    return false;
-  }
-  SendAttack();
-  const bool drop = TakeDamage();
-  if (drop) {
-    engineState = kHexaAttack;
-    DemageCtrl();
-    RulesDamageAction();
-  }
-  stateTimer = 0;
-  return drop;
+  if (landed) stateTimer = 0;
+  return SettleAttack(landed, kHexaAttack);
 }
 
 void CHexa::DemageCtrl() {
@@ -618,13 +607,12 @@ int CHexa::SetContinue() {
   FreeFallEffects();
   // Damage that was waiting would drop on the first landing and could end
   // the game again at once; the gauge is told it is gone.
-  ResumeAfterGameOver();
-  // State first: a spawn that still fails leaves the board over, not in play.
-  engineState = kHexaPlay;
-  stateTimer = 0;
-  MakeMoveBlock();
-  RulesResetTimer();
-  return 1;
+  return ContinueBoard([this] {
+    // Play first: a spawn that still fails leaves the board over again.
+    engineState = kHexaPlay;
+    stateTimer = 0;
+    MakeMoveBlock();
+  });
 }
 
 // ---------------------------------------------------------------------------

@@ -103,6 +103,7 @@ class CHexa : public CPuzzleProcess {
   bool SetRefill();
   bool SetAttack(bool landed);
   void DemageCtrl();
+  void OnDamageTaken() override { DemageCtrl(); }
   void MakeChainBlock(int count, int amount);
   int SetContinue();
   void SetGameOver();

@@ -800,12 +800,11 @@ int CMagicDrop::SetContinue() {
     pullCount = 0;
   }
   pushTimer = 0;
-  ResumeAfterGameOver();
-  engineState = kMagicPlay;
-  stateTimer = 0;
-  aiState = kAiReplan;
-  RulesResetTimer();
-  return 1;
+  return ContinueBoard([this] {
+    engineState = kMagicPlay;
+    stateTimer = 0;
+    aiState = kAiReplan;
+  });
 }
 
 // ---------------------------------------------------------------------------

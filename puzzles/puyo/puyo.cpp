@@ -650,19 +650,8 @@ bool CPuyo::CheckRefill(bool animate) {
 // Attacks, transparent blocks and stage events
 
 bool CPuyo::SetAttack(bool send) {
-  if (!send) {
-    OffsetAttack();
-    return false;
-  }
-  SendAttack();
-  const bool drop = TakeDamage();
-  if (drop) {
-    engineState = kPuyoDrop;
-    DemageCtrl();
-    RulesDamageAction();
-  }
-  stateTimer = 0;
-  return drop;
+  if (send) stateTimer = 0;
+  return SettleAttack(send, kPuyoDrop);
 }
 
 void CPuyo::DemageCtrl() {
@@ -751,10 +740,7 @@ int CPuyo::SetContinue() {
   memset(squashTimer, 0, sizeof(squashTimer));
   // Blocks that were waiting would fall on the first landing and could end
   // the game again at once; the gauge is told they are gone.
-  ResumeAfterGameOver();
-  StartPair();
-  RulesResetTimer();
-  return 1;
+  return ContinueBoard([this] { StartPair(); });
 }
 
 // ---------------------------------------------------------------------------

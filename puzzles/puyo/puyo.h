@@ -124,6 +124,7 @@ class CPuyo : public CPuzzleProcess {
   bool CheckRefill(bool animate = true);
   bool SetAttack(bool send);
   void DemageCtrl();
+  void OnDamageTaken() override { DemageCtrl(); }
   void MakeChainBlock(int count, int amount);
   int SetContinue();
   void SetGameOver();

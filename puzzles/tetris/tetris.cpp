@@ -577,18 +577,9 @@ void CTetris::MakeRefillMove() {
 // Attacks, garbage and stage events
 
 bool CTetris::SetAttack(bool send) {
-  if (!send) {
-    OffsetAttack();
-    return false;
-  }
-  SendAttack();
-  const bool rise = TakeDamage();
-  if (rise) {
-    engineState = kTetrisRise;
-    RulesDamageAction();
-  }
-  stateTimer = 0;
-  return rise;
+  if (send) stateTimer = 0;
+  // Damage waits in dropAmount; ProcessRise raises it on the next frame.
+  return SettleAttack(send, kTetrisRise);
 }
 
 void CTetris::ProcessRise() {
@@ -717,13 +708,12 @@ int CTetris::SetContinue() {
   ClearSpawnArea();
   // Garbage that was waiting would rise on the first lock and could end the
   // game again at once; the gauge is told it is gone.
-  ResumeAfterGameOver();
-  // State first: a spawn that still fails leaves the board over, not in play.
-  engineState = kTetrisPlay;
-  stateTimer = 0;
-  MakeMoveBlock();
-  RulesResetTimer();
-  return 1;
+  return ContinueBoard([this] {
+    // State first: a spawn that still fails leaves the board over, not in play.
+    engineState = kTetrisPlay;
+    stateTimer = 0;
+    MakeMoveBlock();
+  });
 }
 
 // ---------------------------------------------------------------------------
