@@ -4,6 +4,7 @@
 #include "match/puzzle_process.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/process.h"
@@ -107,6 +108,12 @@ bool CPuzzleProcess::TakeDamage() {
   damage = 0;
   shakeCnt = 1;
   return true;
+}
+
+void CPuzzleProcess::EndBoard(int overState) {
+  engineState = overState;
+  keyDown = false;
+  RulesGameOver();
 }
 
 bool CPuzzleProcess::SettleAttack(bool landed, int damageState) {
@@ -277,6 +284,14 @@ int AddEngineEffect(int (*table)[kEffectFields], int kind, int x, int y, int v1,
     return i;
   }
   return -1;
+}
+
+void SwapShuffle(int* list, int n, int swaps) {
+  for (int i = 0; i < swaps; i++) {
+    const int a = rand() % n;
+    const int b = rand() % n;
+    std::swap(list[a], list[b]);
+  }
 }
 
 int FirstFilledRow(const int32_t* cells, int rows, int cols) {

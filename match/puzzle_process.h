@@ -169,6 +169,18 @@ class CPuzzleProcess {
       if (boardIndex == 0) RulesShowGameover();
     }
   }
+  // A continue's first sweep: every block that is neither a stage block nor
+  // durable goes, with a clear effect of kind `fx`; `clear(r, c)` empties it.
+  template <int R, int C, typename Clear>
+  void ClearLooseBlocks(const int32_t (&board)[R][C], const uint8_t (&stage)[R][C],
+                        const int32_t (&durable)[R][C], int fx, Clear clear) {
+    for (int r = 0; r < R; r++)
+      for (int c = 0; c < C; c++) {
+        if (board[r][c] < 1 || stage[r][c] || durable[r][c] > 0) continue;
+        CreateEffect(fx, c, r, board[r][c], 0, 0, 0);
+        clear(r, c);
+      }
+  }
   // A new effect in the engine's table; its slot, or -1 when all are busy.
   int CreateEffect(int kind, int x, int y, int v1, int v2, int v3, int v4);
   // The board's own attack offsets the damage waiting for it: shown on this
@@ -180,6 +192,8 @@ class CPuzzleProcess {
   // Takes the damage waiting into dropAmount and starts the shake; false
   // when none waits.
   bool TakeDamage();
+  // The board is over: held soft drop released, the match told.
+  void EndBoard(int overState);
   // The attack step: after a clear (`landed` false) the attack only offsets
   // the damage waiting; after a landing it goes out and the waiting damage
   // is taken, the board entering `damageState` (OnDamageTaken lays it).
@@ -283,6 +297,10 @@ constexpr int kMaxPendingDamage = 999;
 // when every slot is busy.
 int AddEngineEffect(int (*table)[kEffectFields], int kind, int x, int y, int v1, int v2, int v3,
                     int v4);
+// Mixes `list` by `swaps` swaps of two entries drawn with rand(), first
+// one then the other (the order the seeded runs depend on). n must be 1 or
+// more.
+void SwapShuffle(int* list, int n, int swaps);
 // The first row of a rows x cols grid holding a block (a code of 1 or
 // more), or `rows` when the grid is empty.
 int FirstFilledRow(const int32_t* cells, int rows, int cols);

@@ -115,11 +115,7 @@ int ColourIndex(int code) { return code == kEightStone ? kStoneColour : (code - 
 void Shuffle(int* list, int n) {
   // A list of one or none has nothing to swap (and rand() % 0 would trap).
   if (n < 2) return;
-  for (int i = 0; i < kSwapShuffles; ++i) {
-    int a = rand() % n;
-    int b = rand() % n;
-    std::swap(list[a], list[b]);
-  }
+  SwapShuffle(list, n, kSwapShuffles);
 }
 
 }  // namespace

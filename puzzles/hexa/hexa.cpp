@@ -524,11 +524,7 @@ void CHexa::DemageCtrl() {
   const int rows = amount / kHexaCols, singles = amount % kHexaCols;
   int perm[kHexaCols];
   for (int i = 0; i < kHexaCols; i++) perm[i] = i;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % kHexaCols;
-    int b = rand() % kHexaCols;
-    std::swap(perm[a], perm[b]);
-  }
+  SwapShuffle(perm, kHexaCols, kSwapShuffles);
   memcpy(settled, board, sizeof(settled));
   auto drop = [this](int c, int above) {
     const int top = GetBottomPosY(c);
@@ -554,11 +550,7 @@ void CHexa::MakeChainBlock(int count, int amount) {
       if (board[r][c] >= 1) cand[n++] = r * kHexaCols + c;
   // An empty board has nothing to harden (and nothing to draw from).
   if (n == 0) return;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % n;
-    int b = rand() % n;
-    std::swap(cand[a], cand[b]);
-  }
+  SwapShuffle(cand, n, kSwapShuffles);
   for (int i = 0; i < std::min(count, n); i++) {
     const int r = cand[i] / kHexaCols, c = cand[i] % kHexaCols;
     durability[r][c] = std::min(kMaxDurability, std::max(0, durability[r][c]) + amount);
@@ -570,22 +562,15 @@ void CHexa::MakeChainBlock(int count, int amount) {
 // Game over and continue
 
 void CHexa::SetGameOver() {
-  engineState = kHexaGameOver;
   stateTimer = 0;
-  keyDown = false;
-  RulesGameOver();
+  EndBoard(kHexaGameOver);
 }
 
 int CHexa::SetContinue() {
   // Only a board that is over can continue; anywhere else it would wipe the
   // player's stack in the middle of play.
   if (engineState != kHexaGameOver) return 0;
-  for (int r = 0; r < kHexaRows; r++)
-    for (int c = 0; c < kHexaCols; c++) {
-      if (board[r][c] < 1 || stageBlock[r][c] || durability[r][c] > 0) continue;
-      CreateEffect(kHexaFxClear, c, r, board[r][c], 0, 0, 0);
-      ClearCell(r, c);
-    }
+  ClearLooseBlocks(board, stageBlock, durability, kHexaFxClear, [this](int r, int c) { ClearCell(r, c); });
   // The durable blocks that stay are pulled down at once, and whatever still
   // stands in the spawn rows goes too, so the first new piece cannot end the
   // game again.

@@ -661,11 +661,7 @@ void CPuyo::DemageCtrl() {
   const int singles = d % kPuyoCols;
   int perm[kPuyoCols];
   for (int c = 0; c < kPuyoCols; c++) perm[c] = c;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % kPuyoCols;
-    int b = rand() % kPuyoCols;
-    std::swap(perm[a], perm[b]);
-  }
+  SwapShuffle(perm, kPuyoCols, kSwapShuffles);
   auto place = [this](int c, int i) {
     const int r = GetBottomPosY(c) - 1;
     if (r < 0) return;  // a column full to the top takes nothing
@@ -690,11 +686,7 @@ void CPuyo::MakeChainBlock(int count, int amount) {
     for (int c = 0; c < kPuyoCols; c++)
       if (board[r][c] >= 1) cand[n++] = r * kPuyoCols + c;
   if (n == 0) return;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % n;
-    int b = rand() % n;
-    std::swap(cand[a], cand[b]);
-  }
+  SwapShuffle(cand, n, kSwapShuffles);
   for (int i = 0; i < std::min(count, n); i++) {
     const int r = cand[i] / kPuyoCols, c = cand[i] % kPuyoCols;
     durability[r][c] += amount;
@@ -706,10 +698,8 @@ void CPuyo::MakeChainBlock(int count, int amount) {
 // Game over and continue
 
 void CPuyo::SetGameOver() {
-  engineState = kPuyoGameOver;
   stateTimer = 0;
-  keyDown = false;
-  RulesGameOver();
+  EndBoard(kPuyoGameOver);
 }
 
 void CPuyo::ClearSpawnArea() {
@@ -725,12 +715,7 @@ int CPuyo::SetContinue() {
   // Only a board that is over can continue; anywhere else it would wipe the
   // player's stack in the middle of play.
   if (engineState != kPuyoGameOver) return 0;
-  for (int r = 0; r < kPuyoRows; r++)
-    for (int c = 0; c < kPuyoCols; c++) {
-      if (board[r][c] < 1 || stageBlock[r][c] || durability[r][c] > 0) continue;
-      CreateEffect(kPuyoFxClear, c, r, board[r][c], 0, 0, 0);
-      ClearCell(r, c);
-    }
+  ClearLooseBlocks(board, stageBlock, durability, kPuyoFxClear, [this](int r, int c) { ClearCell(r, c); });
   // The durable blocks that stay would float; they come down at once, and
   // whatever still sits in the top rows goes, so the new pair cannot end the
   // game again on its first frame.

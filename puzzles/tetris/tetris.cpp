@@ -117,11 +117,7 @@ CTetris::CTetris() { puzzleType = kPuzzleTetris; }
 void CTetris::MakeRandTable(int bag) {
   if (bag < 0 || bag > 1) return;
   for (int i = 0; i < kTetrisTypes; i++) randTable[bag][i] = i + 1;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % kTetrisTypes;
-    int b = rand() % kTetrisTypes;
-    std::swap(randTable[bag][a], randTable[bag][b]);
-  }
+  SwapShuffle(randTable[bag], kTetrisTypes, kSwapShuffles);
 }
 
 void CTetris::GetNextBlock(int index) {
@@ -655,11 +651,7 @@ void CTetris::MakeChainBlock(int count, int amount) {
     }
   }
   if (n == 0) return;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % n;
-    int b = rand() % n;
-    std::swap(cand[a], cand[b]);
-  }
+  SwapShuffle(cand, n, kSwapShuffles);
   for (int i = 0; i < std::min(count, n); i++) {
     int r = cand[i] / kTetrisCols, c = cand[i] % kTetrisCols;
     if (amount > 0) durability[r][c] += amount;
@@ -673,10 +665,8 @@ void CTetris::MakeChainBlock(int count, int amount) {
 // Game over and continue
 
 void CTetris::SetGameOver() {
-  engineState = kTetrisGameOver;
   stateTimer = 0;
-  keyDown = false;
-  RulesGameOver();
+  EndBoard(kTetrisGameOver);
 }
 
 void CTetris::ClearSpawnArea() {
@@ -696,12 +686,7 @@ int CTetris::SetContinue() {
   // Only a board that is over can continue; anywhere else it would drop the
   // player's stack in the middle of play.
   if (engineState != kTetrisGameOver) return 0;
-  for (int r = 0; r < kTetrisRows; r++)
-    for (int c = 0; c < kTetrisCols; c++) {
-      if (board[r][c] < 1 || stageBlock[r][c] || durability[r][c] > 0) continue;
-      CreateEffect(kFxClear, c, r, board[r][c], 0, 0, 0);
-      ClearCell(r, c);
-    }
+  ClearLooseBlocks(board, stageBlock, durability, kFxClear, [this](int r, int c) { ClearCell(r, c); });
   // Stage and durable blocks stay; pull them down, and clear what still sits
   // in the spawn rows, so the first new piece cannot end the game again.
   MakeRefillMove();
