@@ -4,6 +4,8 @@
 // that no engine reaches g_MainGameUICtrl or g_Proc itself. Engines add their
 // own state after these.
 #pragma once
+#include <cstring>
+
 #include "match/stage_data.h"
 
 constexpr int kEngineEffectSlots = 240;
@@ -37,6 +39,7 @@ enum MatchMessage {
 // Keys for rule sets whose pieces are carried over the board by a cursor
 // rather than by the move buttons: message kPuzzleCursorKey, kind = the key.
 // An engine that takes them answers 1; the others ignore the message (0).
+// kMsgCursorKey is the match side's older name for the same code.
 constexpr int kMsgCursorKey = kPuzzleCursorKey;
 enum {
   kCursorLeft = 0,
@@ -48,18 +51,73 @@ enum {
   kCursorPrev = 6,
 };
 
+// The game modes RulesGameMode() answers (the match's own mode codes).
+enum PuzzleGameMode {
+  kGameModeStory = 1,
+  kGameModeStage = 2,
+  kGameModeClassic = 3,
+  kGameModeVersus = 4,
+};
+
+// Whether a held left or right move sounds when it repeats (RepeatHeldMoves).
+enum RepeatSound {
+  kRepeatSilent = 0,
+  kRepeatSoundAlways = 1,
+  kRepeatSoundMoved = 2,  // only a step actually taken
+};
+
+// A board's place on screen: its scale and a position (the board offsets,
+// or the well's top-left, as the rule set uses them).
+struct BoardPlace {
+  float scale;
+  int x, y;
+};
+// A rule set's places by orientation and role; the compact one is the small
+// board beside an 8x8 player in portrait.
+struct BoardPlaces {
+  BoardPlace landscapeUser, landscapeComputer, portraitUser, portraitComputer, portraitCompact;
+};
+// The places of the rule sets that share the 400 x 822 well art, so the
+// match draws one frame around each of them.
+constexpr BoardPlaces kWellBoardPlaces = {
+    {0.8f, 320, -94}, {0.48f, 862, -106}, {1.0f, 0, 0}, {0.35f, 412, 468}, {0.25f, 430, -34}};
+
+// Zeroes each of an engine's plain arrays and records in one go.
+template <typename... T>
+void ZeroFill(T&... parts) {
+  (std::memset(&parts, 0, sizeof parts), ...);
+}
+
 class CPuzzleProcess {
  public:
   virtual ~CPuzzleProcess() = default;
   virtual void Init() = 0;
   virtual void Process() = 0;
   virtual void Draw() = 0;
-  virtual void Free() = 0;
+  virtual void Free() {}
   virtual int SendMess(int msg, int kind, int a, int b) = 0;
-  virtual void TouchIn(int x, int y, int id) = 0;
-  virtual void TouchOut(int x, int y, int id) = 0;
-  virtual void TouchMove(int x, int y, int id) = 0;
+  virtual void TouchIn(int, int, int) {}
+  virtual void TouchOut(int, int, int) {}
+  virtual void TouchMove(int, int, int) {}
   virtual void ProcessEffect() = 0;
+
+  // What an engine does with each match message (DispatchMessage). The
+  // defaults do nothing, so an engine overrides only what it takes.
+  virtual void OnAction(int) {}
+  // An attack arrives (kPuzzleAttack): by default onto the pending damage.
+  virtual void OnAttack(int kind, int amount, int from) { ReceiveAttack(kind, amount, from); }
+  virtual void OnRiseRows(int, int) {}
+  virtual void OnSpecialBlock(int, int) {}
+  virtual void OnContinue() {}
+  virtual void OnOrientation() {}
+  // Answers 1 when the engine takes the cursor key.
+  virtual int OnCursorKey(int) { return 0; }
+  // One step of a held left (dir 0) or right (dir 1) move; answers whether
+  // the piece moved.
+  virtual int OnRepeatStep(int) { return 0; }
+  // The board has just taken damage into dropAmount (SettleAttack): the
+  // engine lays it on the board.
+  virtual void OnDamageTaken() {}
 
   int32_t dropAmount = 0;
   _GAMEVALUE values = {};
@@ -77,6 +135,107 @@ class CPuzzleProcess {
   // the stage's.
   int32_t aiLevel = -1, aiInterval = -1;
 
+  // The board's hit shake (StepShake) and its resting x offset.
+  int shakeCnt = 0, shakeBaseX = 0;
+  // The engine's own effects (CreateEffect), drawn by the engine.
+  int effect[kEngineEffectSlots][kEffectFields] = {};
+  // Grey end sweep while the match has decided against this board.
+  int endTimer = 0;
+  bool endSweepDone = false;
+
+  // The shared message switch: routes each PuzzleMessage to its hook above
+  // and answers 0 to every code but a taken cursor key.
+  int DispatchMessage(int msg, int kind, int a, int b);
+
+  // Steps every engine takes the same way.
+
+  // One frame of the hit shake: `frames` long, swinging the board 2 scaled
+  // units either way, then back at rest.
+  void StepShake(int frames);
+  // A held left or right key repeats once a frame after `delay` frames,
+  // through OnRepeatStep; each step is reported to the match as a drag step.
+  void RepeatHeldMoves(int delay, RepeatSound sound);
+  // One frame of the end sweep: the row it has reached climbs one row per
+  // `rowFrames` from `rows`; reaching `topRow` (the stack's top, counted
+  // only while the sweep runs) shows the game-over buttons on the player's
+  // board. Reset whenever the match has not ended this board.
+  template <typename TopRow>
+  void StepEndSweep(int rows, int rowFrames, TopRow topRow) {
+    if (!RulesEndState()) {
+      endTimer = 0;
+      endSweepDone = false;
+      return;
+    }
+    if (endSweepDone) return;
+    endTimer++;
+    if (rows - endTimer / rowFrames <= topRow()) {
+      endSweepDone = true;
+      if (boardIndex == 0) RulesShowGameover();
+    }
+  }
+  // A continue's first sweep: every block that is neither a stage block nor
+  // durable goes, with a clear effect of kind `fx`; `clear(r, c)` empties it.
+  template <int R, int C, typename Clear>
+  void ClearLooseBlocks(const int32_t (&board)[R][C], const uint8_t (&stage)[R][C],
+                        const int32_t (&durable)[R][C], int fx, Clear clear) {
+    for (int r = 0; r < R; r++)
+      for (int c = 0; c < C; c++) {
+        if (board[r][c] < 1 || stage[r][c] || durable[r][c] > 0) continue;
+        CreateEffect(fx, c, r, board[r][c], 0, 0, 0);
+        clear(r, c);
+      }
+  }
+  // A new effect in the engine's table; its slot, or -1 when all are busy.
+  int CreateEffect(int kind, int x, int y, int v1, int v2, int v3, int v4);
+  // The board's own attack offsets the damage waiting for it: shown on this
+  // board, the attack is lessened by the damage (not below 0).
+  void OffsetAttack();
+  // The attack built up goes to the opponent on a versus stage; it is spent
+  // either way.
+  void SendAttack();
+  // Takes the damage waiting into dropAmount and starts the shake; false
+  // when none waits.
+  bool TakeDamage();
+  // The board is over: held soft drop released, the match told.
+  void EndBoard(int overState);
+  // The attack step: after a clear (`landed` false) the attack only offsets
+  // the damage waiting; after a landing it goes out and the waiting damage
+  // is taken, the board entering `damageState` (OnDamageTaken lays it).
+  // Answers whether damage was taken.
+  bool SettleAttack(bool landed, int damageState);
+  // Waiting damage is dropped (a continue) and the gauge is told.
+  void ClearPendingDamage();
+  // What a continue resets on every board (damage, combo, shake, held keys)
+  // before the match reloads the blocks and closes the result.
+  void ResumeAfterGameOver();
+  // A whole continue after the engine has cleared its board: the resets
+  // above, then `restart` (the engine back in play), then the match timer
+  // from 0. Answers 1, the continue taken.
+  template <typename Restart>
+  int ContinueBoard(Restart restart) {
+    ResumeAfterGameOver();
+    restart();
+    RulesResetTimer();
+    return 1;
+  }
+  // This board's place in `places`: by orientation, player or computer, and
+  // the compact layout.
+  const BoardPlace& PickPlace(const BoardPlaces& places) const;
+  // Scale and offsets from `place`; the shake rests there.
+  void PlaceBoard(const BoardPlace& place);
+  // The well's top-left for the rule sets that share the 400 x 822 well art,
+  // from the board's offsets and layout.
+  void SharedWellOrigin(int* x, int* y) const;
+  // Clips drawing to that well and gives its top-left.
+  void ClipSharedWell(int* x, int* y) const;
+  // A cell's screen corner in that well: `inset` units in from the well's
+  // edge, `pitch` units a cell, `col` columns over / `rows` rows down.
+  float WellCellX(float inset, float pitch, int col) const;
+  float WellCellY(float inset, float pitch, int rows) const;
+  // The white flash over a hit board while it shakes (not on the compact
+  // board, too small to see it).
+  void DrawHitFlash(int x, int y, int w, int h) const;
+
   // Calls into the match. Each is safe without a match (tests run engines
   // alone): it then does nothing or answers a neutral value.
 
@@ -90,7 +249,15 @@ class CPuzzleProcess {
   // Versus defaults for the computer board; the match sets the chosen
   // difficulty afterwards, which overrides them.
   void RulesSetVersusAi();
-  int RulesGameMode();
+  int RulesGameMode() const;
+  bool RulesVersusMode() const { return RulesGameMode() == kGameModeVersus; }
+  // The stage chosen for this match (1-based), as the menus set it.
+  int RulesSelectedStage() const;
+  // Frames of this match so far.
+  int RulesGameTimer() const;
+  // Where the match display puts this board's well; false when the rule
+  // set has no fixed well.
+  bool RulesWellRect(float* x, float* y, float* scale) const;
   void RulesResetTimer();
   bool RulesWindowOpen();
   int RulesWindowState();
@@ -120,10 +287,10 @@ class CPuzzleProcess {
   void RulesMakeStage(int stageNo, int missionKind, int missionA);
   // A mission target that grows during play.
   void RulesSetMissionTarget(int slot, int missionA);
-  // An attack arrives on board `kind` (message 9): `amount` more pending
+  // An attack arrives on board `kind` (kPuzzleAttack): `amount` more pending
   // damage, or that much less when it is the board's own attack (`from` ==
   // `kind`) used as a shield; bounded both ways. Reports the change to the
-  // match (message 10).
+  // match (kMatchDamage).
   void ReceiveAttack(int kind, int amount, int from);
 };
 
@@ -134,3 +301,10 @@ constexpr int kMaxPendingDamage = 999;
 // when every slot is busy.
 int AddEngineEffect(int (*table)[kEffectFields], int kind, int x, int y, int v1, int v2, int v3,
                     int v4);
+// Mixes `list` by `swaps` swaps of two entries drawn with rand(), first
+// one then the other (the order the seeded runs depend on). n must be 1 or
+// more.
+void SwapShuffle(int* list, int n, int swaps);
+// The first row of a rows x cols grid holding a block (a code of 1 or
+// more), or `rows` when the grid is empty.
+int FirstFilledRow(const int32_t* cells, int rows, int cols);

@@ -9,8 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/game_main_ui.h"
-#include "match/match_globals.h"
+#include "match/match_globals.h"  // the item counts
 #include "media/animation.h"
 #include "media/graphics.h"
 #include "util/frame_values.h"
@@ -117,12 +116,7 @@ CUtil* Util() {
 
 CDoctor::CDoctor() { puzzleType = kPuzzleDoctor; }
 
-void CDoctor::Free() {}
-void CDoctor::TouchIn(int, int, int) {}
-void CDoctor::TouchOut(int, int, int) {}
-void CDoctor::TouchMove(int, int, int) {}
-
-int CDoctor::StageNo() const { return std::clamp<int>(g_SelectStage, 1, kDoctorStages); }
+int CDoctor::StageNo() const { return std::clamp<int>(RulesSelectedStage(), 1, kDoctorStages); }
 
 int CDoctor::Colour(int code) {
   if (code >= 1 && code <= 6) return code;
@@ -343,23 +337,11 @@ void CDoctor::StepThrower() {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CDoctor::AutoRepeat() {
-  const bool held[2] = {keyLeft, keyRight};
-  for (int dir = 0; dir < 2; dir++) {
-    if (!held[dir]) continue;
-    const int n = keyRepeat++;
-    if (n < kRepeatDelay) continue;
-    keyRepeat = kRepeatDelay - 1;
-    const int moved = SetMoveBlock(dir == 0 ? kDocCmdLeft : kDocCmdRight);
-    // Repeats come twice a frame: only a step actually taken is heard.
-    if (moved) PlayBoardSound(kSoundMove);
-    Report(14, dir, moved, 0);
-  }
-}
-
 void CDoctor::Process() {
   if (bombFlash > 0 && ++bombFlash > kBombFlashFrames) bombFlash = 0;
-  AutoRepeat();
+  // Held moves repeat twice a frame, before and after the step; only a step
+  // actually taken is heard.
+  RepeatHeldMoves(kRepeatDelay, kRepeatSoundMoved);
   StepThrower();
   if (throwing) {
     if (engineState == kDoctorPlay) StepThrow();
@@ -393,7 +375,7 @@ void CDoctor::Process() {
         break;
     }
   }
-  AutoRepeat();
+  RepeatHeldMoves(kRepeatDelay, kRepeatSoundMoved);
 }
 
 bool CDoctor::GlideStep() {
@@ -943,42 +925,31 @@ int CDoctor::VideoContinueGame() {
 // ---------------------------------------------------------------------------
 // Messages and effects
 
-int CDoctor::SendMess(int msg, int kind, int a, int b) {
-  switch (msg) {
-    case 0:
-      switch (kind) {
-        case kDocCmdLeft:
-        case kDocCmdRight:
-          keyRepeat = 0;
-          SetMoveBlock(kind);
-          break;
-        case kDocCmdHardDrop:
-        case kDocCmdTurn:
-          SetMoveBlock(kind);
-          break;
-        case kDocCmdBomb:
-          SetBomb();
-          break;
-        default:
-          break;
-      }
-      return 0;
-    case 9:
-      ReceiveAttack(kind, a, b);
-      return 0;
-    case 15:
-      VideoContinueGame();
-      return 0;
-    case 18:
-      jokerX = g_bLandsCape ? kPortraitJokerX + kLandJokerShift : kPortraitJokerX;
-      jokerY = g_bLandsCape ? kJokerYLand : kJokerYPortrait;
-      boardScale = g_bLandsCape ? 0.8f : 1.0f;
-      StartJoker(jokerMotion);
-      if (throwing) ComputeThrowPath();
-      return 0;
+void CDoctor::OnAction(int kind) {
+  switch (kind) {
+    case kDocCmdLeft:
+    case kDocCmdRight:
+      keyRepeat = 0;
+      SetMoveBlock(kind);
+      break;
+    case kDocCmdHardDrop:
+    case kDocCmdTurn:
+      SetMoveBlock(kind);
+      break;
+    case kDocCmdBomb:
+      SetBomb();
+      break;
     default:
-      return 0;
+      break;
   }
+}
+
+void CDoctor::OnOrientation() {
+  jokerX = g_bLandsCape ? kPortraitJokerX + kLandJokerShift : kPortraitJokerX;
+  jokerY = g_bLandsCape ? kJokerYLand : kJokerYPortrait;
+  boardScale = g_bLandsCape ? 0.8f : 1.0f;
+  StartJoker(jokerMotion);
+  if (throwing) ComputeThrowPath();
 }
 
 void CDoctor::ProcessEffect() { StepEndSweep(); }

@@ -43,7 +43,7 @@ enum {
   kDoctorGameOver = 6,
 };
 
-// Capsule commands (SetMoveBlock) and the control actions of message 0.
+// Capsule commands (SetMoveBlock) and the control actions of kPuzzleAction.
 enum {
   kDocCmdLeft = 0,
   kDocCmdRight = 1,
@@ -121,12 +121,12 @@ class CDoctor : public CPuzzleProcess {
   void Init() override;
   void Process() override;
   void Draw() override;
-  void Free() override;
-  int SendMess(int msg, int kind, int a, int b) override;
-  void TouchIn(int x, int y, int id) override;
-  void TouchOut(int x, int y, int id) override;
-  void TouchMove(int x, int y, int id) override;
+  int SendMess(int msg, int kind, int a, int b) override { return DispatchMessage(msg, kind, a, b); }
   void ProcessEffect() override;
+  void OnAction(int kind) override;
+  void OnContinue() override { VideoContinueGame(); }
+  void OnOrientation() override;
+  int OnRepeatStep(int dir) override { return SetMoveBlock(dir == 0 ? kDocCmdLeft : kDocCmdRight); }
 
   // Rules (doctor.cpp).
   void InitValue();
@@ -221,12 +221,9 @@ class CDoctor : public CPuzzleProcess {
   int aiTimer = 0;
 
   // Grey end sweep after a game over; reaching the top shows the buttons.
-  int endTimer = 0;
-  bool endSweepDone = false;
   int EndSweepRow() const { return kDoctorRows - endTimer / 3; }
 
  private:
-  void AutoRepeat();
   void StepThrower();
   void StepThrow();
   void StartJoker(int motion);

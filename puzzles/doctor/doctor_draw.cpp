@@ -5,7 +5,6 @@
 // match display draws, in either orientation.
 #include <algorithm>
 
-#include "match/game_main_ui.h"
 #include "media/animation.h"
 #include "media/graphics.h"
 #include "puzzles/doctor/doctor.h"
@@ -70,7 +69,7 @@ void DrawCapsule(const _DOCTORCAPSULE& c, float x, float y, float s, int alpha =
 }  // namespace
 
 void CDoctor::WellOrigin(float* x, float* y, float* scale) const {
-  if (!CGameMainUI::WellRect(kPuzzleDoctor, boardIndex, x, y, scale)) {
+  if (!RulesWellRect(x, y, scale)) {
     *x = 182, *y = 160, *scale = 1;
   }
 }

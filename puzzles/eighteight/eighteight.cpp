@@ -8,9 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/match_globals.h"
+#include "match/match_globals.h"  // the item counts
 #include "util/frame_values.h"
 #include "util/game_options.h"
+#include "ui/control_layout.h"
 #include "util/util.h"
 
 const int32_t g_EightScoreTable[5] = {0, 100, 300, 500, 800};
@@ -99,15 +100,8 @@ constexpr int kStoneColour = 10;  // colorCount index of stones
 // board sits right of the mission column in portrait and between the score
 // panel and the opponent in landscape; the computer's boards sit where the
 // other rule sets put theirs.
-struct Layout {
-  float scale;
-  int x, y;
-};
-constexpr Layout kPortraitUser = {0.8f, 166, 330};
-constexpr Layout kPortraitComputer = {0.24f, 552, 612};
-constexpr Layout kPortraitCompact = {0.2f, 566, 140};
-constexpr Layout kLandscapeUser = {0.72f, 448, 26};
-constexpr Layout kLandscapeComputer = {0.42f, 968, 40};
+constexpr BoardPlaces kPlaces = {
+    {0.72f, 448, 26}, {0.42f, 968, 40}, {0.8f, 166, 330}, {0.24f, 552, 612}, {0.2f, 566, 140}};
 
 // The offered pieces of the player's board: a band under the board in
 // portrait; in landscape a column left of the board, or a row in the bottom
@@ -121,11 +115,7 @@ int ColourIndex(int code) { return code == kEightStone ? kStoneColour : (code - 
 void Shuffle(int* list, int n) {
   // A list of one or none has nothing to swap (and rand() % 0 would trap).
   if (n < 2) return;
-  for (int i = 0; i < kSwapShuffles; ++i) {
-    int a = rand() % n;
-    int b = rand() % n;
-    std::swap(list[a], list[b]);
-  }
+  SwapShuffle(list, n, kSwapShuffles);
 }
 
 }  // namespace
@@ -137,8 +127,6 @@ const _EIGHTSHAPE& EightShape(int id, int turn) {
 
 CEightEight::CEightEight() { puzzleType = kPuzzleEightEight; }
 
-void CEightEight::Free() {}
-
 // ---------------------------------------------------------------------------
 // Set-up
 
@@ -147,12 +135,12 @@ int CEightEight::AllowedIds(int mode, int stage, int* ids) {
   for (int id = 1; id <= 10; ++id) ids[n++] = id;
   // Stage mode adds a shape every ten stages; the last ten offer them all.
   static const int kAdded[] = {12, 20, 19, 13, 14, 15, 17, 18};
-  if (mode == kModeStory) {
+  if (mode == kGameModeStory) {
     ids[n++] = 12;
     ids[n++] = 20;
-  } else if (mode == kModeStage && stage >= 91) {
+  } else if (mode == kGameModeStage && stage >= 91) {
     for (int id = 11; id <= kEightShapes; ++id) ids[n++] = id;
-  } else if (mode == kModeStage && stage >= 11) {
+  } else if (mode == kGameModeStage && stage >= 11) {
     const int extra = std::min((stage - 1) / 10, static_cast<int>(sizeof kAdded / sizeof kAdded[0]));
     for (int i = 0; i < extra; ++i) ids[n++] = kAdded[i];
   }
@@ -161,7 +149,7 @@ int CEightEight::AllowedIds(int mode, int stage, int* ids) {
 
 void CEightEight::MakeRandTable(int bag) {
   if (bag < 0 || bag > 1) return;
-  randSize = AllowedIds(RulesGameMode(), g_SelectStage, randTable[bag]);
+  randSize = AllowedIds(RulesGameMode(), RulesSelectedStage(), randTable[bag]);
   Shuffle(randTable[bag], randSize);
 }
 
@@ -180,14 +168,8 @@ void CEightEight::MakeNextBlock() {
 }
 
 void CEightEight::SetScreenInfo() {
-  Layout l;
-  if (boardIndex == 0) l = g_bLandsCape ? kLandscapeUser : kPortraitUser;
-  else if (g_bLandsCape) l = kLandscapeComputer;
-  else l = compactLayout ? kPortraitCompact : kPortraitComputer;
-  boardScale = l.scale;
-  boardOffsetX = l.x;
-  boardOffsetY = l.y;
-  shakeBaseX = l.x;
+  const BoardPlace& l = PickPlace(kPlaces);
+  PlaceBoard(l);
   const int side = static_cast<int>(kEightCols * Pitch());
   for (int s = 0; s < kEightSlots; ++s) {
     int* r = slotRect[s];
@@ -238,15 +220,8 @@ void CEightEight::Init() {
   MakeRandTable(1);
   randBag = 0;
   randPos = 0;
-  memset(effect, 0, sizeof(effect));
-  memset(board, 0, sizeof(board));
-  memset(armour, 0, sizeof(armour));
-  memset(stageMark, 0, sizeof(stageMark));
-  memset(cellState, 0, sizeof(cellState));
-  memset(cellTimer, 0, sizeof(cellTimer));
-  memset(fadeCode, 0, sizeof(fadeCode));
-  memset(crackTimer, 0, sizeof(crackTimer));
-  memset(reinforceTimer, 0, sizeof(reinforceTimer));
+  ZeroFill(effect, board, armour, stageMark, cellState, cellTimer, fadeCode, crackTimer,
+           reinforceTimer);
   MakeNextBlock();
   engineState = kEightWait;
   stateTimer = 0;
@@ -415,18 +390,6 @@ int CEightEight::DestroyCheck() {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CEightEight::StepShake() {
-  if (shakeCnt < 1) return;
-  if (shakeCnt < kShakeFrames) {
-    shakeCnt++;
-    int f = g_Util ? g_Util->GetFrame(shakeCnt, 3, 1, true) : 1;
-    boardOffsetX = shakeBaseX + static_cast<int>(boardScale * 2 * (f - 1));
-    if (shakeCnt < kShakeFrames) return;
-  }
-  boardOffsetX = shakeBaseX;
-  shakeCnt = 0;
-}
-
 void CEightEight::ProcessBoard() {
   for (int r = 0; r < kEightRows; ++r)
     for (int c = 0; c < kEightCols; ++c) {
@@ -472,7 +435,7 @@ void CEightEight::Process() {
   // release to them: the piece goes back rather than waiting for that finger.
   if (dragSlot >= 0 && !keyDrag && ((g_ProcTimer - lastProcessFrame) & 0xffff) > 1) CancelDrag();
   lastProcessFrame = g_ProcTimer;
-  StepShake();
+  StepShake(kShakeFrames);
   ProcessEffect();
   ProcessBoard();
   switch (engineState) {
@@ -520,29 +483,7 @@ void CEightEight::Process() {
 // ---------------------------------------------------------------------------
 // Attacks and stage events
 
-bool CEightEight::SetAttack(bool send) {
-  int& attack = values.attackPending();
-  int& damage = values.damagePending();
-  if (!send) {
-    if (damage >= 1 && attack >= 1) {
-      RulesEffect(11, 0, 0, boardIndex, attack, 0, 0);
-      attack = std::max(0, attack - damage);
-    }
-    return false;
-  }
-  if (attack >= 1 && RulesVersusStage()) RulesEffect(11, 0, 0, boardIndex == 0 ? 1 : 0, attack, 0, 0);
-  attack = 0;
-  // Without damage waiting the board goes straight on.
-  if (damage < 1) return false;
-  dropAmount = damage;
-  damage = 0;
-  engineState = kEightAttack;
-  stateTimer = 0;
-  shakeCnt = 1;
-  DemageCtrl();
-  RulesDamageAction();
-  return true;
-}
+bool CEightEight::SetAttack(bool send) { return SettleAttack(send, kEightAttack); }
 
 void CEightEight::DemageCtrl() {
   int occupied[kEightRows * kEightCols], empty[kEightRows * kEightCols];
@@ -690,52 +631,36 @@ int CEightEight::SetContinue() {
 // ---------------------------------------------------------------------------
 // Messages and effects
 
-int CEightEight::SendMess(int msg, int kind, int a, int b) {
-  switch (msg) {
-    case 0:
-      switch (kind) {
-        case 4:
-          if (engineState == kEightWait && !hammerMode) TurnPieces();
-          break;
-        case 6:
-          UseItem(itemSlot);
-          break;
-        case 9:
-          UseItem(kItemReplace);
-          break;
-        case 10:
-          UseItem(kItemHammer);
-          break;
-        default:
-          break;
-      }
-      return 0;
-    case 9:
-      ReceiveAttack(kind, a, b);
-      return 0;
-    case 11:
-      MakeChainBlock(a, b);
-      return 0;
-    case 15:
-      SetContinue();
-      return 0;
-    case 18:
-      // The finger's place means another cell now: the piece goes back.
-      CancelDrag();
-      SetScreenInfo();
-      return 0;
-    case kMsgCursorKey:
-      // Taken whatever the state, so the keys never fall through to the
-      // falling-piece controls.
-      KeyPress(kind);
-      return 1;
+void CEightEight::OnAction(int kind) {
+  switch (kind) {
+    case kCtrlRotate:
+      if (engineState == kEightWait && !hammerMode) TurnPieces();
+      break;
+    case kCtrlAction6:
+      UseItem(itemSlot);
+      break;
+    case kCtrl88Replace:
+      UseItem(kItemReplace);
+      break;
+    case kCtrl88Hammer:
+      UseItem(kItemHammer);
+      break;
     default:
-      return 0;
+      break;
   }
 }
 
-int CEightEight::CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4) {
-  return AddEngineEffect(effect, kind, column, row, v1, v2, v3, v4);
+void CEightEight::OnOrientation() {
+  // The finger's place means another cell now: the piece goes back.
+  CancelDrag();
+  SetScreenInfo();
+}
+
+int CEightEight::OnCursorKey(int key) {
+  // Taken whatever the state, so the keys never fall through to the
+  // falling-piece controls.
+  KeyPress(key);
+  return 1;
 }
 
 void CEightEight::ProcessEffect() {
@@ -745,28 +670,7 @@ void CEightEight::ProcessEffect() {
     const int life = e[0] == kEightFxClear ? FIXFRAME / 2 : FIXFRAME;
     if (++e[1] >= life) e[0] = 0;
   }
-  StepEndSweep();
-}
-
-// Runs from ProcessEffect because that is the step the match keeps calling
-// while its windows are open.
-void CEightEight::StepEndSweep() {
-  if (!RulesEndState()) {
-    endTimer = 0;
-    endSweepDone = false;
-    return;
-  }
-  if (endSweepDone) return;
-  endTimer++;
-  int top = kEightRows;
-  for (int r = 0; r < kEightRows && top == kEightRows; ++r)
-    for (int c = 0; c < kEightCols; ++c)
-      if (board[r][c] != 0) {
-        top = r;
-        break;
-      }
-  if (EndSweepRow() <= top) {
-    endSweepDone = true;
-    if (boardIndex == 0) RulesShowGameover();
-  }
+  // The end sweep runs here because this is the step the match keeps calling
+  // while its windows are open.
+  StepEndSweep(kEightRows, 4, [this] { return FirstFilledRow(&board[0][0], kEightRows, kEightCols); });
 }

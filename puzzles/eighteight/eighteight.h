@@ -87,12 +87,16 @@ class CEightEight : public CPuzzleProcess {
   void Init() override;
   void Process() override;
   void Draw() override;
-  void Free() override;
-  int SendMess(int msg, int kind, int a, int b) override;
+  int SendMess(int msg, int kind, int a, int b) override { return DispatchMessage(msg, kind, a, b); }
   void TouchIn(int x, int y, int id) override;
   void TouchOut(int x, int y, int id) override;
   void TouchMove(int x, int y, int id) override;
   void ProcessEffect() override;
+  void OnAction(int kind) override;
+  void OnRiseRows(int rows, int amount) override { MakeChainBlock(rows, amount); }
+  void OnContinue() override { SetContinue(); }
+  void OnOrientation() override;
+  int OnCursorKey(int key) override;
 
   // Rules (eighteight.cpp).
   void MakeRandTable(int bag);
@@ -110,13 +114,16 @@ class CEightEight : public CPuzzleProcess {
   int DestroyCheck();
   bool SetAttack(bool send);
   void DemageCtrl();
+  void OnDamageTaken() override {
+    stateTimer = 0;
+    DemageCtrl();
+  }
   void MakeChainBlock(int count, int amount);
   void TurnPieces();
   bool UseItem(int slot);
   void HammerStrike(int row, int col);
   int SetContinue();
   void SetGameOver();
-  int CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4);
   void ProcessBoard();
   bool AllUsed() const;
   // The ids a bag holds in game mode `mode` at stage `stage`, written to
@@ -178,13 +185,10 @@ class CEightEight : public CPuzzleProcess {
 
   int stateTimer = 0;
   int slideOffset = 0;
-  int shakeCnt = 0, shakeBaseX = 0;
   int clearedCells = 0;
-  int itemSlot = 0;  // the item message 0 kind 6 uses
+  int itemSlot = 0;  // the item the kCtrlAction6 button uses
   bool hammerMode = false;
   int hammerRow = 3, hammerCol = 3;
-  int endTimer = 0;
-  bool endSweepDone = false;
 
   // Computer player: its plan for the offered pieces (the first move is
   // carried out, then it plans again) and the step of carrying it.
@@ -193,14 +197,11 @@ class CEightEight : public CPuzzleProcess {
   int aiPhase = 0;  // 0 plan, 1 turn, 2 lift, 3 carry
   float aiTargetX = 0, aiTargetY = 0;
 
-  int effect[kEngineEffectSlots][kEffectFields] = {};
 
  private:
   void PlaceStageCells();
-  void StepShake();
   void EndOfPlacement();
   void StartSlideIn();
-  void StepEndSweep();
   void ClearCellTo(int r, int c, int code);
   bool Waiting() const;
 };

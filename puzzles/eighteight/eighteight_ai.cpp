@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "match/match_globals.h"
 #include "puzzles/eighteight/eighteight.h"
 #include "util/frame_values.h"
 
@@ -204,7 +203,7 @@ bool CEightEight::MakeAIInfo() {
   const Goals goals = ReadGoals(RulesStage());
   // Turning is free outside versus play; in versus the player has no turn
   // button, so the computer does not turn either.
-  const int turnChoices = RulesGameMode() == kModeVersus ? 1 : kEightTurns;
+  const int turnChoices = RulesVersusMode() ? 1 : kEightTurns;
   // A weak opponent plays one piece at a time; everyone else looks ahead.
   const int beam = boardIndex == 1 && RulesAiLevel() < 2 ? 1 : kBeamWide;
 

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/match_globals.h"
+#include "match/match_globals.h"  // the item counts
 #include "util/frame_values.h"
 #include "util/util.h"
 
@@ -20,7 +20,7 @@ constexpr int kLastRow = kHexaRows - 1;
 constexpr int kShakeFrames = 20;
 constexpr int kCrackFrames = 24;
 constexpr int kReinforceFrames = 40;
-constexpr int kRepeatHold = 14;   // a held move repeats once the counter passes this
+constexpr int kRepeatDelay = 15;  // frames a held move waits before repeating
 constexpr int kSwapShuffles = 100;
 constexpr int kComboCountSlots = 50;
 constexpr int kClearCountSlots = 20;
@@ -40,46 +40,16 @@ constexpr int EDGE_CHECKY[4] = {-1, 0, 1, 0};
 // Run directions: down, right, down-right, down-left (row step, column step).
 constexpr int kRunDir[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
-struct Layout {
-  float scale;
-  int x, y;
-};
-// The same places as the other well-framed rule sets, so the boards sit in
-// the frame the match draws around them.
-constexpr Layout kLandscapeUser = {0.8f, 320, -94};
-constexpr Layout kLandscapeComputer = {0.48f, 862, -106};
-constexpr Layout kPortraitUser = {1.0f, 0, 0};
-constexpr Layout kPortraitComputer = {0.35f, 412, 468};
-constexpr Layout kPortraitCompact = {0.25f, 430, -34};
-
 bool Inside(int r, int c) { return r >= 0 && r < kHexaRows && c >= 0 && c < kHexaCols; }
 
 }  // namespace
 
 CHexa::CHexa() { puzzleType = kPuzzleHexa; }
 
-void CHexa::Free() {}
-// Window touches reach the match rules through the match itself.
-void CHexa::TouchIn(int, int, int) {}
-void CHexa::TouchOut(int, int, int) {}
-void CHexa::TouchMove(int, int, int) {}
-
 // ---------------------------------------------------------------------------
 // Set-up
 
-void CHexa::SetScreenInfo() {
-  Layout l;
-  if (g_bLandsCape)
-    l = boardIndex == 0 ? kLandscapeUser : kLandscapeComputer;
-  else if (boardIndex == 0)
-    l = kPortraitUser;
-  else
-    l = compactLayout ? kPortraitCompact : kPortraitComputer;
-  boardScale = l.scale;
-  boardOffsetX = l.x;
-  boardOffsetY = l.y;
-  shakeBaseX = l.x;
-}
+void CHexa::SetScreenInfo() { PlaceBoard(PickPlace(kWellBoardPlaces)); }
 
 void CHexa::NewColors(int32_t* piece) {
   for (int i = 0; i < kHexaPiece; i++) piece[i] = rand() % colorCount + 1;
@@ -121,18 +91,8 @@ void CHexa::Init() {
   keyLeft = keyRight = keyDown = false;
   keyRepeat = 0;
   dropAmount = 0;
-  memset(&values, 0, sizeof(values));
-  memset(board, 0, sizeof(board));
-  memset(durability, 0, sizeof(durability));
-  memset(clearMark, 0, sizeof(clearMark));
-  memset(settled, 0, sizeof(settled));
-  memset(crackTimer, 0, sizeof(crackTimer));
-  memset(reinforceTimer, 0, sizeof(reinforceTimer));
-  memset(fixedFlag, 0, sizeof(fixedFlag));
-  memset(stageBlock, 0, sizeof(stageBlock));
-  memset(targetFlag, 0, sizeof(targetFlag));
-  memset(effect, 0, sizeof(effect));
-  memset(clearKind, 0, sizeof(clearKind));
+  ZeroFill(values, board, durability, clearMark, settled, crackTimer, reinforceTimer, fixedFlag,
+           stageBlock, targetFlag, effect, clearKind);
   effectActive = false;
   endTimer = 0;
   endSweepDone = false;
@@ -272,18 +232,6 @@ int CHexa::SetMoveBlock(int command) {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CHexa::StepShake() {
-  if (shakeCnt < 1) return;
-  if (shakeCnt < kShakeFrames) {
-    shakeCnt++;
-    int f = g_Util ? g_Util->GetFrame(shakeCnt, 3, 1, true) : 1;
-    boardOffsetX = shakeBaseX + (int)(boardScale * 2 * (f - 1));
-    if (shakeCnt < kShakeFrames) return;
-  }
-  boardOffsetX = shakeBaseX;
-  shakeCnt = 0;
-}
-
 void CHexa::ProcessBoard() {
   for (int r = 0; r < kHexaRows; r++)
     for (int c = 0; c < kHexaCols; c++) {
@@ -304,20 +252,8 @@ void CHexa::SoftDrop() {
   }
 }
 
-void CHexa::AutoRepeat() {
-  const bool held[2] = {keyLeft, keyRight};
-  for (int dir = 0; dir < 2; dir++) {
-    if (!held[dir]) continue;
-    if (keyRepeat++ <= kRepeatHold) continue;
-    keyRepeat = kRepeatHold;
-    const int moved = SetMoveBlock(dir == 0 ? kHexaCmdLeft : kHexaCmdRight);
-    if (moved) PlayBoardSound(4);
-    Report(14, dir, moved, 0);
-  }
-}
-
 void CHexa::Process() {
-  StepShake();
+  StepShake(kShakeFrames);
   ProcessBoard();
   switch (engineState) {
     case kHexaClearPause:
@@ -334,7 +270,7 @@ void CHexa::Process() {
       ProcessMoveBlock();
       if (engineState == kHexaPlay) {
         GetBottomPos(moveX);
-        AutoRepeat();
+        RepeatHeldMoves(kRepeatDelay, kRepeatSoundMoved);
       }
       break;
     default:
@@ -579,29 +515,8 @@ void CHexa::FreeFallEffects() {
 // Attacks, transparent drops and chain blocks
 
 bool CHexa::SetAttack(bool landed) {
-  int& attack = values.attackPending();
-  int& damage = values.damagePending();
-  if (!landed) {
-    if (damage >= 1 && attack >= 1) {
-      RulesEffect(11, 0, 0, boardIndex, attack, 0, 0);
-      attack = std::max(0, attack - damage);
-    }
-    return false;
-  }
-  if (attack >= 1 && RulesVersusStage()) RulesEffect(11, 0, 0, boardIndex == 0 ? 1 : 0, attack, 0, 0);
-  attack = 0;
-  bool drop = false;
-  if (damage >= 1) {
-    dropAmount = damage;
-    damage = 0;
-    engineState = kHexaAttack;
-    shakeCnt = 1;
-    DemageCtrl();
-    RulesDamageAction();
-    drop = true;
-  }
-  stateTimer = 0;
-  return drop;
+  if (landed) stateTimer = 0;
+  return SettleAttack(landed, kHexaAttack);
 }
 
 void CHexa::DemageCtrl() {
@@ -609,11 +524,7 @@ void CHexa::DemageCtrl() {
   const int rows = amount / kHexaCols, singles = amount % kHexaCols;
   int perm[kHexaCols];
   for (int i = 0; i < kHexaCols; i++) perm[i] = i;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % kHexaCols;
-    int b = rand() % kHexaCols;
-    std::swap(perm[a], perm[b]);
-  }
+  SwapShuffle(perm, kHexaCols, kSwapShuffles);
   memcpy(settled, board, sizeof(settled));
   auto drop = [this](int c, int above) {
     const int top = GetBottomPosY(c);
@@ -639,11 +550,7 @@ void CHexa::MakeChainBlock(int count, int amount) {
       if (board[r][c] >= 1) cand[n++] = r * kHexaCols + c;
   // An empty board has nothing to harden (and nothing to draw from).
   if (n == 0) return;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % n;
-    int b = rand() % n;
-    std::swap(cand[a], cand[b]);
-  }
+  SwapShuffle(cand, n, kSwapShuffles);
   for (int i = 0; i < std::min(count, n); i++) {
     const int r = cand[i] / kHexaCols, c = cand[i] % kHexaCols;
     durability[r][c] = std::min(kMaxDurability, std::max(0, durability[r][c]) + amount);
@@ -655,22 +562,15 @@ void CHexa::MakeChainBlock(int count, int amount) {
 // Game over and continue
 
 void CHexa::SetGameOver() {
-  engineState = kHexaGameOver;
   stateTimer = 0;
-  keyDown = false;
-  RulesGameOver();
+  EndBoard(kHexaGameOver);
 }
 
 int CHexa::SetContinue() {
   // Only a board that is over can continue; anywhere else it would wipe the
   // player's stack in the middle of play.
   if (engineState != kHexaGameOver) return 0;
-  for (int r = 0; r < kHexaRows; r++)
-    for (int c = 0; c < kHexaCols; c++) {
-      if (board[r][c] < 1 || stageBlock[r][c] || durability[r][c] > 0) continue;
-      CreateEffect(kHexaFxClear, c, r, board[r][c], 0, 0, 0);
-      ClearCell(r, c);
-    }
+  ClearLooseBlocks(board, stageBlock, durability, kHexaFxClear, [this](int r, int c) { ClearCell(r, c); });
   // The durable blocks that stay are pulled down at once, and whatever still
   // stands in the spawn rows goes too, so the first new piece cannot end the
   // game again.
@@ -692,70 +592,38 @@ int CHexa::SetContinue() {
   FreeFallEffects();
   // Damage that was waiting would drop on the first landing and could end
   // the game again at once; the gauge is told it is gone.
-  const int oldDamage = values.damagePending();
-  values.damagePending() = 0;
-  dropAmount = 0;
-  if (oldDamage != 0) Report(10, boardIndex, oldDamage, 0);
-  values.combo() = 0;
-  shakeCnt = 0;
-  boardOffsetX = shakeBaseX;
-  keyDown = keyLeft = keyRight = false;
-  keyRepeat = 0;
-  RulesContinue();
-  // State first: a spawn that still fails leaves the board over, not in play.
-  engineState = kHexaPlay;
-  stateTimer = 0;
-  MakeMoveBlock();
-  RulesResetTimer();
-  return 1;
+  return ContinueBoard([this] {
+    // Play first: a spawn that still fails leaves the board over again.
+    engineState = kHexaPlay;
+    stateTimer = 0;
+    MakeMoveBlock();
+  });
 }
 
 // ---------------------------------------------------------------------------
 // Messages and effects
 
-int CHexa::SendMess(int msg, int kind, int a, int b) {
-  switch (msg) {
-    case 0:
-      if (kind == kHexaCmdMagic) {
-        if (engineState != kHexaGameOver && engineState != kHexaMissionMet) SetMoveBlock(kind);
-        return 0;
-      }
-      // Outside play the piece has landed: a move or a drop would act on a
-      // piece that is no longer there (and hand out drop points).
-      if (engineState != kHexaPlay) return 0;
-      switch (kind) {
-        case kHexaCmdLeft:
-        case kHexaCmdRight:
-          keyRepeat = 0;
-          SetMoveBlock(kind);
-          break;
-        case kHexaCmdHardDrop:
-        case kHexaCmdCycle:
-          SetMoveBlock(kind);
-          break;
-        default:
-          break;
-      }
-      return 0;
-    case 9:
-      ReceiveAttack(kind, a, b);
-      return 0;
-    case 11:
-      MakeChainBlock(a, b);
-      return 0;
-    case 15:
-      SetContinue();
-      return 0;
-    case 18:
-      SetScreenInfo();
-      return 0;
-    default:
-      return 0;
+void CHexa::OnAction(int kind) {
+  if (kind == kHexaCmdMagic) {
+    if (engineState != kHexaGameOver && engineState != kHexaMissionMet) SetMoveBlock(kind);
+    return;
   }
-}
-
-int CHexa::CreateEffect(int kind, int a, int b, int c, int d, int e, int f) {
-  return AddEngineEffect(effect, kind, a, b, c, d, e, f);
+  // Outside play the piece has landed: a move or a drop would act on a
+  // piece that is no longer there (and hand out drop points).
+  if (engineState != kHexaPlay) return;
+  switch (kind) {
+    case kHexaCmdLeft:
+    case kHexaCmdRight:
+      keyRepeat = 0;
+      SetMoveBlock(kind);
+      break;
+    case kHexaCmdHardDrop:
+    case kHexaCmdCycle:
+      SetMoveBlock(kind);
+      break;
+    default:
+      break;
+  }
 }
 
 int CHexa::ProcessStepEffects() {
@@ -788,28 +656,7 @@ int CHexa::ProcessStepEffects() {
 
 void CHexa::ProcessEffect() {
   effectActive = ProcessStepEffects() > 0;
-  StepEndSweep();
-}
-
-// Runs from ProcessEffect because that is the step the match keeps calling
-// while its windows are open and the piece no longer moves.
-void CHexa::StepEndSweep() {
-  if (!RulesEndState()) {
-    endTimer = 0;
-    endSweepDone = false;
-    return;
-  }
-  if (endSweepDone) return;
-  endTimer++;
-  int top = kHexaRows;
-  for (int r = 0; r < kHexaRows && top == kHexaRows; r++)
-    for (int c = 0; c < kHexaCols; c++)
-      if (board[r][c] >= 1) {
-        top = r;
-        break;
-      }
-  if (EndSweepRow() <= top) {
-    endSweepDone = true;
-    if (boardIndex == 0) RulesShowGameover();
-  }
+  // The end sweep runs here because this is the step the match keeps calling
+  // while its windows are open and the piece no longer moves.
+  StepEndSweep(kHexaRows, 4, [this] { return FirstFilledRow(&board[0][0], kHexaRows, kHexaCols); });
 }

@@ -82,12 +82,13 @@ class CHexa : public CPuzzleProcess {
   void Init() override;
   void Process() override;
   void Draw() override;
-  void Free() override;
-  int SendMess(int msg, int kind, int a, int b) override;
-  void TouchIn(int x, int y, int id) override;
-  void TouchOut(int x, int y, int id) override;
-  void TouchMove(int x, int y, int id) override;
+  int SendMess(int msg, int kind, int a, int b) override { return DispatchMessage(msg, kind, a, b); }
   void ProcessEffect() override;
+  void OnAction(int kind) override;
+  void OnRiseRows(int rows, int amount) override { MakeChainBlock(rows, amount); }
+  void OnContinue() override { SetContinue(); }
+  void OnOrientation() override { SetScreenInfo(); }
+  int OnRepeatStep(int dir) override { return SetMoveBlock(dir == 0 ? kHexaCmdLeft : kHexaCmdRight); }
 
   // Rules (hexa.cpp).
   void SetScreenInfo();
@@ -102,10 +103,10 @@ class CHexa : public CPuzzleProcess {
   bool SetRefill();
   bool SetAttack(bool landed);
   void DemageCtrl();
+  void OnDamageTaken() override { DemageCtrl(); }
   void MakeChainBlock(int count, int amount);
   int SetContinue();
   void SetGameOver();
-  int CreateEffect(int kind, int a, int b, int c, int d, int e, int f);
   void ProcessBoard();
   int CheckMoveLeft(int column, int row) const;
   int CheckMoveRight(int column, int row) const;
@@ -124,7 +125,7 @@ class CHexa : public CPuzzleProcess {
   int EnumerateAI(_HEXAAICAND* out) const;
 
   // Drawing (hexa_draw.cpp).
-  void WellOrigin(int* x, int* y) const;
+  void WellOrigin(int* x, int* y) const { SharedWellOrigin(x, y); }
   float CellX(int col) const;
   float CellY(int row) const;
   void DrawBoard();
@@ -154,7 +155,6 @@ class CHexa : public CPuzzleProcess {
   int fallTimer = 0;
   int stateTimer = 0;
   int bottomX = -1, bottomY = -1;  // landing preview
-  int shakeCnt = 0, shakeBaseX = 0;
   bool clearKind[kHexaKinds] = {};
 
   // Computer player's plan: cycles wanted (0..2), column, the rest of the
@@ -163,27 +163,21 @@ class CHexa : public CPuzzleProcess {
   int aiScore = 0, aiPasses = 0, aiFreeHeight = 0;
   int aiCyclesDone = 0;
 
-  int effect[kEngineEffectSlots][kEffectFields] = {};
   bool effectActive = false;  // an effect ran in the last ProcessEffect
   // Grey end sweep while the match has decided against this board: it climbs
   // one row per 4 frames; reaching the stack shows the game-over buttons.
-  int endTimer = 0;
-  bool endSweepDone = false;
   int EndSweepRow() const { return kHexaRows - endTimer / 4; }
 
  private:
   void PlaceStageCells();
   void NewColors(int32_t* piece);
-  void StepShake();
   void SoftDrop();
-  void AutoRepeat();
   void Land();
   void Score(int marked, int lines, bool cascade);
   void AfterChain();
   void ClearCell(int row, int col);
   void MoveCell(int fromRow, int toRow, int col);
   void FreeFallEffects();
-  void StepEndSweep();
   bool RowZeroUsed() const;
   int ProcessStepEffects();
 };

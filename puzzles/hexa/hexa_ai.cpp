@@ -7,7 +7,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/match_globals.h"
 #include "media/engine/engine.h"
 #include "puzzles/hexa/hexa.h"
 #include "util/frame_values.h"
@@ -223,7 +222,7 @@ void CHexa::MakeAIInfo() {
 
   // The weaker levels turn the piece wrong more often as the match goes on.
   const int late = level == 2 ? 10 : level == 1 ? 20 : -1;
-  if (late >= 0 && rand() % 100 < (g_GameTimer / FIXFRAME) / 10 + late) {
+  if (late >= 0 && rand() % 100 < (RulesGameTimer() / FIXFRAME) / 10 + late) {
     // Three cycles bring the colours back, so the wanted count stays in
     // 0..2: a 3 would never be reached by the steering and the piece would
     // cycle until it landed.

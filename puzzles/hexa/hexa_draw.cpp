@@ -87,40 +87,16 @@ void DrawNextQueue(int board, const int32_t (*queue)[kHexaPiece], float x, float
 
 }  // namespace
 
-void CHexa::WellOrigin(int* wx, int* wy) const {
-  const int x = boardOffsetX, y = boardOffsetY;
-  if (boardIndex == 0) {
-    *wx = x + 142;
-    *wy = y + (g_bLandsCape ? 120 : 110);
-  } else if (compactLayout && !g_bLandsCape) {
-    *wx = x + 154;
-    *wy = y + 142;
-  } else {
-    *wx = x + 152;
-    *wy = y + (g_bLandsCape ? 140 : 144);
-  }
-}
-
 // The seven columns fill the well from its left edge; the fourteen visible
 // rows end 4 units above its bottom, the row above them peeks in at the top.
-float CHexa::CellX(int col) const {
-  int wx, wy;
-  WellOrigin(&wx, &wy);
-  return wx + kCell * boardScale * col;
-}
-
-float CHexa::CellY(int row) const {
-  int wx, wy;
-  WellOrigin(&wx, &wy);
-  return wy + 20 * boardScale + kCell * boardScale * (row - kHexaHiddenRows);
-}
+float CHexa::CellX(int col) const { return WellCellX(0, kCell, col); }
+float CHexa::CellY(int row) const { return WellCellY(20, kCell, row - kHexaHiddenRows); }
 
 void CHexa::Draw() {
   if (!g_Grp) return;
   const float s = boardScale;
   int clipX, clipY;
-  WellOrigin(&clipX, &clipY);
-  g_Grp->SetClip(clipX, clipY, (int)(400 * s), (int)(822 * s));
+  ClipSharedWell(&clipX, &clipY);
   DrawBoard();
   // Blocks on their way down after a clear or an attack.
   for (const auto& e : effect) {
@@ -136,11 +112,7 @@ void CHexa::Draw() {
   }
   g_Grp->EndClip();
   DrawEffect();
-  if (shakeCnt >= 1 && !(compactLayout && !g_bLandsCape)) {
-    const int alpha = g_Util ? g_Util->GetFrame(shakeCnt, 5, 1, true) * 10 : 0;
-    g_Grp->FillRectAlpha(clipX, (int)CellY(kHexaHiddenRows), (int)(400 * s), (int)(798 * s), 255, 255, 255,
-                         alpha);
-  }
+  DrawHitFlash(clipX, (int)CellY(kHexaHiddenRows), (int)(400 * s), (int)(798 * s));
   if (boardIndex == 0) DrawNextBlock();
   else if (g_bLandsCape) DrawNextBlock2();
 }

@@ -18,7 +18,7 @@ constexpr int kPushFrames = 6;       // a pushed row settles, one damage row dro
 constexpr int kShakeFrames = 20;
 constexpr int kCrackFrames = 24;
 constexpr int kReinforceFrames = 40;
-constexpr int kRepeatHold = 14;      // a held move repeats every second frame past this
+constexpr int kRepeatDelay = 15;     // frames a held move waits; then it repeats every second frame
 constexpr int kOpeningStep = 9;      // units the start board slides in per frame
 constexpr int kSwapShuffles = 100;
 constexpr int kComboCountSlots = 50;
@@ -39,17 +39,11 @@ constexpr int kColourBonus[kMagicColours + 1] = {0, 0, 3, 6, 12, 24};
 constexpr int EDGE_CHECKX[4] = {0, 1, 0, -1};
 constexpr int EDGE_CHECKY[4] = {-1, 0, 1, 0};
 
-struct Layout {
-  float scale;
-  int wellX, wellY;  // top left of the 403 x 855 well at that scale
-};
 // The well's top left sits 138 x 129 board units from the board origin.
 constexpr int kWellLeft = 138, kWellTop = 129;
-constexpr Layout kLandscapeUser = {0.8f, 461, 18};
-constexpr Layout kLandscapeComputer = {0.48f, 1014, 28};
-constexpr Layout kPortraitUser = {1.0f, kWellLeft, kWellTop};
-constexpr Layout kPortraitComputer = {0.35f, 562, 600};
-constexpr Layout kPortraitCompact = {0.26f, 582, 100};
+// Each place is the top left of the 403 x 855 well at that scale.
+constexpr BoardPlaces kPlaces = {
+    {0.8f, 461, 18}, {0.48f, 1014, 28}, {1.0f, kWellLeft, kWellTop}, {0.35f, 562, 600}, {0.26f, 582, 100}};
 
 bool InGrid(int r, int c) { return r >= 0 && r < kMagicRows && c >= 0 && c < kMagicCols; }
 bool IsColour(int code) { return code >= 1 && code <= kMagicColours; }
@@ -58,41 +52,24 @@ bool IsColour(int code) { return code >= 1 && code <= kMagicColours; }
 
 CMagicDrop::CMagicDrop() { puzzleType = kPuzzleMagicDrop; }
 
-void CMagicDrop::Free() {}
-void CMagicDrop::TouchIn(int, int, int) {}
-void CMagicDrop::TouchOut(int, int, int) {}
-void CMagicDrop::TouchMove(int, int, int) {}
-
 // ---------------------------------------------------------------------------
 // Set-up
 
 int CMagicDrop::RandomColour() const { return rand() % kMagicColours + 1; }
 
 void CMagicDrop::SetScreenInfo() {
-  Layout l;
-  if (g_bLandsCape)
-    l = boardIndex == 0 ? kLandscapeUser : kLandscapeComputer;
-  else if (boardIndex == 0)
-    l = kPortraitUser;
-  else
-    l = compactLayout ? kPortraitCompact : kPortraitComputer;
+  const BoardPlace& l = PickPlace(kPlaces);
   boardScale = l.scale;
-  boardOffsetX = static_cast<int>(l.wellX - kWellLeft * l.scale);
-  boardOffsetY = static_cast<int>(l.wellY - kWellTop * l.scale);
+  boardOffsetX = static_cast<int>(l.x - kWellLeft * l.scale);
+  boardOffsetY = static_cast<int>(l.y - kWellTop * l.scale);
   shakeBaseX = boardOffsetX;
 }
 
 void CMagicDrop::WellOrigin(float* x, float* y) const {
   // From the table rather than the offsets, which are whole pixels.
-  Layout l;
-  if (g_bLandsCape)
-    l = boardIndex == 0 ? kLandscapeUser : kLandscapeComputer;
-  else if (boardIndex == 0)
-    l = kPortraitUser;
-  else
-    l = compactLayout ? kPortraitCompact : kPortraitComputer;
-  *x = l.wellX + static_cast<float>(boardOffsetX - shakeBaseX);
-  *y = static_cast<float>(l.wellY);
+  const BoardPlace& l = PickPlace(kPlaces);
+  *x = l.x + static_cast<float>(boardOffsetX - shakeBaseX);
+  *y = static_cast<float>(l.y);
 }
 
 float CMagicDrop::CellX(int col) const {
@@ -735,12 +712,8 @@ void CMagicDrop::SetAttack() {
   if (engineState == kMagicOpening || engineState == kMagicMissionMet ||
       engineState == kMagicGameOver)
     return;
-  int& attack = values.attackPending();
+  SendAttack();
   int& damage = values.damagePending();
-  if (attack > 0) {
-    if (RulesVersusStage()) RulesEffect(11, 0, 0, boardIndex == 0 ? 1 : 0, attack, 0, 0);
-    attack = 0;
-  }
   if (damage <= 0) return;
   if (engineState == kMagicDamage) {
     // Rows still to drop stay; the new damage comes after them.
@@ -748,9 +721,8 @@ void CMagicDrop::SetAttack() {
     damage = 0;
     return;
   }
-  dropAmount = std::min(damage, kMaxDrop);
-  damage = 0;
-  shakeCnt = 1;
+  TakeDamage();
+  dropAmount = std::min(dropAmount, kMaxDrop);
   engineState = kMagicDamage;
   stateTimer = 0;
   MakeNewLineBoard();
@@ -820,10 +792,6 @@ int CMagicDrop::SetContinue() {
       CreateEffect(kMagicFxClear, c, r, code, 0, 0, 0);
       any = true;
     }
-  const int oldDamage = values.damagePending();
-  values.damagePending() = 0;
-  dropAmount = 0;
-  if (oldDamage != 0) Report(10, boardIndex, oldDamage, 0);
   deferredCount = 0;
   deferFlag = any ? 1 : 0;
   shotCount = 0;
@@ -831,51 +799,30 @@ int CMagicDrop::SetContinue() {
     handCount += pullCount;
     pullCount = 0;
   }
-  values.combo() = 0;
-  shakeCnt = 0;
-  boardOffsetX = shakeBaseX;
-  keyDown = keyLeft = keyRight = false;
-  keyRepeat = 0;
   pushTimer = 0;
-  RulesContinue();
-  engineState = kMagicPlay;
-  stateTimer = 0;
-  aiState = kAiReplan;
-  RulesResetTimer();
-  return 1;
+  return ContinueBoard([this] {
+    engineState = kMagicPlay;
+    stateTimer = 0;
+    aiState = kAiReplan;
+  });
 }
 
 // ---------------------------------------------------------------------------
 // One frame
 
-void CMagicDrop::StepShake() {
-  if (shakeCnt < 1) return;
-  if (shakeCnt < kShakeFrames) {
-    shakeCnt++;
-    const int f = g_Util ? g_Util->GetFrame(shakeCnt, 3, 1, true) : 1;
-    boardOffsetX = shakeBaseX + static_cast<int>(boardScale * 2 * (f - 1));
-    if (shakeCnt < kShakeFrames) return;
-  }
-  boardOffsetX = shakeBaseX;
-  shakeCnt = 0;
-}
-
 void CMagicDrop::AutoRepeat() {
   if (!ActionsAllowed() || engineState == kMagicDamage) return;
-  const bool held[2] = {keyLeft, keyRight};
-  for (int dir = 0; dir < 2; dir++) {
-    if (!held[dir]) continue;
-    if (keyRepeat++ <= kRepeatHold) continue;
-    keyRepeat = kRepeatHold;
-    playerColumn = (playerColumn + (dir == 0 ? kMagicCols - 1 : 1)) % kMagicCols;
-    PlayBoardSound(4);
-    Report(14, dir, 1, 0);
-  }
+  RepeatHeldMoves(kRepeatDelay, kRepeatSoundAlways);
+}
+
+int CMagicDrop::OnRepeatStep(int dir) {
+  playerColumn = (playerColumn + (dir == 0 ? kMagicCols - 1 : 1)) % kMagicCols;
+  return 1;
 }
 
 void CMagicDrop::Process() {
   if (isComputer && engineState != kMagicOpening) ProcessAI();
-  StepShake();
+  StepShake(kShakeFrames);
   switch (engineState) {
     case kMagicPushed:
       if (++stateTimer >= kPushFrames) {
@@ -955,55 +902,38 @@ void CMagicDrop::Process() {
 // ---------------------------------------------------------------------------
 // Messages and effects
 
-int CMagicDrop::SendMess(int msg, int kind, int a, int b) {
-  switch (msg) {
-    case 0:
-      if (!ActionsAllowed()) return 0;
-      switch (kind) {
-        case kMagicLeft:
-        case kMagicRight:
-          if (engineState == kMagicDamage) return 0;
-          keyRepeat = 0;
-          playerColumn = (playerColumn + (kind == kMagicLeft ? kMagicCols - 1 : 1)) % kMagicCols;
-          break;
-        case kMagicPull:
-          CheckDrop(playerColumn);
-          break;
-        case kMagicPushNow:
-          if (PushAllowed() && !RowHasBlock(kMagicLastRow - 1)) MakeNewLineBoard();
-          break;
-        case kMagicPushAlways:
-          if (PushAllowed()) MakeNewLineBoard();
-          break;
-        case kMagicThrow:
-          if (engineState != kMagicDamage && !ShotFlying()) CheckShoot(playerColumn);
-          break;
-        default:
-          break;
-      }
-      return 0;
-    case 9:
-      ReceiveAttack(kind, a, b);
-      return 0;
-    case 11:
-      if (engineState != kMagicGameOver && engineState != kMagicMissionMet) MakeChainBlock(a, b);
-      return 0;
-    case 12:
-      if (engineState != kMagicGameOver && engineState != kMagicMissionMet) MakeMagicalItem(b, a);
-      return 0;
-    case 15:
-      SetContinue();
-      return 0;
-    case 18:
-      SetScreenInfo();
-      return 0;
+void CMagicDrop::OnAction(int kind) {
+  if (!ActionsAllowed()) return;
+  switch (kind) {
+    case kMagicLeft:
+    case kMagicRight:
+      if (engineState == kMagicDamage) return;
+      keyRepeat = 0;
+      playerColumn = (playerColumn + (kind == kMagicLeft ? kMagicCols - 1 : 1)) % kMagicCols;
+      break;
+    case kMagicPull:
+      CheckDrop(playerColumn);
+      break;
+    case kMagicPushNow:
+      if (PushAllowed() && !RowHasBlock(kMagicLastRow - 1)) MakeNewLineBoard();
+      break;
+    case kMagicPushAlways:
+      if (PushAllowed()) MakeNewLineBoard();
+      break;
+    case kMagicThrow:
+      if (engineState != kMagicDamage && !ShotFlying()) CheckShoot(playerColumn);
+      break;
     default:
-      return 0;
+      break;
   }
 }
 
-int CMagicDrop::CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4) {
-  return AddEngineEffect(effect, kind, column, row, v1, v2, v3, v4);
+void CMagicDrop::OnRiseRows(int rows, int amount) {
+  if (engineState != kMagicGameOver && engineState != kMagicMissionMet) MakeChainBlock(rows, amount);
+}
+
+void CMagicDrop::OnSpecialBlock(int value, int slot) {
+  if (engineState != kMagicGameOver && engineState != kMagicMissionMet) MakeMagicalItem(slot, value);
 }
 
 void CMagicDrop::ProcessEffect() {
@@ -1022,21 +952,8 @@ void CMagicDrop::ProcessEffect() {
         break;
     }
   }
-  StepEndSweep();
-}
-
-// Runs from ProcessEffect because that is the step the match keeps calling
-// while its windows are open and the board no longer moves.
-void CMagicDrop::StepEndSweep() {
-  if (!RulesEndState()) {
-    endTimer = 0;
-    endSweepDone = false;
-    return;
-  }
-  if (endSweepDone) return;
-  endTimer++;
-  if (EndSweepRow() <= 1) {
-    endSweepDone = true;
-    if (boardIndex == 0) RulesShowGameover();
-  }
+  // The end sweep runs here because this is the step the match keeps calling
+  // while its windows are open and the board no longer moves; it ends at the
+  // top row.
+  StepEndSweep(kMagicRows, 4, [] { return 1; });
 }

@@ -117,12 +117,14 @@ class CMagicDrop : public CPuzzleProcess {
   void Init() override;
   void Process() override;
   void Draw() override;
-  void Free() override;
-  int SendMess(int msg, int kind, int a, int b) override;
-  void TouchIn(int x, int y, int id) override;
-  void TouchOut(int x, int y, int id) override;
-  void TouchMove(int x, int y, int id) override;
+  int SendMess(int msg, int kind, int a, int b) override { return DispatchMessage(msg, kind, a, b); }
   void ProcessEffect() override;
+  void OnAction(int kind) override;
+  void OnRiseRows(int rows, int amount) override;
+  void OnSpecialBlock(int value, int slot) override;
+  void OnContinue() override { SetContinue(); }
+  void OnOrientation() override { SetScreenInfo(); }
+  int OnRepeatStep(int dir) override;
 
   // Rules (magicdrop.cpp).
   void SetScreenInfo();
@@ -148,7 +150,6 @@ class CMagicDrop : public CPuzzleProcess {
   void MakeMagicalItem(int slot, int count);
   void SetGameOver();
   int SetContinue();
-  int CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4);
   // The landing row of a throw into `column`: one below its lowest block of
   // rows 1..14 (1 for an empty column, 15 when row 14 is taken).
   int LandingRow(int column) const;
@@ -226,7 +227,6 @@ class CMagicDrop : public CPuzzleProcess {
 
   int pushTimer = 0;
   int stateTimer = 0;
-  int shakeCnt = 0, shakeBaseX = 0;
   int checkCount[kMagicCodes] = {};  // cells of each code cleared by the current check
 
   // Computer player's plan.
@@ -235,18 +235,14 @@ class CMagicDrop : public CPuzzleProcess {
   int aiStep = 0;
   int aiLastFrom = -2, aiLastTo = -2;  // the last move that cleared nothing
 
-  int effect[kEngineEffectSlots][kEffectFields] = {};
   // Grey end sweep while the match has decided against this board: it climbs
   // one row per 4 frames from the bottom; at the top it shows the game-over
   // buttons.
-  int endTimer = 0;
-  bool endSweepDone = false;
   int EndSweepRow() const { return kMagicRows - endTimer / 4; }
 
  private:
   void ResetCell(int r, int c);
   void MoveCell(int fromR, int fromC, int toR, int toC);
-  void StepShake();
   void AutoRepeat();
   void StepCells(bool emptied[kMagicCols]);
   void StartRising(const bool emptied[kMagicCols]);
@@ -255,7 +251,6 @@ class CMagicDrop : public CPuzzleProcess {
   void Land();
   void ClearMember(int r, int c, bool* any);
   void StartClearSequence();
-  void StepEndSweep();
   int RandomColour() const;
   bool PushAllowed() const;
   void AiStepToward(int target);

@@ -505,7 +505,7 @@ void CMagicDrop::AiStepToward(int target) {
   bool right = target > playerColumn;
   // Four or more columns away, the way round the edge is shorter.
   if (RulesAiLevel() >= 2 && d >= 4) right = !right;
-  SendMess(0, right ? kMagicRight : kMagicLeft, 0, 0);
+  SendMess(kPuzzleAction, right ? kMagicRight : kMagicLeft, 0, 0);
 }
 
 void CMagicDrop::ProcessAI() {
@@ -545,7 +545,7 @@ void CMagicDrop::ProcessAI() {
         aiState = kAiReplan;
         return;
       }
-      SendMess(0, kMagicThrow, 0, 0);
+      SendMess(kPuzzleAction, kMagicThrow, 0, 0);
       aiState = kAiThrown;
       return;
     }
@@ -561,7 +561,7 @@ void CMagicDrop::ProcessAI() {
         return;
       }
       if (aiState == kAiWalkToPull) {
-        SendMess(0, kMagicPull, 0, 0);
+        SendMess(kPuzzleAction, kMagicPull, 0, 0);
         // Nothing came: the column changed under the plan.
         aiState = Pulling() ? kAiPulling : kAiReplan;
         return;

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/match_globals.h"
+#include "match/match_globals.h"  // the item counts
 #include "util/frame_values.h"
 #include "util/util.h"
 
@@ -42,29 +42,12 @@ constexpr int kCells = kPuyoRows * kPuyoCols;
 constexpr int EDGE_CHECKX[4] = {0, 1, 0, -1};
 constexpr int EDGE_CHECKY[4] = {-1, 0, 1, 0};
 
-struct BoardLayout {
-  float scale;
-  int x, y;
-};
-// The same places as the other well rule sets, so the match draws one frame.
-constexpr BoardLayout kLandscapeUser = {0.8f, 320, -94};
-constexpr BoardLayout kLandscapeComputer = {0.48f, 862, -106};
-constexpr BoardLayout kPortraitUser = {1.0f, 0, 0};
-constexpr BoardLayout kPortraitComputer = {0.35f, 412, 468};
-constexpr BoardLayout kPortraitCompact = {0.25f, 430, -34};
-
 bool Inside(int r, int c) { return r >= 0 && r < kPuyoRows && c >= 0 && c < kPuyoCols; }
 bool IsColor(int code) { return code >= 1 && code <= kPuyoColors; }
 
 }  // namespace
 
 CPuyo::CPuyo() { puzzleType = kPuzzlePuyo; }
-
-void CPuyo::Free() {}
-// The match hands window touches to the match rules before the engine.
-void CPuyo::TouchIn(int, int, int) {}
-void CPuyo::TouchOut(int, int, int) {}
-void CPuyo::TouchMove(int, int, int) {}
 
 // ---------------------------------------------------------------------------
 // Pair layouts and landing
@@ -183,19 +166,7 @@ bool CPuyo::SpawnBlocked() const {
 // ---------------------------------------------------------------------------
 // Set-up
 
-void CPuyo::SetScreenInfo() {
-  BoardLayout l;
-  if (g_bLandsCape)
-    l = boardIndex == 0 ? kLandscapeUser : kLandscapeComputer;
-  else if (boardIndex == 0)
-    l = kPortraitUser;
-  else
-    l = compactLayout ? kPortraitCompact : kPortraitComputer;
-  boardScale = l.scale;
-  boardOffsetX = l.x;
-  boardOffsetY = l.y;
-  shakeBaseX = l.x;
-}
+void CPuyo::SetScreenInfo() { PlaceBoard(PickPlace(kWellBoardPlaces)); }
 
 void CPuyo::PlaceStageCells() {
   const _STAGEDATA* st = RulesStage();
@@ -227,18 +198,8 @@ void CPuyo::Init() {
   keyLeft = keyRight = keyDown = false;
   keyRepeat = 0;
   dropAmount = 0;
-  memset(&values, 0, sizeof(values));
-  memset(board, 0, sizeof(board));
-  memset(durability, 0, sizeof(durability));
-  memset(clearMark, 0, sizeof(clearMark));
-  memset(squashTimer, 0, sizeof(squashTimer));
-  memset(crackTimer, 0, sizeof(crackTimer));
-  memset(reinforceTimer, 0, sizeof(reinforceTimer));
-  memset(fixedFlag, 0, sizeof(fixedFlag));
-  memset(stageBlock, 0, sizeof(stageBlock));
-  memset(targetFlag, 0, sizeof(targetFlag));
-  memset(effect, 0, sizeof(effect));
-  memset(clearTally, 0, sizeof(clearTally));
+  ZeroFill(values, board, durability, clearMark, squashTimer, crackTimer, reinforceTimer, fixedFlag,
+           stageBlock, targetFlag, effect, clearTally);
   bigPending = false;
   stateTimer = 0;
   fallTimer = 0;
@@ -420,18 +381,6 @@ int CPuyo::SetMoveBlock(int command, int direction) {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CPuyo::StepShake() {
-  if (shakeCnt < 1) return;
-  if (shakeCnt < kShakeFrames) {
-    shakeCnt++;
-    int f = g_Util ? g_Util->GetFrame(shakeCnt, 3, 1, true) : 1;
-    boardOffsetX = shakeBaseX + (int)(boardScale * 2 * (f - 1));
-    if (shakeCnt < kShakeFrames) return;
-  }
-  boardOffsetX = shakeBaseX;
-  shakeCnt = 0;
-}
-
 void CPuyo::ProcessBoard2() {
   for (int r = 0; r < kPuyoRows; r++)
     for (int c = 0; c < kPuyoCols; c++) {
@@ -470,18 +419,6 @@ void CPuyo::SoftDrop() {
   }
 }
 
-void CPuyo::AutoRepeat() {
-  const bool held[2] = {keyLeft, keyRight};
-  for (int dir = 0; dir < 2; dir++) {
-    if (!held[dir]) continue;
-    int n = keyRepeat++;
-    if (n < kRepeatDelay) continue;
-    keyRepeat = kRepeatDelay - 1;
-    int moved = SetMoveBlock(dir == 0 ? kPuyoCmdLeft : kPuyoCmdRight);
-    Report(14, dir, moved, 0);
-  }
-}
-
 void CPuyo::Process() {
   if (dropPending && engineState == kPuyoPlay) {
     // The first pair's plan and piece count, held back from Init: the match
@@ -496,7 +433,7 @@ void CPuyo::Process() {
     }
   }
   if (quickTurn > 0) quickTurn--;
-  StepShake();
+  StepShake(kShakeFrames);
   ProcessBoard2();
   if (engineState == kPuyoPlay) {
     if (isComputer) ProcessAI();
@@ -505,7 +442,7 @@ void CPuyo::Process() {
       ProcessMoveBlock();
       if (engineState == kPuyoPlay) {
         GetBottomPos(moveX);
-        AutoRepeat();
+        RepeatHeldMoves(kRepeatDelay, kRepeatSilent);
       }
     }
   }
@@ -713,30 +650,8 @@ bool CPuyo::CheckRefill(bool animate) {
 // Attacks, transparent blocks and stage events
 
 bool CPuyo::SetAttack(bool send) {
-  int& attack = values.attackPending();
-  int& damage = values.damagePending();
-  if (!send) {
-    if (damage >= 1 && attack >= 1) {
-      RulesEffect(11, 0, 0, boardIndex, attack, 0, 0);
-      attack = std::max(0, attack - damage);
-    }
-    return false;
-  }
-  bool drop = false;
-  if (attack >= 1 && RulesVersusStage()) RulesEffect(11, 0, 0, boardIndex == 0 ? 1 : 0, attack, 0, 0);
-  if (damage >= 1) {
-    dropAmount = damage;
-    damage = 0;
-    engineState = kPuyoDrop;
-    shakeCnt = 1;
-    DemageCtrl();
-    RulesDamageAction();
-    drop = true;
-  }
-  attack = 0;
-  damage = 0;
-  stateTimer = 0;
-  return drop;
+  if (send) stateTimer = 0;
+  return SettleAttack(send, kPuyoDrop);
 }
 
 void CPuyo::DemageCtrl() {
@@ -746,11 +661,7 @@ void CPuyo::DemageCtrl() {
   const int singles = d % kPuyoCols;
   int perm[kPuyoCols];
   for (int c = 0; c < kPuyoCols; c++) perm[c] = c;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % kPuyoCols;
-    int b = rand() % kPuyoCols;
-    std::swap(perm[a], perm[b]);
-  }
+  SwapShuffle(perm, kPuyoCols, kSwapShuffles);
   auto place = [this](int c, int i) {
     const int r = GetBottomPosY(c) - 1;
     if (r < 0) return;  // a column full to the top takes nothing
@@ -775,11 +686,7 @@ void CPuyo::MakeChainBlock(int count, int amount) {
     for (int c = 0; c < kPuyoCols; c++)
       if (board[r][c] >= 1) cand[n++] = r * kPuyoCols + c;
   if (n == 0) return;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % n;
-    int b = rand() % n;
-    std::swap(cand[a], cand[b]);
-  }
+  SwapShuffle(cand, n, kSwapShuffles);
   for (int i = 0; i < std::min(count, n); i++) {
     const int r = cand[i] / kPuyoCols, c = cand[i] % kPuyoCols;
     durability[r][c] += amount;
@@ -791,10 +698,8 @@ void CPuyo::MakeChainBlock(int count, int amount) {
 // Game over and continue
 
 void CPuyo::SetGameOver() {
-  engineState = kPuyoGameOver;
   stateTimer = 0;
-  keyDown = false;
-  RulesGameOver();
+  EndBoard(kPuyoGameOver);
 }
 
 void CPuyo::ClearSpawnArea() {
@@ -810,12 +715,7 @@ int CPuyo::SetContinue() {
   // Only a board that is over can continue; anywhere else it would wipe the
   // player's stack in the middle of play.
   if (engineState != kPuyoGameOver) return 0;
-  for (int r = 0; r < kPuyoRows; r++)
-    for (int c = 0; c < kPuyoCols; c++) {
-      if (board[r][c] < 1 || stageBlock[r][c] || durability[r][c] > 0) continue;
-      CreateEffect(kPuyoFxClear, c, r, board[r][c], 0, 0, 0);
-      ClearCell(r, c);
-    }
+  ClearLooseBlocks(board, stageBlock, durability, kPuyoFxClear, [this](int r, int c) { ClearCell(r, c); });
   // The durable blocks that stay would float; they come down at once, and
   // whatever still sits in the top rows goes, so the new pair cannot end the
   // game again on its first frame.
@@ -825,70 +725,36 @@ int CPuyo::SetContinue() {
   memset(squashTimer, 0, sizeof(squashTimer));
   // Blocks that were waiting would fall on the first landing and could end
   // the game again at once; the gauge is told they are gone.
-  const int oldDamage = values.damagePending();
-  values.damagePending() = 0;
-  dropAmount = 0;
-  if (oldDamage != 0) Report(10, boardIndex, oldDamage, 0);
-  values.combo() = 0;
-  shakeCnt = 0;
-  boardOffsetX = shakeBaseX;
-  keyDown = keyLeft = keyRight = false;
-  keyRepeat = 0;
-  RulesContinue();
-  StartPair();
-  RulesResetTimer();
-  return 1;
+  return ContinueBoard([this] { StartPair(); });
 }
 
 // ---------------------------------------------------------------------------
 // Messages and effects
 
-int CPuyo::SendMess(int msg, int kind, int a, int b) {
-  switch (msg) {
-    case 0:
-      switch (kind) {
-        case kPuyoCmdLeft:
-        case kPuyoCmdRight:
-          keyRepeat = 0;
-          SetMoveBlock(kind);
-          break;
-        case kPuyoCmdHardDrop:
-        case kPuyoCmdTurn:
-          SetMoveBlock(kind);
-          break;
-        case kPuyoCmdItem:
-          // Refused once the board is over or won: the item would wait for a
-          // pair that never comes.
-          if (g_PuyoItemCnt > 0 && !bigPending && engineState != kPuyoGameOver &&
-              engineState != kPuyoMissionMet) {
-            bigPending = true;
-            g_PuyoItemCnt--;
-            RulesSaveItems();
-          }
-          break;
-        default:
-          break;
+void CPuyo::OnAction(int kind) {
+  switch (kind) {
+    case kPuyoCmdLeft:
+    case kPuyoCmdRight:
+      keyRepeat = 0;
+      SetMoveBlock(kind);
+      break;
+    case kPuyoCmdHardDrop:
+    case kPuyoCmdTurn:
+      SetMoveBlock(kind);
+      break;
+    case kPuyoCmdItem:
+      // Refused once the board is over or won: the item would wait for a
+      // pair that never comes.
+      if (g_PuyoItemCnt > 0 && !bigPending && engineState != kPuyoGameOver &&
+          engineState != kPuyoMissionMet) {
+        bigPending = true;
+        g_PuyoItemCnt--;
+        RulesSaveItems();
       }
-      return 0;
-    case 9:
-      ReceiveAttack(boardIndex, a, b);
-      return 0;
-    case 11:
-      MakeChainBlock(a, b);
-      return 0;
-    case 15:
-      SetContinue();
-      return 0;
-    case 18:
-      SetScreenInfo();
-      return 0;
+      break;
     default:
-      return 0;
+      break;
   }
-}
-
-int CPuyo::CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4) {
-  return AddEngineEffect(effect, kind, column, row, v1, v2, v3, v4);
 }
 
 void CPuyo::ProcessEffect() {
@@ -926,30 +792,8 @@ void CPuyo::ProcessEffect() {
     }
   }
   effectActive = active;
-  StepEndSweep();
-}
-
-// Runs from ProcessEffect because that is the step the match keeps calling
-// while its windows are open and the pair no longer moves.
-void CPuyo::StepEndSweep() {
-  if (!RulesEndState()) {
-    endTimer = 0;
-    endSweepDone = false;
-    return;
-  }
-  if (endSweepDone) return;
-  endTimer++;
-  int top = kPuyoRows;
-  for (int r = 0; r < kPuyoRows && top == kPuyoRows; r++)
-    for (int c = 0; c < kPuyoCols; c++)
-      if (board[r][c] >= 1) {
-        top = r;
-        break;
-      }
-  // The game-over window gets its buttons once the sweep has passed the
-  // stack; without this call the player would be left with no way out.
-  if (EndSweepRow() <= top) {
-    endSweepDone = true;
-    if (boardIndex == 0) RulesShowGameover();
-  }
+  // The end sweep runs here because this is the step the match keeps calling
+  // while its windows are open and the pair no longer moves. The game-over
+  // window gets its buttons once the sweep has passed the stack.
+  StepEndSweep(kPuyoRows, 4, [this] { return FirstFilledRow(&board[0][0], kPuyoRows, kPuyoCols); });
 }

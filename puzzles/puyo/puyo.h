@@ -102,12 +102,15 @@ class CPuyo : public CPuzzleProcess {
   void Init() override;
   void Process() override;
   void Draw() override;
-  void Free() override;
-  int SendMess(int msg, int kind, int a, int b) override;
-  void TouchIn(int x, int y, int id) override;
-  void TouchOut(int x, int y, int id) override;
-  void TouchMove(int x, int y, int id) override;
+  int SendMess(int msg, int kind, int a, int b) override { return DispatchMessage(msg, kind, a, b); }
   void ProcessEffect() override;
+  void OnAction(int kind) override;
+  // An attack always lands on this engine's own board.
+  void OnAttack(int, int amount, int from) override { ReceiveAttack(boardIndex, amount, from); }
+  void OnRiseRows(int rows, int amount) override { MakeChainBlock(rows, amount); }
+  void OnContinue() override { SetContinue(); }
+  void OnOrientation() override { SetScreenInfo(); }
+  int OnRepeatStep(int dir) override { return SetMoveBlock(dir == 0 ? kPuyoCmdLeft : kPuyoCmdRight); }
 
   // Rules (puyo.cpp).
   void SetScreenInfo();
@@ -121,10 +124,10 @@ class CPuyo : public CPuzzleProcess {
   bool CheckRefill(bool animate = true);
   bool SetAttack(bool send);
   void DemageCtrl();
+  void OnDamageTaken() override { DemageCtrl(); }
   void MakeChainBlock(int count, int amount);
   int SetContinue();
   void SetGameOver();
-  int CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4);
   bool ProcessBoard();   // squash timers; true when nothing was squashing
   void ProcessBoard2();  // crack and reinforce timers
   void ProcessTurnOver() { values.combo() = 0; }
@@ -151,7 +154,7 @@ class CPuyo : public CPuzzleProcess {
   int EnumerateAI(_PUYOAICAND* out) const;
 
   // Drawing (puyo_draw.cpp).
-  void WellOrigin(int* x, int* y) const;
+  void WellOrigin(int* x, int* y) const { SharedWellOrigin(x, y); }
   float CellX(int col) const;
   float CellY(int row) const;
   void DrawBoard();
@@ -187,7 +190,6 @@ class CPuyo : public CPuzzleProcess {
 
   int fallTimer = 0;
   int stateTimer = 0;
-  int shakeCnt = 0, shakeBaseX = 0;
   // Landing preview: up to four blocks.
   int previewCount = 0;
   int previewRow[4] = {}, previewCol[4] = {}, previewCode[4] = {};
@@ -199,24 +201,18 @@ class CPuyo : public CPuzzleProcess {
   int aiTargetState = 0, aiTargetX = 1;
   int aiTurnsDone = 0;
 
-  int effect[kEngineEffectSlots][kEffectFields] = {};
   // Grey end sweep while the match has decided against this board: it climbs
   // one row per 4 frames; reaching the stack shows the game-over buttons.
-  int endTimer = 0;
-  bool endSweepDone = false;
   int EndSweepRow() const { return kPuyoRows - endTimer / 4; }
 
  private:
   void PlaceStageCells();
   void StartPair();
-  void StepShake();
   void SoftDrop();
-  void AutoRepeat();
   void Land();
   void StepTurnAngle();
   void ClearCell(int r, int c);
   void HitBlock(int r, int c);  // a durable block loses a point
   void ClearSpawnArea();
-  void StepEndSweep();
   int DropRow() const;  // Y where the pair would rest as a whole
 };

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/match_globals.h"
 #include "puzzles/puyo/puyo.h"
 #include "util/frame_values.h"
 
@@ -240,7 +239,7 @@ void CPuyo::MakeAIInfo() {
 
   // The weaker levels sometimes land the pair the other way round, more
   // often as the match goes on.
-  const int seconds = FIXFRAME > 0 ? g_GameTimer / FIXFRAME : 0;
+  const int seconds = FIXFRAME > 0 ? RulesGameTimer() / FIXFRAME : 0;
   if (level == 1 || level == 2) {
     const int chance = seconds / 10 + (level == 2 ? 10 : 30);
     if (rand() % 100 < chance) aiTargetState = (aiTargetState + 2) % 4;

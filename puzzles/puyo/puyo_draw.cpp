@@ -87,41 +87,17 @@ void DrawQueue(int board, const int next[2][2], bool big, float x, float y, floa
 
 }  // namespace
 
-void CPuyo::WellOrigin(int* wx, int* wy) const {
-  const int x = boardOffsetX, y = boardOffsetY;
-  if (boardIndex == 0) {
-    *wx = x + 142;
-    *wy = y + (g_bLandsCape ? 120 : 110);
-  } else if (compactLayout && !g_bLandsCape) {
-    *wx = x + 154;
-    *wy = y + 142;
-  } else {
-    *wx = x + 152;
-    *wy = y + (g_bLandsCape ? 140 : 144);
-  }
-}
-
 // The 396 x 798 cells sit in the 400 x 822 well 2 units in from its left and
 // bottom edges; the 22 units above them show the bottom of hidden row 1, so a
 // new pair peeks in before it falls into view.
-float CPuyo::CellX(int col) const {
-  int wx, wy;
-  WellOrigin(&wx, &wy);
-  return wx + 2 * boardScale + kW * boardScale * col;
-}
-
-float CPuyo::CellY(int row) const {
-  int wx, wy;
-  WellOrigin(&wx, &wy);
-  return wy + 22 * boardScale + kH * boardScale * (row - kPuyoHiddenRows);
-}
+float CPuyo::CellX(int col) const { return WellCellX(2, kW, col); }
+float CPuyo::CellY(int row) const { return WellCellY(22, kH, row - kPuyoHiddenRows); }
 
 void CPuyo::Draw() {
   if (!g_Grp) return;
   const float s = boardScale;
   int clipX, clipY;
-  WellOrigin(&clipX, &clipY);
-  g_Grp->SetClip(clipX, clipY, (int)(400 * s), (int)(822 * s));
+  ClipSharedWell(&clipX, &clipY);
   DrawBoard();
   if (engineState == kPuyoPlay && (!RulesWindowOpen() || RulesWindowState() > 3)) {
     DrawBottomBlock();
@@ -130,11 +106,7 @@ void CPuyo::Draw() {
   DrawFalling();
   g_Grp->EndClip();
   DrawEffect();
-  if (shakeCnt >= 1 && !(compactLayout && !g_bLandsCape)) {
-    const int alpha = g_Util ? g_Util->GetFrame(shakeCnt, 5, 1, true) * 10 : 0;
-    g_Grp->FillRectAlpha(clipX, (int)CellY(kPuyoHiddenRows), (int)(400 * s), (int)(802 * s), 255,
-                         255, 255, alpha);
-  }
+  DrawHitFlash(clipX, (int)CellY(kPuyoHiddenRows), (int)(400 * s), (int)(802 * s));
   if (boardIndex == 0) DrawNextBlock();
   else if (g_bLandsCape) DrawNextBlock2();
 }

@@ -103,16 +103,6 @@ constexpr int kComboBonusMax = 1000;
 constexpr int kComboCountSlots = 50;
 constexpr int kSpinLastLock = 16;    // spinCount[16]: the last lock cleared rows
 
-struct Layout {
-  float scale;
-  int x, y;
-};
-constexpr Layout kLandscapeUser = {0.8f, 320, -94};
-constexpr Layout kLandscapeComputer = {0.48f, 862, -106};
-constexpr Layout kPortraitUser = {1.0f, 0, 0};
-constexpr Layout kPortraitComputer = {0.35f, 412, 468};
-constexpr Layout kPortraitCompact = {0.25f, 430, -34};
-
 bool Occupied(const int32_t grid[kTetrisRows][kTetrisCols], int r, int c) {
   return r >= 0 && r < kTetrisRows && c >= 0 && c < kTetrisCols && grid[r][c] >= 1;
 }
@@ -121,22 +111,13 @@ bool Occupied(const int32_t grid[kTetrisRows][kTetrisCols], int r, int c) {
 
 CTetris::CTetris() { puzzleType = kPuzzleTetris; }
 
-void CTetris::Free() {}
-void CTetris::TouchIn(int, int, int) {}
-void CTetris::TouchOut(int, int, int) {}
-void CTetris::TouchMove(int, int, int) {}
-
 // ---------------------------------------------------------------------------
 // Set-up
 
 void CTetris::MakeRandTable(int bag) {
   if (bag < 0 || bag > 1) return;
   for (int i = 0; i < kTetrisTypes; i++) randTable[bag][i] = i + 1;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % kTetrisTypes;
-    int b = rand() % kTetrisTypes;
-    std::swap(randTable[bag][a], randTable[bag][b]);
-  }
+  SwapShuffle(randTable[bag], kTetrisTypes, kSwapShuffles);
 }
 
 void CTetris::GetNextBlock(int index) {
@@ -155,19 +136,7 @@ void CTetris::GetNextBlock(int index) {
   }
 }
 
-void CTetris::SetScreenInfo() {
-  Layout l;
-  if (g_bLandsCape)
-    l = boardIndex == 0 ? kLandscapeUser : kLandscapeComputer;
-  else if (boardIndex == 0)
-    l = kPortraitUser;
-  else
-    l = compactLayout ? kPortraitCompact : kPortraitComputer;
-  boardScale = l.scale;
-  boardOffsetX = l.x;
-  boardOffsetY = l.y;
-  shakeBaseX = l.x;
-}
+void CTetris::SetScreenInfo() { PlaceBoard(PickPlace(kWellBoardPlaces)); }
 
 void CTetris::PlaceStageCells() {
   const _STAGEDATA* st = RulesStage();
@@ -198,14 +167,7 @@ void CTetris::Init() {
   keyLeft = keyRight = keyDown = false;
   keyRepeat = 0;
   dropAmount = 0;
-  memset(&values, 0, sizeof(values));
-  memset(board, 0, sizeof(board));
-  memset(durability, 0, sizeof(durability));
-  memset(crackTimer, 0, sizeof(crackTimer));
-  memset(reinforceTimer, 0, sizeof(reinforceTimer));
-  memset(fixedFlag, 0, sizeof(fixedFlag));
-  memset(stageBlock, 0, sizeof(stageBlock));
-  memset(effect, 0, sizeof(effect));
+  ZeroFill(values, board, durability, crackTimer, reinforceTimer, fixedFlag, stageBlock, effect);
   holdBlock = 0;
   holdUsed = false;
   stateTimer = 0;
@@ -409,18 +371,6 @@ int CTetris::SetRotateBlock(int state, int direction) {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CTetris::StepShake() {
-  if (shakeCnt < 1) return;
-  if (shakeCnt < kShakeFrames) {
-    shakeCnt++;
-    int f = g_Util ? g_Util->GetFrame(shakeCnt, 3, 1, true) : 1;
-    boardOffsetX = shakeBaseX + (int)(boardScale * 2 * (f - 1));
-    if (shakeCnt < kShakeFrames) return;
-  }
-  boardOffsetX = shakeBaseX;
-  shakeCnt = 0;
-}
-
 void CTetris::ProcessBoard() {
   for (int r = kSpawnY; r < kTetrisRows; r++)
     for (int c = 0; c < kTetrisCols; c++) {
@@ -454,21 +404,8 @@ void CTetris::SoftDrop() {
   }
 }
 
-void CTetris::AutoRepeat() {
-  const bool held[2] = {keyLeft, keyRight};
-  for (int dir = 0; dir < 2; dir++) {
-    if (!held[dir]) continue;
-    int n = keyRepeat++;
-    if (n < kRepeatDelay) continue;
-    PlayBoardSound(4);
-    keyRepeat = kRepeatDelay - 1;
-    int moved = SetMoveBlock(dir == 0 ? kCmdLeft : kCmdRight);
-    Report(14, dir, moved, 0);
-  }
-}
-
 void CTetris::Process() {
-  StepShake();
+  StepShake(kShakeFrames);
   switch (engineState) {
     case kTetrisRise:
       ProcessRise();
@@ -494,7 +431,7 @@ void CTetris::Process() {
       ProcessMoveBlock();
       if (engineState == kTetrisPlay) {
         GetBottomPos(moveX);
-        AutoRepeat();
+        RepeatHeldMoves(kRepeatDelay, kRepeatSoundAlways);
       }
       break;
     default:
@@ -636,28 +573,9 @@ void CTetris::MakeRefillMove() {
 // Attacks, garbage and stage events
 
 bool CTetris::SetAttack(bool send) {
-  int& attack = values.attackPending();
-  int& damage = values.damagePending();
-  if (!send) {
-    if (damage >= 1 && attack >= 1) {
-      RulesEffect(11, 0, 0, boardIndex, attack, 0, 0);
-      attack = std::max(0, attack - damage);
-    }
-    return false;
-  }
-  bool rise = false;
-  if (attack >= 1 && RulesVersusStage()) RulesEffect(11, 0, 0, boardIndex == 0 ? 1 : 0, attack, 0, 0);
-  if (damage >= 1) {
-    dropAmount = damage;
-    shakeCnt = 1;
-    engineState = kTetrisRise;
-    RulesDamageAction();
-    rise = true;
-  }
-  attack = 0;
-  damage = 0;
-  stateTimer = 0;
-  return rise;
+  if (send) stateTimer = 0;
+  // Damage waits in dropAmount; ProcessRise raises it on the next frame.
+  return SettleAttack(send, kTetrisRise);
 }
 
 void CTetris::ProcessRise() {
@@ -733,11 +651,7 @@ void CTetris::MakeChainBlock(int count, int amount) {
     }
   }
   if (n == 0) return;
-  for (int i = 0; i < kSwapShuffles; i++) {
-    int a = rand() % n;
-    int b = rand() % n;
-    std::swap(cand[a], cand[b]);
-  }
+  SwapShuffle(cand, n, kSwapShuffles);
   for (int i = 0; i < std::min(count, n); i++) {
     int r = cand[i] / kTetrisCols, c = cand[i] % kTetrisCols;
     if (amount > 0) durability[r][c] += amount;
@@ -751,10 +665,8 @@ void CTetris::MakeChainBlock(int count, int amount) {
 // Game over and continue
 
 void CTetris::SetGameOver() {
-  engineState = kTetrisGameOver;
   stateTimer = 0;
-  keyDown = false;
-  RulesGameOver();
+  EndBoard(kTetrisGameOver);
 }
 
 void CTetris::ClearSpawnArea() {
@@ -774,79 +686,40 @@ int CTetris::SetContinue() {
   // Only a board that is over can continue; anywhere else it would drop the
   // player's stack in the middle of play.
   if (engineState != kTetrisGameOver) return 0;
-  for (int r = 0; r < kTetrisRows; r++)
-    for (int c = 0; c < kTetrisCols; c++) {
-      if (board[r][c] < 1 || stageBlock[r][c] || durability[r][c] > 0) continue;
-      CreateEffect(kFxClear, c, r, board[r][c], 0, 0, 0);
-      ClearCell(r, c);
-    }
+  ClearLooseBlocks(board, stageBlock, durability, kFxClear, [this](int r, int c) { ClearCell(r, c); });
   // Stage and durable blocks stay; pull them down, and clear what still sits
   // in the spawn rows, so the first new piece cannot end the game again.
   MakeRefillMove();
   ClearSpawnArea();
   // Garbage that was waiting would rise on the first lock and could end the
   // game again at once; the gauge is told it is gone.
-  int oldDamage = values.damagePending();
-  values.damagePending() = 0;
-  dropAmount = 0;
-  if (oldDamage != 0) Report(10, boardIndex, oldDamage, 0);
-  values.combo() = 0;
-  shakeCnt = 0;
-  boardOffsetX = shakeBaseX;
-  keyDown = keyLeft = keyRight = false;
-  keyRepeat = 0;
-  RulesContinue();
-  // State first: a spawn that still fails leaves the board over, not in play.
-  engineState = kTetrisPlay;
-  stateTimer = 0;
-  MakeMoveBlock();
-  RulesResetTimer();
-  return 1;
+  return ContinueBoard([this] {
+    // State first: a spawn that still fails leaves the board over, not in play.
+    engineState = kTetrisPlay;
+    stateTimer = 0;
+    MakeMoveBlock();
+  });
 }
 
 // ---------------------------------------------------------------------------
 // Messages and effects
 
-int CTetris::SendMess(int msg, int kind, int a, int b) {
-  switch (msg) {
-    case 0:
-      switch (kind) {
-        case 0:
-        case 1:
-          keyRepeat = 0;
-          SetMoveBlock(kind == 0 ? kCmdLeft : kCmdRight);
-          break;
-        case 2:
-          SetMoveBlock(kCmdHardDrop);
-          break;
-        case 4:
-        case 5:
-        case 8:
-          SetMoveBlock(kind);
-          break;
-        default:
-          break;
-      }
-      return 0;
-    case 9:
-      ReceiveAttack(kind, a, b);
-      return 0;
-    case 11:
-      MakeChainBlock(a, b);
-      return 0;
-    case 15:
-      SetContinue();
-      return 0;
-    case 18:
-      SetScreenInfo();
-      return 0;
+void CTetris::OnAction(int kind) {
+  switch (kind) {
+    case kCmdLeft:
+    case kCmdRight:
+      keyRepeat = 0;
+      SetMoveBlock(kind);
+      break;
+    case kCmdHardDrop:
+    case kCmdRotateCw:
+    case kCmdRotateCcw:
+    case kCmdHold:
+      SetMoveBlock(kind);
+      break;
     default:
-      return 0;
+      break;
   }
-}
-
-int CTetris::CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4) {
-  return AddEngineEffect(effect, kind, column, row, v1, v2, v3, v4);
 }
 
 void CTetris::ProcessEffect() {
@@ -863,28 +736,7 @@ void CTetris::ProcessEffect() {
     }
   }
   clearEffectActive = active;
-  StepEndSweep();
-}
-
-// Runs from ProcessEffect because that is the step the match keeps calling
-// while its windows are open and the piece no longer moves.
-void CTetris::StepEndSweep() {
-  if (!RulesEndState()) {
-    endTimer = 0;
-    endSweepDone = false;
-    return;
-  }
-  if (endSweepDone) return;
-  endTimer++;
-  int top = kTetrisRows;
-  for (int r = 0; r < kTetrisRows && top == kTetrisRows; r++)
-    for (int c = 0; c < kTetrisCols; c++)
-      if (board[r][c] >= 1) {
-        top = r;
-        break;
-      }
-  if (EndSweepRow() <= top) {
-    endSweepDone = true;
-    if (boardIndex == 0) RulesShowGameover();
-  }
+  // The end sweep runs here because this is the step the match keeps calling
+  // while its windows are open and the piece no longer moves.
+  StepEndSweep(kTetrisRows, 4, [this] { return FirstFilledRow(&board[0][0], kTetrisRows, kTetrisCols); });
 }

@@ -1,9 +1,8 @@
 // CTetris: the falling-tetromino rule set (puzzle type 1) and its computer
 // player. The match (CGame) runs one per board; the engine asks the match
-// rules (g_MainGameUICtrl) for speed, missions and effects and reports back
-// through g_Proc->SendMess. Rules in tetris.cpp, the computer player in
-// tetris_ai.cpp, drawing in tetris_draw.cpp, the calls into
-// the match are the contract's (match/puzzle_process.h).
+// rules for speed, missions and effects and reports back, all through the
+// contract (match/puzzle_process.h). Rules in tetris.cpp, the computer
+// player in tetris_ai.cpp, drawing in tetris_draw.cpp.
 #pragma once
 #include <cstdint>
 
@@ -35,7 +34,7 @@ enum {
   kTetrisRise = 12,
 };
 
-// Piece commands (SetMoveBlock) and the control actions of message 0.
+// Piece commands (SetMoveBlock) and the control actions of kPuzzleAction.
 enum {
   kCmdLeft = 0,
   kCmdRight = 1,
@@ -73,12 +72,13 @@ class CTetris : public CPuzzleProcess {
   void Init() override;
   void Process() override;
   void Draw() override;
-  void Free() override;
-  int SendMess(int msg, int kind, int a, int b) override;
-  void TouchIn(int x, int y, int id) override;
-  void TouchOut(int x, int y, int id) override;
-  void TouchMove(int x, int y, int id) override;
+  int SendMess(int msg, int kind, int a, int b) override { return DispatchMessage(msg, kind, a, b); }
   void ProcessEffect() override;
+  void OnAction(int kind) override;
+  void OnRiseRows(int rows, int amount) override { MakeChainBlock(rows, amount); }
+  void OnContinue() override { SetContinue(); }
+  void OnOrientation() override { SetScreenInfo(); }
+  int OnRepeatStep(int dir) override { return SetMoveBlock(dir == 0 ? kCmdLeft : kCmdRight); }
 
   // Rules (tetris.cpp).
   void MakeRandTable(int bag);
@@ -96,7 +96,6 @@ class CTetris : public CPuzzleProcess {
   void MakeChainBlock(int count, int amount);
   int SetContinue();
   void SetGameOver();
-  int CreateEffect(int kind, int column, int row, int v1, int v2, int v3, int v4);
   void ProcessBoard();
   void ProcessTurnOver() { values.combo() = 0; }
   int CheckMission() { return 1; }
@@ -129,7 +128,7 @@ class CTetris : public CPuzzleProcess {
 
   // Drawing (tetris_draw.cpp).
   // Top-left of the well's clip, where the match display puts the frame.
-  void WellOrigin(int* x, int* y) const;
+  void WellOrigin(int* x, int* y) const { SharedWellOrigin(x, y); }
   // Screen position of a cell's top-left corner (row 4 is the top visible row).
   float CellX(int col) const;
   float CellY(int row) const;
@@ -166,19 +165,15 @@ class CTetris : public CPuzzleProcess {
   int bottomX = 0, bottomY = 0;  // landing preview
   bool landed = false;
   int spinFlag = 0;              // 1 = T spun sideways or mini, 2 = flat T-spin
-  int shakeCnt = 0, shakeBaseX = 0;
 
   // Computer player's plan.
   int aiTargetState = 0, aiTargetX = 3, aiTargetY = 0;
   int aiTuckLeft = 0, aiTuckRight = 0;
   int aiHoldDelay = 0;
 
-  int effect[kEngineEffectSlots][kEffectFields] = {};
   bool clearEffectActive = false;  // a clear effect ran in the last ProcessEffect
   // Grey end sweep while the match has decided against this board: it climbs
   // one row per 4 frames; reaching the stack shows the game-over buttons.
-  int endTimer = 0;
-  bool endSweepDone = false;
   int EndSweepRow() const { return kTetrisRows - endTimer / 4; }
 
  private:
@@ -186,13 +181,10 @@ class CTetris : public CPuzzleProcess {
   // piece's position; returns the count written to `out`.
   int EnumerateAI(int type, bool withTuck, _TETRISAICAND* out) const;
   void PlaceStageCells();
-  void StepShake();
   void SoftDrop();
-  void AutoRepeat();
   void ProcessRise();
   void Lock();
   void Score(int lines);
   void ClearCell(int row, int col);
   void ClearSpawnArea();
-  void StepEndSweep();
 };

@@ -103,42 +103,18 @@ float PieceCentreY(float y, float scale) { return y + kCell * scale; }
 
 }  // namespace
 
-void CTetris::WellOrigin(int* wx, int* wy) const {
-  const int x = boardOffsetX, y = boardOffsetY;
-  if (boardIndex == 0) {
-    *wx = x + 142;
-    *wy = y + (g_bLandsCape ? 120 : 110);
-  } else if (compactLayout && !g_bLandsCape) {
-    *wx = x + 154;
-    *wy = y + 142;
-  } else {
-    *wx = x + 152;
-    *wy = y + (g_bLandsCape ? 140 : 144);
-  }
-}
-
 // Cells sit in the well as on the full-size portrait board: 2 units in from
 // its left edge, the 20 visible rows ending 2 units above its bottom edge.
 // Taking the offsets from the well keeps the smaller boards on their frame
 // and grid lines at any scale.
-float CTetris::CellX(int col) const {
-  int wx, wy;
-  WellOrigin(&wx, &wy);
-  return wx - 2 * boardScale + kCell * boardScale * col;
-}
-
-float CTetris::CellY(int row) const {
-  int wx, wy;
-  WellOrigin(&wx, &wy);
-  return wy + 20 * boardScale + kCell * boardScale * (row - kTetrisHiddenRows);
-}
+float CTetris::CellX(int col) const { return WellCellX(-2, kCell, col); }
+float CTetris::CellY(int row) const { return WellCellY(20, kCell, row - kTetrisHiddenRows); }
 
 void CTetris::Draw() {
   if (!g_Grp) return;
   const float s = boardScale;
   int clipX, clipY;
-  WellOrigin(&clipX, &clipY);
-  g_Grp->SetClip(clipX, clipY, (int)(400 * s), (int)(822 * s));
+  ClipSharedWell(&clipX, &clipY);
   DrawBoard();
   if (engineState == kTetrisPlay && (!RulesWindowOpen() || RulesWindowState() > 3)) {
     DrawBottomBlock();
@@ -146,10 +122,7 @@ void CTetris::Draw() {
   }
   g_Grp->EndClip();
   DrawEffect();
-  if (shakeCnt >= 1 && !(compactLayout && !g_bLandsCape)) {
-    int alpha = g_Util ? g_Util->GetFrame(shakeCnt, 5, 1, true) * 10 : 0;
-    g_Grp->FillRectAlpha(clipX, (int)CellY(kTetrisHiddenRows), (int)(400 * s), (int)(802 * s), 255, 255, 255, alpha);
-  }
+  DrawHitFlash(clipX, (int)CellY(kTetrisHiddenRows), (int)(400 * s), (int)(802 * s));
   if (boardIndex == 0) {
     DrawNextBlock();
     DrawHoldBlock();
