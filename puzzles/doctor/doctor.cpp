@@ -616,8 +616,7 @@ void CDoctor::SetBomb() {
   nextBlock.link = link;
   nextBlock.bomb = true;
   nextBlock.code[1] = kDocBomb;
-  g_EightItemCnt[2]--;
-  RulesSaveItems();
+  SpendItem(kItemEightHammer);
 }
 
 // ---------------------------------------------------------------------------

@@ -606,8 +606,7 @@ bool CEightEight::UseItem(int slot) {
   // Items act only between placements: mid-placement a replace would skip
   // that placement's checks, and mid-drag it would swap the piece in hand.
   if (slot < kItemTurn || slot > kItemHammer || !Waiting() || g_EightItemCnt[slot] < 1) return false;
-  g_EightItemCnt[slot]--;
-  RulesSaveItems();
+  SpendItem(static_cast<ItemId>(kItemEightTurn + slot));
   const int cx = static_cast<int>(CellX(kEightCols / 2)), cy = static_cast<int>(CellY(kEightRows / 2));
   switch (slot) {
     case kItemTurn:

@@ -259,9 +259,8 @@ int CHexa::SetMoveBlock(int command) {
       // A second item before the magic piece comes in would be spent for nothing.
       if (g_HexaItemCnt <= 0 || (next[0] == kHexaMagic && next[1] == kHexaMagic && next[2] == kHexaMagic))
         return 0;
-      g_HexaItemCnt--;
+      SpendItem(kItemHexa);
       next[0] = next[1] = next[2] = kHexaMagic;
-      RulesSaveItems();
       return 1;
     }
     default:

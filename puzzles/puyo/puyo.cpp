@@ -862,8 +862,7 @@ int CPuyo::SendMess(int msg, int kind, int a, int b) {
           if (g_PuyoItemCnt > 0 && !bigPending && engineState != kPuyoGameOver &&
               engineState != kPuyoMissionMet) {
             bigPending = true;
-            g_PuyoItemCnt--;
-            RulesSaveItems();
+            SpendItem(kItemPairs);
           }
           break;
         default:
