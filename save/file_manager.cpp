@@ -165,6 +165,10 @@ void InstallRecordSaver() {
   SetRecordSaver(saver);
 }
 
+// Whatever sets g_FileManager (the frame, a tool, a test) has the record
+// saved through it, as before the record had its own layer.
+static const bool s_saverInstalled = (InstallRecordSaver(), true);
+
 void CFileManager::SetDirectory(const std::string& dir) {
   m_dir = dir;
   if (!m_dir.empty() && m_dir.back() != '/') m_dir += '/';
