@@ -99,7 +99,7 @@ bool CTitle::KeyDown(const char* name) {
   }
   if ((Named(name, "Return") || Named(name, "Enter") || Named(name, "X")) && menuFocus >= 0) {
     if (g_Sound) g_Sound->Play(1, false);
-    SendMess(0, kMenuOrder[menuFocus], kUIEventClicked, 0);
+    SendMess(kMsgControl, kMenuOrder[menuFocus], kUIEventClicked, 0);
     return true;
   }
   return false;
