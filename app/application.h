@@ -95,3 +95,8 @@ void AppSetOverlay(std::function<void()> draw);
 // While held, touches, keys and the back key do not reach the game (a
 // full-screen video stand-in has the screen).
 void AppHoldInput(bool hold);
+
+// --- What a host's own game service needs ------------------------------
+
+// The title of achievement `index` (1..50), "" for an index with none.
+const char* AppAchievementTitle(int index);

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "app/app_globals.h"
+#include "app/host_policy.h"
 #include "app/logo.h"
 #include "app/process.h"
+#include "app/record_hooks.h"
 #include "app/stats_overlay.h"
 #include "util/trace.h"
 #include "match/game.h"
@@ -78,6 +80,9 @@ void MainFrame::Initialize() {
   if (!g_PuzzleDataCtrl) g_PuzzleDataCtrl = new CPuzzleDataCtrl();
   if (!g_ShopCtrl) g_ShopCtrl = new CShopCtrl();
   if (!g_AniMation) g_AniMation = new CAnimation();
+  // Before anything can save or report: the record's files and the host's answers.
+  InstallRecordHooks();
+  InstallHostPolicy();
 
   // 3. Sheets and motions every process uses. The images of start-up, the
   // logo's loads, the title and a match are decoded on worker threads from
@@ -113,12 +118,12 @@ void MainFrame::Initialize() {
   if (!g_FileManager->LoadData()) g_FirstStart = 1;
 
   // 8. Saves written before the sixth puzzle existed get its first stage too.
-  if (g_ClearStageModeStage[5 * kStageModeBlock + 1] == 0)
-    g_ClearStageModeStage[5 * kStageModeBlock + 1] = 1;
+  OpenSixthPuzzle();
 
   // 9. The first skin of puzzles 1 to 5 is owned; items may overwrite this.
   ResetSkinRecords();
   g_FileManager->LoadItem();
+  g_UserSelectPuzzleIdx = g_SelectPlayer;
 
   // 10.
   g_Image[2] = g_Grp->LoadImage("logo");

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "bridge/host_services.h"
-#include "match/match_globals.h"
 #include "media/engine/engine.h"
 #include "media/graphics.h"
 #include "util/trace.h"
@@ -20,9 +19,12 @@ int32_t g_BannerState = 0;
 int32_t g_AdType = 0;
 
 static HostServices* s_host = nullptr;
+static HostPolicy s_policy;
 
 void SetHostServices(HostServices* host) { s_host = host; }
 HostServices* Host() { return s_host; }
+void SetHostPolicy(const HostPolicy& policy) { s_policy = policy; }
+const HostPolicy& Policy() { return s_policy; }
 
 namespace {
 
@@ -216,7 +218,7 @@ int CJniCtrl::Insert(int type, int argument, int64_t second) {
 }
 
 int CJniCtrl::UpdateAchieve(int index, int value) {
-  if (!s_host || index < 0 || index >= kAchievements || value == 0) return 0;
+  if (!s_host || index < 0 || index >= kAchieveSlots || value == 0) return 0;
   // The same achievement twice would report its steps twice.
   for (int i = requestIndex; i < requestCount; ++i) {
     Request& r = queue[i];
@@ -234,8 +236,9 @@ int CJniCtrl::UpdateAchieve(int index, int value) {
 
 void CJniCtrl::ShowAchieve() {
   // An index the title reported already keeps its report (its steps).
-  for (int i = 0; i < kAchievements; ++i)
-    if (g_AchieveState[i] == 100 && !Queued(kUpdateAchieve, i)) UpdateAchieve(i, -1);
+  for (int i = 0; i < kAchieveSlots; ++i)
+    if (Policy().achievementPending && Policy().achievementPending(i) && !Queued(kUpdateAchieve, i))
+      UpdateAchieve(i, -1);
   // The wait gives queued updates time to land before the screen opens.
   bool updates = false;
   for (int i = requestIndex; i < requestCount; ++i) updates |= queue[i].type == kUpdateAchieve;
@@ -245,7 +248,9 @@ void CJniCtrl::ShowAchieve() {
 
 void CJniCtrl::ShowLeaderBoard() { Insert(kShowBoard, 0, 0); }
 
-void CJniCtrl::UpdateLeaderBoard() { Insert(kUpdateBoard, 0, g_UserExp); }
+void CJniCtrl::UpdateLeaderBoard() {
+  Insert(kUpdateBoard, 0, Policy().leaderboardScore ? Policy().leaderboardScore() : 0);
+}
 
 void CJniCtrl::SignIn() {
   if (!s_host || s_host->ReadyGoogle() == 1) return;

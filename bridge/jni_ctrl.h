@@ -15,6 +15,23 @@ extern int32_t g_BannerState;
 extern int32_t g_AdType;
 constexpr int32_t kAdTypeDaily = 100;
 
+// What the game answers to the host, installed by the frame (app/): the
+// bridge keeps the queue, the pacing and the calls, the policy lives above.
+// Any hook left null does nothing (no pay-out, nothing pending, score 0).
+struct HostPolicy {
+  // The reward video ended, the game having asked for one or not
+  // (`requested`); `adType` says why it ran.
+  void (*videoEnded)(bool requested, int adType) = nullptr;
+  // The game service confirmed the upload of achievement `index` (from the host).
+  void (*achievementUploaded)(int index) = nullptr;
+  // Achievement `index` is unlocked and not yet confirmed uploaded.
+  bool (*achievementPending)(int index) = nullptr;
+  // What the leaderboard is sent.
+  int64_t (*leaderboardScore)() = nullptr;
+};
+void SetHostPolicy(const HostPolicy& policy);
+const HostPolicy& Policy();
+
 // Where the title's store-page buttons lead: SIXFOLD_STORE_URL when set,
 // else the built-in listing.
 const char* StoreUrl();
@@ -30,6 +47,7 @@ class CJniCtrl {
   static constexpr int kTextSize = 100;  // text arguments: 99 bytes and a zero
   // Screen sides beyond this are nonsense from the host.
   static constexpr int kMaxScreenSide = 16384;
+  static constexpr int kAchieveSlots = 50;  // achievement indexes 0..49
 
   enum RequestType {
     kSignIn = 1,
@@ -67,8 +85,8 @@ class CJniCtrl {
   // Once a frame: the full-screen-ad cooldown counts up to its limit.
   void CountFullAdCooldown();
 
-  // A reward video for `adType` (kAdTypeDaily or 0). Its end (endAD) pays
-  // out and sends message 7 to the current process.
+  // A reward video for `adType` (kAdTypeDaily or 0). Its end (endAD) goes
+  // to the policy, which pays out and tells the current process.
   void AdCtrl(int adType);
   void ShowToast(const char* text);
   void SendEventLog(int kind, const char* text);
@@ -86,7 +104,7 @@ class CJniCtrl {
   // wait when any update is queued, then the achievements screen.
   void ShowAchieve();
   void ShowLeaderBoard();
-  // Submits g_UserExp.
+  // Submits the policy's leaderboard score (the experience).
   void UpdateLeaderBoard();
   // A sign-in alone, when the host is not signed in already.
   void SignIn();

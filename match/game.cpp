@@ -615,10 +615,8 @@ void CGame::ControlAction(int kind) {
         SetProcess(kProcTitle);
       } else if (g_bVideoContinue) {
         RequestRewardVideo();
-      } else if (g_Gem >= kContinueGems) {
-        g_Gem -= kContinueGems;
+      } else if (SpendGems(kContinueGems)) {
         Continue();
-        if (g_FileManager) g_FileManager->SaveItem();
       }
       break;
     case kCtrlResume:

@@ -1,33 +1,5 @@
-// Definitions of the match-side progress globals with their first-run values.
+// Definitions of the match's globals with their first-run values.
 #include "match/match_globals.h"
-
-#include <cstring>
-
-uint8_t g_ClearAdventureStage[kAdventureStages] = {};
-int16_t g_ClearAdventureScore[kAdventureStages] = {};
-uint8_t g_ClearStageModeStage[kStageModeStages] = {};
-int16_t g_ClearStageModeScore[kStageModeStages] = {};
-int64_t g_ClassicHigheScore[kClassicScores] = {};
-
-int32_t g_HexaItemCnt = 0;
-int32_t g_PuyoItemCnt = 0;
-int32_t g_EightItemCnt[3] = {};
-uint8_t g_SkinBuyInfo[kSkinBuyInfoSize] = {};
-uint8_t g_SelectSkin[kSelectSkins] = {};
-int64_t g_Gem = 0;
-uint8_t g_GetGame[kGetGameSize] = {};
-
-int32_t g_UserLv = 1;
-int32_t g_UserExp = 0;
-uint8_t g_AchieveState[kAchievements] = {};
-uint8_t g_AchieveUpLoadCnt[kAchievements] = {};
-
-const int32_t g_LevelExp[kLevelExpSize] = {
-    0,       100,     300,     600,      1000,     1500,     2100,     2800,     3600,     4500,
-    5500,    6500,    7500,    8500,     10000,    12000,    14000,    16000,    18500,    21000,
-    26000,   33500,   43500,   56000,    71000,    90000,    110000,   135000,   165000,   200000,
-    250000,  300000,  375000,  475000,   600000,   750000,   950000,   1200000,  1500000,  2000000,
-    3000000, 4500000, 6500000, 9000000,  12000000, 15500000, 19500000, 24000000, 28800000, 33800000};
 
 // 100..500 by 20 (indexes 0..20), 550..1000 by 50, 1100..2000 by 100, 2200..10000 by 200.
 const int32_t g_LevelExpAddValue[kLevelExpAddSize] = {
@@ -44,37 +16,6 @@ const int32_t g_LevelExpAddValue[kLevelExpAddSize] = {
 
 int32_t g_FirstStart = 0;
 int32_t g_UserSelectPuzzleIdx = 0;
-
-void ResetClearRecords() {
-  memset(g_ClearAdventureStage, 0, sizeof g_ClearAdventureStage);
-  memset(g_ClearAdventureScore, 0, sizeof g_ClearAdventureScore);
-  memset(g_ClearStageModeStage, 0, sizeof g_ClearStageModeStage);
-  memset(g_ClearStageModeScore, 0, sizeof g_ClearStageModeScore);
-  g_ClearAdventureStage[1] = 1;
-  for (int p = 0; p < 5; ++p) g_ClearStageModeStage[p * kStageModeBlock + 1] = 1;
-  memset(g_AchieveState, 0, sizeof g_AchieveState);
-}
-
-void ResetSkinRecords() {
-  memset(g_SkinBuyInfo, 0, sizeof g_SkinBuyInfo);
-  for (int r = 0; r < 5; ++r) g_SkinBuyInfo[r * kSkinRecordSize] = 1;
-  memset(g_SelectSkin, 0, sizeof g_SelectSkin);
-}
-
-int32_t GetLevelExp(int level) {
-  if (level < 0) level = 0;
-  if (level >= kLevelExpSize) level = kLevelExpSize - 1;
-  return g_LevelExp[level];
-}
-
-void SetBestScore(int16_t* slot, int64_t score) {
-  if (score > kBestScoreMax) score = kBestScoreMax;
-  if (score > *slot) *slot = static_cast<int16_t>(score);
-}
-
-// The arrays above start zero; the open first stages and the owned first
-// skins are the same first-run values the frame sets again at start-up.
-static const bool s_firstRunRecords = (ResetClearRecords(), ResetSkinRecords(), true);
 
 int32_t g_SelectGameMode = 0;
 int32_t g_SelectGameType = 1;
@@ -95,8 +36,5 @@ int32_t g_LoadMapCnt = 0;
 Point2D g_MoveNode[kMovePathSlots][kMovePathPoints] = {};
 int32_t g_MoveNodeSlot = 0;
 
-int32_t g_SelectPlayer = -1;
-int32_t g_StoryModeStep = 0;
-uint8_t g_StoryModePuzzleSet[kStoryChapters] = {};
 int32_t g_PopNewPuzzle = 0;
 int32_t g_TitleLoadedMap = 0;

@@ -1,71 +1,20 @@
-// Match-side player progress: clear records, best scores, items, skins, gems,
-// unlocked puzzles, level, experience and achievements. The save manager
-// (save/file_manager) writes and reads them; defined once in match_globals.cpp
-// with their first-run values.
+// The match's globals: the match being played, the stage cache and the
+// per-match values, defined once in match_globals.cpp. The player's record
+// (clears, items, gems, level, achievements, partner and story) is the
+// profile's; its given names come with profile/profile.h.
 #pragma once
 #include <cstdint>
 
 #include "match/stage_data.h"
+#include "profile/profile.h"
 #include "util/util.h"
 
-constexpr int kAdventureStages = 400;     // story positions, 1-based
-constexpr int kStageModeStages = 2000;    // (puzzle type - 1) x 200 + stage
-constexpr int kStageModeBlock = 200;      // stage-mode entries per puzzle type
-constexpr int kClassicScores = 6;
-constexpr int kPuzzleTypes = 6;
-constexpr int kSkinRecords = 10;
-constexpr int kSkinRecordSize = 12;
-constexpr int kSkinBuyInfoSize = kSkinRecords * kSkinRecordSize;
-constexpr int kSelectSkins = 10;
-constexpr int kSkinsPerPuzzle = 6;        // skin index 0..5
-constexpr int kGetGameSize = 8;           // index = puzzle type
-constexpr int kAchievements = 50;
-constexpr int kMaxUserLv = 50;
-constexpr int kLevelExpSize = 50;
 constexpr int kLevelExpAddSize = 81;
-constexpr int kMaxStageState = 5;         // 0 locked, 1 open, 2 + stars (0..3)
-constexpr int16_t kBestScoreMax = 32767;  // best scores are 16-bit in the file
 
-// Clear records: state bytes (0 locked, 1 open, 2 + stars) and best scores.
-extern uint8_t g_ClearAdventureStage[kAdventureStages];
-extern int16_t g_ClearAdventureScore[kAdventureStages];
-extern uint8_t g_ClearStageModeStage[kStageModeStages];
-extern int16_t g_ClearStageModeScore[kStageModeStages];
-extern int64_t g_ClassicHigheScore[kClassicScores];
-
-// Items, skins and currency.
-extern int32_t g_HexaItemCnt;
-extern int32_t g_PuyoItemCnt;
-extern int32_t g_EightItemCnt[3];
-extern uint8_t g_SkinBuyInfo[kSkinBuyInfoSize];  // [puzzle type - 1][skin], 1 = owned
-extern uint8_t g_SelectSkin[kSelectSkins];       // chosen skin per puzzle type - 1
-extern int64_t g_Gem;
-extern uint8_t g_GetGame[kGetGameSize];          // 1 = puzzle type unlocked
-
-// Level, experience and achievements.
-extern int32_t g_UserLv;   // 1..50
-extern int32_t g_UserExp;  // total experience
-extern uint8_t g_AchieveState[kAchievements];      // 0, 1..99 progress, 100 done, 101 uploaded
-extern uint8_t g_AchieveUpLoadCnt[kAchievements];  // progress already reported
-extern const int32_t g_LevelExp[kLevelExpSize];          // experience to leave level L
 extern const int32_t g_LevelExpAddValue[kLevelExpAddSize];  // experience per stage index
 
 extern int32_t g_FirstStart;            // 1 when no save data was found
-extern int32_t g_UserSelectPuzzleIdx;   // the player's puzzle, 0-based
-
-// First-run clear records, set at start-up before the save is loaded: all
-// zero, then the first stage of the story and of the first five puzzles
-// open; achievements cleared.
-void ResetClearRecords();
-// First-run skins, set before the items are loaded: skin 0 owned for puzzle
-// types 1..5, no skin chosen.
-void ResetSkinRecords();
-// Experience needed to leave `level`; the table has no entry past level 49,
-// so higher levels read the last one instead of past the array.
-int32_t GetLevelExp(int level);
-// Keeps the better of the stored best score and `score`, saturated to the
-// 16-bit field so a score above 32767 does not wrap into a small one.
-void SetBestScore(int16_t* slot, int64_t score);
+extern int32_t g_UserSelectPuzzleIdx;   // the player's puzzle, 0-based (starts as the partner)
 
 // The match being played. The match process reads its MatchSetup
 // (match/match_setup.h); these are written from it when a match starts, for
@@ -98,16 +47,6 @@ extern _STAGEDATA g_LoadMapData[kMaxStageRecords];
 extern int32_t g_LoadMapCnt;          // records of the last loaded stage file
 extern Point2D g_MoveNode[kMovePathSlots][kMovePathPoints];
 extern int32_t g_MoveNodeSlot;        // next path slot, cycling 0..9
-
-// Partner and story progress: written by the title's menus and the match's
-// results, saved with the rest.
-constexpr int kPartners = 5;         // partner 0..4 owns puzzle type p + 1
-constexpr int kStoryChapters = 5;
-constexpr int kMaxStoryModeStep = 5;
-
-extern int32_t g_SelectPlayer;                        // partner 0..4, -1 = none yet
-extern int32_t g_StoryModeStep;                       // 0..5
-extern uint8_t g_StoryModePuzzleSet[kStoryChapters];  // chapter puzzle type, 0 = not chosen
 
 // Story position whose clear opened a chapter that needs a puzzle choice
 // (0 = none); the match sets it, the title's story map offers the puzzles.

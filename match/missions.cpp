@@ -1,15 +1,14 @@
 // Missions, stars and clear records of CGameMainUI: the mission tests on a
 // board's counters, the end of a match through missions or game overs, the
-// star rating and the clear records it writes (saved through g_FileManager).
+// star rating and the clear records it writes (kept and saved by the profile).
 #include <cstdio>
 
 #include "app/process.h"
 #include "util/frame_values.h"
 #include "util/trace.h"
 #include "match/game_main_ui.h"
-#include "save/file_manager.h"
-
-extern CFileManager* g_FileManager;
+#include "match/puzzle_process.h"
+#include "profile/profile.h"
 
 namespace {
 
@@ -145,10 +144,10 @@ int CGameMainUI::CheckMissionState(_GAMEVALUE* v, int boardIndex) {
   Create(race ? kWindowWin : kWindowClear, 0);
   winner = 0;
   // The experience and the clear record reach the disk together or not at all.
-  if (g_FileManager) g_FileManager->BeginGroup();
+  BeginRecordChange();
   expGained = AddExp(g_SelectGameMode, g_SelectStage);
   if (board == 0) SetStar(v);
-  if (g_FileManager) g_FileManager->EndGroup();
+  EndRecordChange();
   return 1;
 }
 
@@ -160,7 +159,7 @@ void CGameMainUI::SetGameOverBoard(int boardIndex) {
   if (isVersusStage()) {
     if (boardIndex == 1) {
       expGained = AddExp(g_SelectGameMode, g_SelectStage);
-      if (g_Proc) g_Proc->SendMess(21, 0, 0, 0);
+      if (g_Proc) g_Proc->SendMess(kMatchOpponentOut, 0, 0, 0);
     } else {
       Create(kWindowLose, 0);
     }
@@ -260,30 +259,14 @@ const char* CGameMainUI::MakeStarValue(int star) {
   return starText;
 }
 
-// Records a clear of state `state` at `index` of a state table, opens the
-// next playable entry up to `last`, and keeps the better best score.
-static void RecordClear(uint8_t* states, int16_t* scores, int index, int last, int state,
-                        int64_t score, bool openNext) {
-  if (states[index] < state) {
-    states[index] = static_cast<uint8_t>(state);
-    if (openNext) {
-      for (int j = index + 1; j <= last; ++j) {
-        if (states[j] < 2) {
-          states[j] = 1;
-          break;
-        }
-      }
-    }
-  }
-  SetBestScore(&scores[index], score);
-}
-
 void CGameMainUI::SetStar(_GAMEVALUE* v) {
   const int stars = GetStar(v);
   starResult = stars;
   const int state = stars + 2;
   const int64_t score = v ? v->score() : 0;
   const int s = g_SelectStage;
+  // The clear's save waits for the result's trace.
+  BeginRecordChange();
   if (g_SelectGameMode == kModeStage) {
     const int type = g_SelectGameType;
     // Stage 0 and stages past the block would write into another rule set's
@@ -292,15 +275,13 @@ void CGameMainUI::SetStar(_GAMEVALUE* v) {
         s < kStageModeBlock) {
       const int base = (type - 1) * kStageModeBlock;
       const int loaded = g_LoadMapCnt < kStageModeBlock - 1 ? g_LoadMapCnt : kStageModeBlock - 1;
-      RecordClear(g_ClearStageModeStage, g_ClearStageModeScore, base + s, base + loaded, state,
-                  score, g_LoadMapCnt >= s);
+      RecordStageClear(base + s, base + loaded, state, score, g_LoadMapCnt >= s);
     }
   } else if (g_SelectGameMode == kModeStory) {
     const int i = g_ShowStoryStage;
     if (i >= 1 && i < kAdventureStages) {
       const int loaded = g_LoadMapCnt < kAdventureStages - 1 ? g_LoadMapCnt : kAdventureStages - 1;
-      RecordClear(g_ClearAdventureStage, g_ClearAdventureScore, i, loaded, state, score,
-                  g_LoadMapCnt >= s);
+      RecordStoryClear(i, loaded, state, score, g_LoadMapCnt >= s);
     }
   }
   // expGained only says whether the level rose; the trace reports the
@@ -308,5 +289,7 @@ void CGameMainUI::SetStar(_GAMEVALUE* v) {
   const int exp = rewardCount > 0 && rewardKind[0] == 1 ? rewardAmount[0] : 0;
   Trace("result", "\"stars\": %d, \"score\": %lld, \"exp\": %d, \"levelup\": %s", stars,
         static_cast<long long>(score), exp, expGained ? "true" : "false");
-  if (g_FileManager) g_FileManager->SaveData();
+  // Saved after the result's trace, and in every mode, record or not.
+  SaveRecord(kRecordClears);
+  EndRecordChange();
 }

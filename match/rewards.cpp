@@ -1,14 +1,11 @@
 // Experience, level rewards and achievements of CGameMainUI: the gain of a
 // cleared stage or a won versus match, the rewards every new level hands
 // out (kept as a list the result window shows and applies one by one) and
-// the achievement steps that start the frame's banner.
-#include <cstring>
-
-#include "util/frame_values.h"
+// the achievement steps that start the frame's banner. The record changes
+// and saves through the profile's operations.
 #include "match/game_main_ui.h"
-#include "save/file_manager.h"
-
-extern CFileManager* g_FileManager;
+#include "profile/profile.h"
+#include "util/frame_values.h"
 
 namespace {
 
@@ -41,63 +38,29 @@ constexpr LevelReward kLevelRewards[] = {
 };
 constexpr LevelReward kHighLevelReward = {41, {{3, 2}, {2, 2}, {5, 3}, {6, 3}, {7, 50}}};
 
-// Saves the items as they stand once the level rewards still waiting in the
-// result window are paid. The window pays them one by one as it shows them,
-// but a game closed before the last one must not lose any.
-void SaveItemsPaid(CGameMainUI* ui) {
-  if (!g_FileManager) return;
-  const int32_t hexa = g_HexaItemCnt, puyo = g_PuyoItemCnt;
-  int32_t eight[3];
-  memcpy(eight, g_EightItemCnt, sizeof eight);
-  const int64_t gems = g_Gem;
-  uint8_t skins[kSkinBuyInfoSize];
-  memcpy(skins, g_SkinBuyInfo, sizeof skins);
-  const int first = ui->rewardApplied < 1 ? 1 : ui->rewardApplied;
-  for (int i = first; i < ui->rewardCount && i < kRewardEntries; ++i) ui->ApplyReward(i);
-  g_FileManager->SaveItem();
-  g_HexaItemCnt = hexa;
-  g_PuyoItemCnt = puyo;
-  memcpy(g_EightItemCnt, eight, sizeof eight);
-  g_Gem = gems;
-  memcpy(g_SkinBuyInfo, skins, sizeof skins);
+void Banner(int index) {
+  g_AchievePopupIdx = index;
+  g_AchievePopupProcCnt = 0;
 }
 
-// Completes achievement `index` (state 100, banner, items saved) unless done.
-void Complete(CGameMainUI* ui, int index, bool banner) {
-  g_AchieveState[index] = 100;
-  if (banner) {
-    g_AchievePopupIdx = index;
-    g_AchievePopupProcCnt = 0;
+void AchieveComplete(int index) {
+  if (CompleteAchievement(index)) Banner(index);
+}
+
+constexpr int kLevelAchievements[][2] = {{2, 1}, {10, 2}, {20, 3}, {30, 4}, {40, 5}, {50, 6}};
+
+// Each new level: its achievement, then its rewards (owed until shown).
+void OnLevelReached(int level, void* context) {
+  for (const auto& la : kLevelAchievements) {
+    if (la[0] == level) AchieveComplete(la[1]);
   }
-  SaveItemsPaid(ui);
-}
-
-void AchieveComplete(CGameMainUI* ui, int index, bool banner) {
-  if (index < 0 || index >= kAchievements || g_AchieveState[index] >= 100) return;
-  Complete(ui, index, banner);
+  static_cast<CGameMainUI*>(context)->GetItemReward(level);
 }
 
 }  // namespace
 
 void CGameMainUI::AchieveSet(int index) {
-  if (index < 0 || index >= kAchievements || g_AchieveState[index] >= 100) return;
-  const int count = ++g_AchieveState[index];
-  int goal = 1;
-  switch (index) {
-    case 7: case 38: goal = 10; break;
-    case 8: goal = 50; break;
-    case 9: case 39: goal = 100; break;
-    case 15: goal = 2; break;
-    case 16: goal = 3; break;
-    case 17: goal = 4; break;
-    case 10:
-      // Only counts; reaching 100 completes it without a banner.
-      if (count >= 100) SaveItemsPaid(this);
-      return;
-  }
-  // A goal of 100 is reached by the count itself, which already reads as
-  // done: completed directly so that the banner and the save still come.
-  if (count >= goal) Complete(this, index, true);
+  if (AdvanceAchievement(index) == kAchieveCompleted) Banner(index);
 }
 
 void CGameMainUI::GetItemReward(int level) {
@@ -108,6 +71,7 @@ void CGameMainUI::GetItemReward(int level) {
   if (!r) return;
   for (const auto& p : r->pairs) {
     if (p[0] == 0) break;
+    OweReward(p[0], p[1]);
     if (rewardCount < 0) rewardCount = 0;
     if (rewardCount < kRewardEntries) {
       rewardKind[rewardCount] = p[0];
@@ -156,7 +120,7 @@ bool CGameMainUI::AddExp(int mode, int stageNo) {
   int gain;
   if (mode == kModeVersus) {
     gain = kExpVersusWin;
-    AchieveComplete(this, 37, true);
+    AchieveComplete(37);
     AchieveSet(38);
     AchieveSet(39);
   } else if (mode == kModeStage) {
@@ -166,50 +130,25 @@ bool CGameMainUI::AddExp(int mode, int stageNo) {
     else if (stageNo == 10) gain = StageExp(9), AchieveSet(t + 19);
     else gain = StageExp(stageNo - 1);
   } else if (mode == kModeStory) {
-    if (stageNo == 50) AchieveComplete(this, 18, true);
-    if (stageNo == 100) AchieveComplete(this, 19, true);
-    if (stageNo == 200) AchieveComplete(this, 20, true);
-    if (stageNo == 300) AchieveComplete(this, 21, true);
+    if (stageNo == 50) AchieveComplete(18);
+    if (stageNo == 100) AchieveComplete(19);
+    if (stageNo == 200) AchieveComplete(20);
+    if (stageNo == 300) AchieveComplete(21);
     gain = StageExp(stageNo <= 50 ? (stageNo - 1) % 10 : stageNo - 1);
   } else {
     gain = StageExp(stageNo - 1);
   }
   rewardKind[0] = 1;
   rewardAmount[0] = gain;
-  g_UserExp += gain;
   expStep = static_cast<float>(gain) / FIXFRAME;
-  static const int kLevelAchievements[][2] = {{2, 1}, {10, 2}, {20, 3}, {30, 4}, {40, 5}, {50, 6}};
-  const int startLevel = g_UserLv;
-  while (g_UserLv < kMaxUserLv && g_UserExp >= GetLevelExp(g_UserLv)) {
-    ++g_UserLv;
-    for (const auto& la : kLevelAchievements) {
-      if (la[0] == g_UserLv) AchieveComplete(this, la[1], true);
-    }
-    GetItemReward(g_UserLv);
-  }
-  // The last level keeps no experience past its own threshold.
-  if (g_UserLv >= kMaxUserLv && g_UserExp > g_LevelExp[kLevelExpSize - 1]) {
-    g_UserExp = g_LevelExp[kLevelExpSize - 1];
-  }
-  // The experience is saved now, with the level rewards it brought.
-  SaveItemsPaid(this);
+  // Saved now, with the level rewards it brought counted as paid.
+  const int startLevel = AddExperience(gain, OnLevelReached, this);
   return g_UserLv > startLevel;
 }
 
 void CGameMainUI::ApplyReward(int index) {
   if (index < 1 || index >= rewardCount || index >= kRewardEntries) return;
-  const int n = rewardAmount[index];
-  switch (rewardKind[index]) {
-    case 2: g_HexaItemCnt += n; break;
-    case 3: g_PuyoItemCnt += n; break;
-    case 4: case 5: case 6: g_EightItemCnt[rewardKind[index] - 4] += n; break;
-    case 7: g_Gem += n; break;
-    case 8:
-      for (int type = kPuzzleTetris; type <= kPuzzleEightEight; ++type) {
-        g_SkinBuyInfo[(type - 1) * kSkinRecordSize + 1] = 1;
-      }
-      break;
-  }
+  PayReward(rewardKind[index], rewardAmount[index]);
 }
 
 void CGameMainUI::FlushRewards() {
@@ -223,5 +162,5 @@ void CGameMainUI::FlushRewards() {
   rewardApplied = rewardShown = rewardCount;
   shownExp = static_cast<float>(g_UserExp);
   shownLevel = g_UserLv;
-  if (g_FileManager) g_FileManager->SaveItem();
+  SaveRecord(kRecordItems);
 }

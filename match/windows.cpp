@@ -187,12 +187,7 @@ void CGameMainUI::Create(int type, int value) {
       PlaySound(9, false);
       if (g_SelectGameMode == kModeClassic && g_Proc) {
         const int64_t score = g_Proc->SendMess(kMatchClassicScore, 0, 0, 0);
-        int64_t& best = g_ClassicHigheScore[kModeClassic - 1];
-        if (score > best) {
-          best = score;
-          newRecord = true;
-          if (g_FileManager) g_FileManager->SaveData();
-        }
+        if (RecordClassicBest(kModeClassic - 1, score)) newRecord = true;
       }
       break;
   }
@@ -255,8 +250,7 @@ void CGameMainUI::ResultButtons() {
       onlyTitle = true;
     }
     if (s == 50) {
-      g_StoryModeStep = 5;
-      if (g_FileManager) g_FileManager->SaveItem();
+      SetStoryStep(kMaxStoryModeStep);
     }
   }
   resultButtonsOnlyTitle = onlyTitle;

@@ -2,7 +2,7 @@
 // replaced atomically through the engine's file layer, and read back with
 // every value that later indexes an array or places a control checked first.
 // Trouble (a failed write, an unreadable or damaged file) goes to the trace
-// and stderr, and the player is told once per run.
+// and stderr, and the player is told once per run through the trouble hook.
 #include "save/file_manager.h"
 
 #include <cstdarg>
@@ -11,13 +11,8 @@
 #include <cstring>
 #include <ctime>
 
-#include "match/match_globals.h"
 #include "media/engine/engine.h"
-#include "media/graphics.h"
-#include "title/title_globals.h"
-#include "ui/popup_ctrl.h"
-#include "ui/ui_globals.h"
-#include "util/frame_values.h"
+#include "profile/profile.h"
 #include "util/trace.h"
 
 CFileManager* g_FileManager = nullptr;
@@ -29,7 +24,8 @@ constexpr const char* kNames[] = {kSaveDataFile, kSaveItemFile, kControlFile, kN
                                   kRewardFile};
 constexpr int kSizes[] = {kSaveDataSize, kSaveItemSize, kControlSize, kNewVersionSize, kRewardSize};
 
-constexpr int kPopupBoardSheet = 50;
+SaveTroubleHook s_troubleHook = nullptr;
+
 constexpr int kOldControlsPerOrientation = 50;  // five puzzle types x 10 buttons
 constexpr int kOldControlEntries = 100;
 constexpr int kStoryLastStage = 300;
@@ -141,7 +137,37 @@ void ReadChecked(Reader& r, bool (Reader::*get)(R*), T* dst, long long lo, long 
   *dst = static_cast<T>(v);
 }
 
+void SaveFile(RecordFile file, const PlayerRecord& r) {
+  if (!g_FileManager) return;
+  switch (file) {
+    case kRecordClears: g_FileManager->SaveData(r); break;
+    case kRecordItems: g_FileManager->SaveItem(r); break;
+    case kRecordControls: g_FileManager->SaveControlData(r); break;
+    case kRecordReward: g_FileManager->SaveReward(r); break;
+  }
+}
+
+void BeginFiles() {
+  if (g_FileManager) g_FileManager->BeginGroup();
+}
+
+bool EndFiles(bool whole) { return g_FileManager && g_FileManager->EndGroup(whole); }
+
 }  // namespace
+
+void SetSaveTroubleHook(SaveTroubleHook hook) { s_troubleHook = hook; }
+
+void InstallRecordSaver() {
+  RecordSaver saver;
+  saver.save = SaveFile;
+  saver.beginChange = BeginFiles;
+  saver.endChange = EndFiles;
+  SetRecordSaver(saver);
+}
+
+// Whatever sets g_FileManager (the frame, a tool, a test) has the record
+// saved through it, as before the record had its own layer.
+static const bool s_saverInstalled = (InstallRecordSaver(), true);
 
 void CFileManager::SetDirectory(const std::string& dir) {
   m_dir = dir;
@@ -188,12 +214,8 @@ void CFileManager::Report(Trouble trouble, const char* fmt, ...) {
   TraceEscape(what, escaped, sizeof escaped);
   Trace("error", "\"what\": \"%s\"", escaped);
   engine::Log("%s", what);
-  if (m_troubleShown || !g_PopupCtrl) return;
-  m_troubleShown = true;
-  // The popups' board; trouble at start-up comes before any process loads it.
-  if (g_Grp && g_Grp->GetFrameCount(kPopupBoardSheet) == 0) g_Grp->LoadSprite(kPopupBoardSheet, "pop0");
-  g_PopupCtrl->Create(kSaveTroublePopup, 0, kTroubleText[trouble], "", kPopupOk, APP_WC, APP_HC, -1,
-                      -1, 80, 60, 100, 30, 0);
+  if (m_troubleShown || !s_troubleHook) return;
+  m_troubleShown = s_troubleHook(kTroubleText[trouble]);
 }
 
 // ---- the directory's first use ---------------------------------------------
@@ -467,18 +489,22 @@ bool CFileManager::EndGroup(bool whole) {
 
 // ---- "pvspt_f" -------------------------------------------------------------
 
-void CFileManager::SaveData() {
+void CFileManager::SaveData() { SaveData(g_Profile); }
+
+void CFileManager::SaveData(const PlayerRecord& rec) {
+  const PlayerRecord::Clears& c = rec.clears;
   uint8_t buf[kSaveDataSize];
   Writer w(buf, sizeof buf);
-  for (uint8_t v : g_ClearAdventureStage) w.U8(v);
-  for (int16_t v : g_ClearAdventureScore) w.I16(v);
-  for (uint8_t v : g_ClearStageModeStage) w.U8(v);
-  for (int16_t v : g_ClearStageModeScore) w.I16(v);
-  for (int64_t v : g_ClassicHigheScore) w.I64(v);
+  for (uint8_t v : c.storyState) w.U8(v);
+  for (int16_t v : c.storyScore) w.I16(v);
+  for (uint8_t v : c.stageState) w.U8(v);
+  for (int16_t v : c.stageScore) w.I16(v);
+  for (int64_t v : c.classicBest) w.I64(v);
   Store(kData, buf, w.Size());
 }
 
-bool CFileManager::LoadData() {
+bool CFileManager::LoadData(PlayerRecord* rec) {
+  PlayerRecord::Clears& c = rec->clears;
   uint8_t buf[kSaveDataSize];
   size_t size;
   bool longer;
@@ -495,11 +521,11 @@ bool CFileManager::LoadData() {
   Reader r(buf, size);
   int rejected = 0;
   // A state byte picks the star frames drawn and whether a stage opens.
-  for (uint8_t& v : g_ClearAdventureStage) ReadChecked(r, &Reader::U8, &v, 0, kMaxStageState, &rejected);
-  for (int16_t& v : g_ClearAdventureScore) r.I16(&v);
-  for (uint8_t& v : g_ClearStageModeStage) ReadChecked(r, &Reader::U8, &v, 0, kMaxStageState, &rejected);
-  for (int16_t& v : g_ClearStageModeScore) r.I16(&v);
-  for (int64_t& v : g_ClassicHigheScore) r.I64(&v);
+  for (uint8_t& v : c.storyState) ReadChecked(r, &Reader::U8, &v, 0, kMaxStageState, &rejected);
+  for (int16_t& v : c.storyScore) r.I16(&v);
+  for (uint8_t& v : c.stageState) ReadChecked(r, &Reader::U8, &v, 0, kMaxStageState, &rejected);
+  for (int16_t& v : c.stageScore) r.I16(&v);
+  for (int64_t& v : c.classicBest) r.I64(&v);
   if (rejected)
     Report(kDamageTrouble, "%s: %d values out of range kept their defaults", kSaveDataFile, rejected);
   return true;
@@ -507,28 +533,35 @@ bool CFileManager::LoadData() {
 
 // ---- "pvitemt_f" -----------------------------------------------------------
 
+// With the level rewards still owed counted as paid.
 void CFileManager::SaveItem() {
+  static PlayerRecord paid;
+  RecordForFile(kRecordItems, &paid);
+  SaveItem(paid);
+}
+
+void CFileManager::SaveItem(const PlayerRecord& rec) {
   uint8_t buf[kSaveItemSize];
   Writer w(buf, sizeof buf);
-  w.I32(g_HexaItemCnt);
-  w.I32(g_PuyoItemCnt);
-  for (int32_t v : g_EightItemCnt) w.I32(v);
-  for (uint8_t v : g_SkinBuyInfo) w.U8(v);
-  for (uint8_t v : g_SelectSkin) w.U8(v);
-  w.I64(g_Gem);
-  w.I32(g_SelectPlayer);
-  for (uint8_t v : g_GetGame) w.U8(v);
-  w.I32(g_StoryModeStep);
-  for (uint8_t v : g_StoryModePuzzleSet) w.U8(v);
-  for (uint8_t v : g_GameOption) w.U8(v);
-  w.I32(g_UserLv);
-  w.I32(g_UserExp);
-  for (uint8_t v : g_AchieveState) w.U8(v);
-  for (uint8_t v : g_AchieveUpLoadCnt) w.U8(v);
+  w.I32(rec.items.hexa);
+  w.I32(rec.items.pairs);
+  for (int32_t v : rec.items.eight) w.I32(v);
+  for (uint8_t v : rec.skins.owned) w.U8(v);
+  for (uint8_t v : rec.skins.chosen) w.U8(v);
+  w.I64(rec.gems);
+  w.I32(rec.story.partner);
+  for (uint8_t v : rec.story.unlocked) w.U8(v);
+  w.I32(rec.story.step);
+  for (uint8_t v : rec.story.chapterPuzzle) w.U8(v);
+  for (uint8_t v : rec.settings.options) w.U8(v);
+  w.I32(rec.level.level);
+  w.I32(rec.level.exp);
+  for (uint8_t v : rec.achievements.state) w.U8(v);
+  for (uint8_t v : rec.achievements.uploaded) w.U8(v);
   Store(kItem, buf, w.Size());
 }
 
-void CFileManager::LoadItem() {
+void CFileManager::LoadItem(PlayerRecord* rec) {
   uint8_t buf[kSaveItemSize];
   size_t size;
   bool longer;
@@ -544,36 +577,39 @@ void CFileManager::LoadItem() {
 
   Reader r(buf, size);
   int rejected = 0;
-  ReadChecked(r, &Reader::I32, &g_HexaItemCnt, 0, kMaxCount32, &rejected);
-  ReadChecked(r, &Reader::I32, &g_PuyoItemCnt, 0, kMaxCount32, &rejected);
-  for (int32_t& v : g_EightItemCnt) ReadChecked(r, &Reader::I32, &v, 0, kMaxCount32, &rejected);
-  for (uint8_t& v : g_SkinBuyInfo) r.U8(&v);
+  ReadChecked(r, &Reader::I32, &rec->items.hexa, 0, kMaxCount32, &rejected);
+  ReadChecked(r, &Reader::I32, &rec->items.pairs, 0, kMaxCount32, &rejected);
+  for (int32_t& v : rec->items.eight) ReadChecked(r, &Reader::I32, &v, 0, kMaxCount32, &rejected);
+  for (uint8_t& v : rec->skins.owned) r.U8(&v);
   // The chosen skin builds image names; the partner becomes a board's rule
   // set; the story step and chapter puzzles select stage records; options
   // are flags; the level indexes the experience table.
-  for (uint8_t& v : g_SelectSkin) ReadChecked(r, &Reader::U8, &v, 0, kSkinsPerPuzzle - 1, &rejected);
-  ReadChecked(r, &Reader::I64, &g_Gem, 0, kMaxCount64, &rejected);
-  ReadChecked(r, &Reader::I32, &g_SelectPlayer, -1, kPartners - 1, &rejected);
-  for (uint8_t& v : g_GetGame) r.U8(&v);
-  ReadChecked(r, &Reader::I32, &g_StoryModeStep, 0, kMaxStoryModeStep, &rejected);
-  for (uint8_t& v : g_StoryModePuzzleSet) ReadChecked(r, &Reader::U8, &v, 0, kPuzzleTypes, &rejected);
-  for (uint8_t& v : g_GameOption) ReadChecked(r, &Reader::U8, &v, 0, 1, &rejected);
-  ReadChecked(r, &Reader::I32, &g_UserLv, 1, kMaxUserLv, &rejected);
-  ReadChecked(r, &Reader::I32, &g_UserExp, 0, kMaxCount32, &rejected);
-  // 100 achieved, 101 achieved and uploaded; nothing above is ever written.
-  for (uint8_t& v : g_AchieveState) ReadChecked(r, &Reader::U8, &v, 0, 101, &rejected);
-  for (uint8_t& v : g_AchieveUpLoadCnt) ReadChecked(r, &Reader::U8, &v, 0, 101, &rejected);
+  for (uint8_t& v : rec->skins.chosen) ReadChecked(r, &Reader::U8, &v, 0, kSkinsPerPuzzle - 1, &rejected);
+  ReadChecked(r, &Reader::I64, &rec->gems, 0, kMaxCount64, &rejected);
+  ReadChecked(r, &Reader::I32, &rec->story.partner, -1, kPartners - 1, &rejected);
+  for (uint8_t& v : rec->story.unlocked) r.U8(&v);
+  ReadChecked(r, &Reader::I32, &rec->story.step, 0, kMaxStoryModeStep, &rejected);
+  for (uint8_t& v : rec->story.chapterPuzzle) ReadChecked(r, &Reader::U8, &v, 0, kPuzzleTypes, &rejected);
+  for (uint8_t& v : rec->settings.options) ReadChecked(r, &Reader::U8, &v, 0, 1, &rejected);
+  ReadChecked(r, &Reader::I32, &rec->level.level, 1, kMaxUserLv, &rejected);
+  ReadChecked(r, &Reader::I32, &rec->level.exp, 0, kMaxCount32, &rejected);
+  // Done and uploaded are the highest states; nothing above is ever written.
+  for (uint8_t& v : rec->achievements.state) ReadChecked(r, &Reader::U8, &v, 0, kAchieveUploaded, &rejected);
+  for (uint8_t& v : rec->achievements.uploaded)
+    ReadChecked(r, &Reader::U8, &v, 0, kAchieveUploaded, &rejected);
   if (rejected)
     Report(kDamageTrouble, "%s: %d values out of range kept their defaults", kSaveItemFile, rejected);
-  g_UserSelectPuzzleIdx = g_SelectPlayer;
 }
 
 // ---- "controlt_t1" ---------------------------------------------------------
 
-void CFileManager::SaveControlData() {
+void CFileManager::SaveControlData() { SaveControlData(g_Profile); }
+
+void CFileManager::SaveControlData(const PlayerRecord& rec) {
+  const PlayerRecord::Settings& s = rec.settings;
   uint8_t buf[kControlSize];
   Writer w(buf, sizeof buf);
-  for (const int16_t* a : {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX, g_ControlSizeInfoY})
+  for (const int16_t* a : {s.moveX, s.moveY, s.sizeX, s.sizeY})
     for (int i = 0; i < kControlLayoutEntries; ++i) w.I16(a[i]);
   Store(kControl, buf, w.Size());
 }
@@ -582,12 +618,12 @@ void CFileManager::SaveControlData() {
 // puzzle types per orientation; its entries move to the same orientation,
 // puzzle type and button, and puzzle type 6 keeps what it had. A button
 // moved off any screen or grown past the editor's limit keeps its default.
-void CFileManager::ReadControl(const uint8_t* buf, int size) {
+void CFileManager::ReadControl(const uint8_t* buf, int size, PlayerRecord* rec) {
   Reader r(buf, static_cast<size_t>(size));
   const bool old = size == kControlOldSize;
   int rejected = 0;
-  int16_t* const arrays[] = {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX,
-                             g_ControlSizeInfoY};
+  PlayerRecord::Settings& s = rec->settings;
+  int16_t* const arrays[] = {s.moveX, s.moveY, s.sizeX, s.sizeY};
   for (int k = 0; k < 4; ++k) {
     const long long lo = k < 2 ? -kControlMoveLimit : 0;
     const long long hi = k < 2 ? kControlMoveLimit : kControlSizeLimit;
@@ -606,7 +642,7 @@ void CFileManager::ReadControl(const uint8_t* buf, int size) {
 // read an unconverted 800-byte file as the 960-byte one, scrambling the
 // layout at every start. A converted layout is written back in the current
 // format at once, before the marker goes down.
-bool CFileManager::LoadControlData() {
+bool CFileManager::LoadControlData(PlayerRecord* rec) {
   uint8_t buf[kControlSize];
   size_t size;
   bool longer;
@@ -616,19 +652,19 @@ bool CFileManager::LoadControlData() {
     Report(kDamageTrouble, "%s: unknown layout size, default layout used", kControlFile);
     return false;
   }
-  ReadControl(buf, static_cast<int>(size));
-  if (size == kControlOldSize) SaveControlData();
+  ReadControl(buf, static_cast<int>(size), rec);
+  if (size == kControlOldSize) SaveControlData(*rec);
   return true;
 }
 
-bool CFileManager::LoadControlDataOld() {
+bool CFileManager::LoadControlDataOld(PlayerRecord* rec) {
   uint8_t buf[kControlSize];
   size_t size;
   bool longer;
   int rc = Read(kControl, buf, sizeof buf, &size, &longer);
   if (rc > 0 && !longer && (size == kControlSize || size == kControlOldSize)) {
-    ReadControl(buf, static_cast<int>(size));
-    if (size == kControlOldSize) SaveControlData();
+    ReadControl(buf, static_cast<int>(size), rec);
+    if (size == kControlOldSize) SaveControlData(*rec);
     return true;
   }
   if (rc > 0) Report(kDamageTrouble, "%s: unknown layout size, default layout used", kControlFile);
@@ -660,21 +696,23 @@ bool CFileManager::LoadNewVerSion() {
 
 // ---- "rewards" -------------------------------------------------------------
 
-void CFileManager::SaveReward() {
+void CFileManager::SaveReward() { SaveReward(g_Profile); }
+
+void CFileManager::SaveReward(const PlayerRecord& rec) {
   int month, day;
   Today(&month, &day);
   uint8_t buf[kRewardSize];
   Writer w(buf, sizeof buf);
   w.U8(static_cast<uint8_t>(month));
   w.U8(static_cast<uint8_t>(day));
-  w.I32(g_CurDay);
+  w.I32(rec.reward.day);
   Store(kReward, buf, w.Size());
 }
 
 // The year is not stored, so a reward taken on a date counts as today on the
 // same date a year later. A file that cannot hold a valid date and day is
 // treated as "not today": the daily reward is granted afresh and rewritten.
-bool CFileManager::LoadReward() {
+bool CFileManager::LoadReward(PlayerRecord* rec) {
   uint8_t buf[kRewardSize];
   size_t size;
   bool longer;
@@ -690,12 +728,12 @@ bool CFileManager::LoadReward() {
   r.U8(&month);
   r.U8(&day);
   r.I32(&curDay);
-  // g_CurDay picks g_RewardCnt[g_CurDay - 1].
+  // The reward day picks g_RewardCnt[day - 1].
   if (curDay < 1 || curDay > kRewardDays || month > 11 || day < 1 || day > 31) {
     Report(kDamageTrouble, "%s: date or day out of range, ignored", kRewardFile);
     return false;
   }
-  g_CurDay = curDay;
+  rec->reward.day = curDay;
   int todayMonth, todayDay;
   Today(&todayMonth, &todayDay);
   return month == todayMonth && day == todayDay;
@@ -703,7 +741,7 @@ bool CFileManager::LoadReward() {
 
 // ---- queries ---------------------------------------------------------------
 
-int CFileManager::GetLastPlayStage(int kind, int puzzleType) {
+int CFileManager::GetLastPlayStage(int kind, int puzzleType) const {
   if (kind == 1) {
     if (g_ClearAdventureStage[kStoryLastStage] >= 2) return kStoryLastStage;
     for (int s = kStoryLastStage; s >= 1; --s)

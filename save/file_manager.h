@@ -1,6 +1,6 @@
-// The save manager: the player's progress, items, control layout, layout
-// format marker and last daily reward, each a small fixed little-endian file
-// in the writable directory. Every save replaces its file atomically, so a
+// The save manager: the player's record (profile/profile.h) as a handful of
+// small fixed little-endian files in the writable directory: clear records,
+// items, control layout, layout format marker and last daily reward. Every save replaces its file atomically, so a
 // crash leaves the old file or the new one, never a torn one; saves that
 // belong together go through a journal (BeginGroup). Single-threaded: only
 // the game's own thread calls it.
@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "profile/profile.h"
 
 constexpr const char* kSaveDataFile = "pvspt_f";
 constexpr const char* kSaveItemFile = "pvitemt_f";
@@ -33,6 +35,13 @@ constexpr int kControlSizeLimit = 300;
 // Id of the popup that tells the player saving has trouble (self-closing).
 constexpr int kSaveTroublePopup = -60;
 
+// Tells the player, once per run, that saving has trouble; `text` is laid out
+// for the popup. Installed by a layer that can show it; true when shown.
+using SaveTroubleHook = bool (*)(const char* text);
+void SetSaveTroubleHook(SaveTroubleHook hook);
+// The record's saver (SetRecordSaver) writing through g_FileManager.
+void InstallRecordSaver();
+
 class CFileManager {
  public:
   CFileManager() = default;
@@ -45,20 +54,28 @@ class CFileManager {
   // a negative month goes back to the local clock.
   void SetToday(int month, int day);
 
+  // Saves write g_Profile as RecordForFile gives it, or the record given;
+  // loads fill g_Profile, or the record given.
   void SaveData();   // "pvspt_f": clear records and best scores
-  bool LoadData();   // false when the file is missing (a first run) or unreadable
+  void SaveData(const PlayerRecord& r);
+  bool LoadData(PlayerRecord* r = &g_Profile);  // false when missing (a first run) or unreadable
   void SaveItem();   // "pvitemt_f": items, skins, gems, partner, level...
-  void LoadItem();
+  void SaveItem(const PlayerRecord& r);
+  void LoadItem(PlayerRecord* r = &g_Profile);
   void SaveControlData();     // "controlt_t1" in the current format
-  bool LoadControlData();     // false when missing
-  bool LoadControlDataOld();  // converts the earlier format; writes "newver" when missing
+  void SaveControlData(const PlayerRecord& r);
+  bool LoadControlData(PlayerRecord* r = &g_Profile);     // false when missing
+  // Converts the earlier format; writes "newver" when missing.
+  bool LoadControlDataOld(PlayerRecord* r = &g_Profile);
   void SaveNewVersion();      // once: a marker already there is left as it is
   bool LoadNewVerSion();      // whether "newver" exists
-  void SaveReward();          // today's month and day and g_CurDay
-  bool LoadReward();          // true when the stored month and day are today's
+  void SaveReward();          // today's month and day and the reward day
+  void SaveReward(const PlayerRecord& r);
+  // True when the stored month and day are today's; loads the reward day.
+  bool LoadReward(PlayerRecord* r = &g_Profile);
 
   // kind 1: story position to resume; kind 2: stage-mode stage of `puzzleType`.
-  int GetLastPlayStage(int kind, int puzzleType);
+  int GetLastPlayStage(int kind, int puzzleType) const;
 
   // Saves between BeginGroup and EndGroup reach the disk together: they are
   // held, written as one journal, then to their files, and the first use
@@ -89,7 +106,7 @@ class CFileManager {
   // Reads at most `cap` bytes; returns 0 missing, 1 read, -1 unreadable.
   // `size` gets the bytes read; `longer` whether the file holds more.
   int Read(int file, uint8_t* buf, size_t cap, size_t* size, bool* longer);
-  void ReadControl(const uint8_t* buf, int size);
+  void ReadControl(const uint8_t* buf, int size, PlayerRecord* r);
   void Today(int* month, int* day) const;
   void Report(Trouble trouble, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
 

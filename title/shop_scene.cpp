@@ -1,7 +1,7 @@
 // The title's shop scene and options window: the shop opened over the main
-// menu with the player's account bound to it, the reward video it asks for,
-// the options window with its saves, and the keyboard and gamepad route
-// through them (and through the main menu's buttons).
+// menu with the achievements bound to it, the reward video it asks for, the
+// options window with its saves, and the keyboard and gamepad route through
+// them (and through the main menu's buttons).
 #include <cstring>
 #include <strings.h>
 
@@ -13,7 +13,6 @@
 #include "media/graphics.h"
 #include "media/sheets.h"
 #include "media/sound.h"
-#include "save/file_manager.h"
 #include "title/title.h"
 #include "ui/option_ctrl.h"
 #include "ui/shop_ctrl.h"
@@ -23,10 +22,6 @@
 namespace {
 
 constexpr int kVideoFrames = 1;  // without a host the end comes at once
-
-void SaveItems() {
-  if (g_FileManager) g_FileManager->SaveItem();
-}
 
 void Achieve(int index) {
   if (g_MainGameUICtrl) g_MainGameUICtrl->AchieveSet(index);
@@ -40,22 +35,10 @@ void PlayShopVideo() {
   else if (CTitle* t = Current()) t->videoPending = kVideoFrames;
 }
 
-void SaveForOptions(int what) {
-  if (!g_FileManager) return;
-  if (what == kOptSaveLayout) g_FileManager->SaveControlData();
-  else g_FileManager->SaveItem();
-}
+void SaveForOptions(int what) { SaveRecord(what == kOptSaveLayout ? kRecordControls : kRecordItems); }
 
 _SHOPACCOUNT PlayerAccount() {
   _SHOPACCOUNT a;
-  a.gem = &g_Gem;
-  a.skinOwned = g_SkinBuyInfo;
-  a.chosenSkin = g_SelectSkin;
-  a.items[0] = &g_HexaItemCnt;
-  a.items[1] = &g_PuyoItemCnt;
-  a.items[2] = &g_EightItemCnt[1];
-  a.items[3] = &g_EightItemCnt[2];
-  a.save = SaveItems;
   a.achieve = Achieve;
   a.playVideo = PlayShopVideo;
   return a;
@@ -87,7 +70,7 @@ void CTitle::CloseShop() {
 void CTitle::ProcShop() {
   ++timer;
   if (g_ShopCtrl) g_ShopCtrl->Process();
-  if (videoPending > 0 && --videoPending == 0) SendMess(7, 0, 0, 0);
+  if (videoPending > 0 && --videoPending == 0) SendMess(kMsgVideoEnd, 0, 0, 0);
 }
 
 void CTitle::DrawShop() {
@@ -116,7 +99,7 @@ bool CTitle::KeyDown(const char* name) {
   }
   if ((Named(name, "Return") || Named(name, "Enter") || Named(name, "X")) && menuFocus >= 0) {
     if (g_Sound) g_Sound->Play(1, false);
-    SendMess(0, kMenuOrder[menuFocus], kUIEventClicked, 0);
+    SendMess(kMsgControl, kMenuOrder[menuFocus], kUIEventClicked, 0);
     return true;
   }
   return false;

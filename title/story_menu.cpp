@@ -66,17 +66,14 @@ void CTitle::ProcSelectPartner() {
 
 void CTitle::CommitPartner() {
   if (partnerChoice < 0 || partnerChoice >= kPartners) return;
-  g_StoryModeStep = 0;
-  g_SelectPlayer = g_UserSelectPuzzleIdx = partnerChoice;
-  g_GetGame[partnerChoice + 1] = 1;
-  g_StoryModePuzzleSet[0] = static_cast<uint8_t>(partnerChoice + 1);
+  g_UserSelectPuzzleIdx = partnerChoice;
   if (g_Grp) {
     char name[16];
     std::snprintf(name, sizeof name, "chara%d", partnerChoice + 1);
     if (g_Image[9]) g_Grp->UnloadImage(g_Image[9]);
     g_Image[9] = g_Grp->LoadImage(name);
   }
-  if (g_FileManager) g_FileManager->SaveItem();
+  ChoosePartner(partnerChoice);
   controls.Destroy(53);
   CreateMainMenuButton();
   SetState(kTitleMenu);
@@ -354,17 +351,12 @@ void CTitle::ProcPuzzleOffer() {
   offerShown = false;
   if (offerPicked < 0 || offerPicked >= offerCount) return;
   const int type = offerList[offerPicked];
-  const int chapter = g_StoryModeStep + 1;
-  if (chapter >= 1 && chapter < kStoryChapters) {
-    g_StoryModePuzzleSet[chapter] = static_cast<uint8_t>(type);
-    ++g_StoryModeStep;
-  }
-  g_GetGame[type] = 1;
+  UnlockStoryPuzzle(type);
   // Through the match rules, so each one completes at its goal with its
   // banner and save.
   if (g_MainGameUICtrl)
     for (int a = 14; a <= 17; ++a) g_MainGameUICtrl->AchieveSet(a);
-  if (g_FileManager) g_FileManager->SaveItem();
+  SaveRecord(kRecordItems);
 }
 
 int CTitle::OfferTouch(int x, int y) {

@@ -559,8 +559,7 @@ int CTitle::SendMess(int code, int a, int b, int c) {
       if (rewardShown && state >= kTitleMenu) {
         DestroyReward();
       } else {
-        ++g_Gem;
-        if (g_FileManager) g_FileManager->SaveItem();
+        AddGems(1);
       }
       return 1;
     case kMsgOrientation:

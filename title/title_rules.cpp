@@ -162,20 +162,5 @@ int VersusIconAt(int x, int y, bool landscape) {
 
 bool GrantDailyReward() {
   if (!g_FileManager || g_FileManager->LoadReward()) return false;
-  const int32_t lastDay = g_CurDay;
-  const int64_t gems = g_Gem;
-  g_CurDay = NextRewardDay(g_CurDay);
-  g_Gem += GetRewardGem(g_CurDay);
-  // The date and the gems are stored as one: a crash between them neither
-  // loses the gems nor pays them twice, and without the date stored the
-  // reward is not given (it would be given again at every start).
-  g_FileManager->BeginGroup();
-  g_FileManager->SaveReward();
-  g_FileManager->SaveItem();
-  if (!g_FileManager->EndGroup(true)) {
-    g_CurDay = lastDay;
-    g_Gem = gems;
-    return false;
-  }
-  return true;
+  return ClaimRewardDay();
 }

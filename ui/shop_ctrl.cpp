@@ -19,6 +19,7 @@ CShopCtrl* g_ShopCtrl = nullptr;
 const int g_SkinCost[kShopSkins] = {0, 0, 50, 100, 100, 150};
 const int g_ShopItemBuyCost[kShopItems] = {10, 10, 10, 30};
 const int g_ShopItemBuyCnt[kShopItems] = {3, 3, 10, 10};
+const ItemId g_ShopItemId[kShopItems] = {kItemHexa, kItemPairs, kItemEightNew, kItemEightHammer};
 
 namespace {
 
@@ -204,9 +205,8 @@ int CShopCtrl::RowAt(int x, int y) const {
 }
 
 bool CShopCtrl::Owned(int ruleSet, int skin) const {
-  if (!account.skinOwned || ruleSet < 0 || ruleSet >= kShopRuleSets || skin < 0 || skin >= kShopSkins)
-    return false;
-  return account.skinOwned[kShopSkinRow * ruleSet + skin] != 0;
+  if (ruleSet < 0 || ruleSet >= kShopRuleSets || skin < 0 || skin >= kShopSkins) return false;
+  return SkinOwned(ruleSet + 1, skin);
 }
 
 // ---------------------------------------------------------------------------
@@ -291,8 +291,7 @@ void CShopCtrl::Ask(int id, const char* text, int value) {
 void CShopCtrl::EvtSkin(int ruleSet, int skin) {
   if (ruleSet < 0 || ruleSet >= kShopRuleSets || skin < 0 || skin >= kShopSkins) return;
   if (Owned(ruleSet, skin)) {
-    if (account.chosenSkin) account.chosenSkin[ruleSet] = static_cast<uint8_t>(skin);
-    if (account.save) account.save();
+    ChooseSkin(ruleSet + 1, skin);
     Trace("shop", "\"skin\": %d, \"rule\": %d, \"chosen\": 1", skin, ruleSet + 1);
     return;
   }
@@ -311,12 +310,8 @@ int CShopCtrl::ExecuteBuy(int cell) {
   const int rule = cell / kShopSkins, skin = cell % kShopSkins;
   // The answer may come long after the question: check it all again.
   if (cell < 0 || cell >= kShopRuleSets * kShopSkins || skin == kNotSoldSkin || skin == 0) return 0;
-  if (!account.gem || !account.skinOwned || Owned(rule, skin) || *account.gem < g_SkinCost[skin])
-    return 0;
-  *account.gem -= g_SkinCost[skin];
+  if (!BuySkin(rule + 1, skin, g_SkinCost[skin])) return 0;
   if (g_Sound) g_Sound->Play(kBuySound, false);
-  account.skinOwned[kShopSkinRow * rule + skin] = 1;
-  if (account.save) account.save();
   Trace("shop", "\"skin\": %d, \"rule\": %d, \"bought\": 1", skin, rule + 1);
   if (account.achieve) {
     account.achieve(kAchieveAnySkin);
@@ -333,12 +328,9 @@ int CShopCtrl::ExecuteBuy(int cell) {
 }
 
 int CShopCtrl::ExecuteBuyItem(int item) {
-  if (item < 0 || item >= kShopItems || !account.gem || !account.items[item]) return 0;
-  if (*account.gem < g_ShopItemBuyCost[item]) return 0;
-  *account.gem -= g_ShopItemBuyCost[item];
+  if (item < 0 || item >= kShopItems) return 0;
+  if (!BuyItem(g_ShopItemId[item], g_ShopItemBuyCnt[item], g_ShopItemBuyCost[item])) return 0;
   if (g_Sound) g_Sound->Play(kBuySound, false);
-  *account.items[item] += g_ShopItemBuyCnt[item];
-  if (account.save) account.save();
   Trace("shop", "\"item\": %d, \"bought\": 1", item);
   return 1;
 }
@@ -413,7 +405,7 @@ void CShopCtrl::DrawSkins(float dx, float dy) {
         const Span col = Land() ? kSkinColLand[c] : kSkinCol[c];
         const float cx = (col.a + col.b) / 2.0f + dx, tagY = rowY[row], cellY = tagY - 62;
         const bool owned = Owned(i, skin);
-        const bool chosen = owned && account.chosenSkin && account.chosenSkin[i] == skin;
+        const bool chosen = owned && g_SelectSkin[i] == skin;
         const float s = 1.0f - 0.02f * pressCount[cell];
         g_Grp->SpriteBlt3(kSheetShop, chosen ? 25 : 24, cx, cellY, s, s);
         if (skin == 0) {
@@ -446,7 +438,7 @@ void CShopCtrl::DrawItems(float dx, float dy) {
     const float cx = ContentX() + dx;
     const float s = 1.0f - 0.02f * pressCount[r];
     g_Grp->SpriteBlt3(kSheetShop, 9 + r, cx, cy, s, s);
-    const int owned = r < kShopItems && account.items[r] ? *account.items[r] : 0;
+    const int owned = r < kShopItems ? ItemCount(g_ShopItemId[r]) : 0;
     const int quantity = r < kShopItems ? g_ShopItemBuyCnt[r] : kFifthRowCount;
     const float sy = cy + 32, left = cx - 290;
     if (r < kShopItems) {

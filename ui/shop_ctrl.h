@@ -2,16 +2,18 @@
 // (five rule sets by six block skins) and items for the match, paid with gems.
 // Rows and cells are touch areas with their own press states; a purchase asks
 // through a yes/no popup that the title answers with ExecuteBuy or
-// ExecuteBuyItem. The player's account reaches it through _SHOPACCOUNT, which
-// the title fills in (the shop sits below the match's progress).
+// ExecuteBuyItem. Purchases change the player's record through the profile's
+// operations; what lies above the shop (achievements, the reward video)
+// reaches it through _SHOPACCOUNT, which the title fills in.
 #pragma once
 #include <cstdint>
 
+#include "profile/profile.h"
 #include "ui/ui_ctrl.h"
 
 constexpr int kShopRuleSets = 5;
 constexpr int kShopSkins = 6;
-constexpr int kShopSkinRow = 12;  // owned flags per rule set in the account
+constexpr int kShopSkinRow = kSkinRecordSize;  // owned flags per rule set in the record
 constexpr int kShopItems = 4;
 constexpr int kShopItemRows = 5;  // the fifth row is shown and sells nothing
 constexpr int kShopRows = 30;
@@ -37,13 +39,9 @@ enum { kRowIdle = 0, kRowPressed = 1, kRowFired = 2, kRowCancelled = 3 };
 extern const int g_SkinCost[kShopSkins];          // gems; skin 1 is not sold
 extern const int g_ShopItemBuyCost[kShopItems];   // gems
 extern const int g_ShopItemBuyCnt[kShopItems];    // quantity bought
+extern const ItemId g_ShopItemId[kShopItems];     // the item each row sells
 
 struct _SHOPACCOUNT {
-  int64_t* gem = nullptr;
-  uint8_t* skinOwned = nullptr;    // [rule set][kShopSkinRow], 1 = owned
-  uint8_t* chosenSkin = nullptr;   // [rule set]
-  int32_t* items[kShopItems] = {};  // the counter each item adds to
-  void (*save)() = nullptr;         // the items file
   void (*achieve)(int index) = nullptr;
   void (*playVideo)() = nullptr;    // a reward video; its end is the host's to report
 };
@@ -85,7 +83,7 @@ class CShopCtrl {
   static bool VideoAt(int x, int y);
   float ScrollPos() const;
   bool Owned(int ruleSet, int skin) const;
-  int64_t Gems() const { return account.gem ? *account.gem : 0; }
+  int64_t Gems() const { return g_Gem; }
 
   int tab = kShopTabGems;
   int rowState[kShopRows] = {};

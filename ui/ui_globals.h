@@ -1,17 +1,7 @@
-// Interface globals: the on-screen control layout (and, through
-// util/game_options.h, the option bytes).
-// Defined once in ui_globals.cpp.
+// Interface globals: the on-screen control layout and the option bytes are
+// part of the player's record (profile/profile.h), which defines them.
 #pragma once
 #include <cstdint>
 
+#include "profile/profile.h"
 #include "util/game_options.h"
-
-constexpr int kControlLayoutEntries = 120;  // [orientation][puzzle type - 1][button]
-constexpr int kControlButtons = 10;         // buttons per puzzle type
-constexpr int kControlPuzzleTypes = 6;
-constexpr int kControlsPerOrientation = kControlPuzzleTypes * kControlButtons;
-
-extern int16_t g_ControlMoveInfoX[kControlLayoutEntries];
-extern int16_t g_ControlMoveInfoY[kControlLayoutEntries];
-extern int16_t g_ControlSizeInfoX[kControlLayoutEntries];
-extern int16_t g_ControlSizeInfoY[kControlLayoutEntries];

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "match/game_main_ui.h"
+#include "app/application.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr const char* kHeader = "sixfold-game-service 1";
 }  // namespace
 
 bool LocalGameService::Exists(int index) {
-  return index >= 1 && index < kSlots && index <= kAchievements && g_AchieveTitle[index - 1][0];
+  return index >= 1 && index < kSlots && AppAchievementTitle(index)[0];
 }
 
 // The service's own goals, as a game service console would hold them: the
@@ -32,7 +32,7 @@ int LocalGameService::Goal(int index) {
   }
 }
 
-const char* LocalGameService::Title(int index) { return Exists(index) ? g_AchieveTitle[index - 1] : ""; }
+const char* LocalGameService::Title(int index) { return Exists(index) ? AppAchievementTitle(index) : ""; }
 
 int LocalGameService::Count() {
   int n = 0;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/match_globals.h"  // the item counts
+#include "profile/profile.h"
 #include "media/animation.h"
 #include "media/graphics.h"
 #include "util/frame_values.h"
@@ -598,8 +598,7 @@ void CDoctor::SetBomb() {
   nextBlock.link = link;
   nextBlock.bomb = true;
   nextBlock.code[1] = kDocBomb;
-  g_EightItemCnt[2]--;
-  RulesSaveItems();
+  SpendItem(kItemEightHammer);
 }
 
 // ---------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/match_globals.h"  // the item counts
+#include "profile/profile.h"
 #include "util/frame_values.h"
 #include "util/game_options.h"
 #include "ui/control_layout.h"
@@ -547,8 +547,7 @@ bool CEightEight::UseItem(int slot) {
   // Items act only between placements: mid-placement a replace would skip
   // that placement's checks, and mid-drag it would swap the piece in hand.
   if (slot < kItemTurn || slot > kItemHammer || !Waiting() || g_EightItemCnt[slot] < 1) return false;
-  g_EightItemCnt[slot]--;
-  RulesSaveItems();
+  SpendItem(static_cast<ItemId>(kItemEightTurn + slot));
   const int cx = static_cast<int>(CellX(kEightCols / 2)), cy = static_cast<int>(CellY(kEightRows / 2));
   switch (slot) {
     case kItemTurn:

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/match_globals.h"  // the item counts
+#include "profile/profile.h"
 #include "util/frame_values.h"
 #include "util/util.h"
 
@@ -219,9 +219,8 @@ int CHexa::SetMoveBlock(int command) {
       // A second item before the magic piece comes in would be spent for nothing.
       if (g_HexaItemCnt <= 0 || (next[0] == kHexaMagic && next[1] == kHexaMagic && next[2] == kHexaMagic))
         return 0;
-      g_HexaItemCnt--;
+      SpendItem(kItemHexa);
       next[0] = next[1] = next[2] = kHexaMagic;
-      RulesSaveItems();
       return 1;
     }
     default:

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "match/match_globals.h"  // the item counts
+#include "profile/profile.h"
 #include "util/frame_values.h"
 #include "util/util.h"
 
@@ -748,8 +748,7 @@ void CPuyo::OnAction(int kind) {
       if (g_PuyoItemCnt > 0 && !bigPending && engineState != kPuyoGameOver &&
           engineState != kPuyoMissionMet) {
         bigPending = true;
-        g_PuyoItemCnt--;
-        RulesSaveItems();
+        SpendItem(kItemPairs);
       }
       break;
     default:

@@ -243,6 +243,8 @@ TEST_F(FrameTest, FirstRunStartUpInAnEmptyDataDirectory) {
   EXPECT_EQ(g_ControlSizeInfoX[2], 100);
   EXPECT_EQ(g_ControlSizeInfoX[62], 100);
   EXPECT_EQ(g_ControlSizeInfoX[3], 0);
+  // The versus menu starts from the partner the items hold: none yet.
+  EXPECT_EQ(g_UserSelectPuzzleIdx, -1);
 }
 
 // The fakes draw nothing, so whatever reaches the renderer is the frame's own.

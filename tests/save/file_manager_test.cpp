@@ -153,7 +153,6 @@ TEST_F(SaveTest, EveryFieldSurvivesASaveAndALoad) {
     EXPECT_TRUE(fm.LoadControlData());
     EXPECT_TRUE(fm.LoadReward());
     EXPECT_EQ(Snapshot(), before);
-    EXPECT_EQ(g_UserSelectPuzzleIdx, g_SelectPlayer);
   }
 }
 
@@ -353,7 +352,6 @@ TEST_F(SaveTest, GarbledAndOversizedFilesLoadOnlyInRangeValues) {
     ASSERT_GE(g_UserLv, 1);
     ASSERT_LE(g_UserLv, 50);
     ASSERT_GE(g_UserExp, 0);
-    ASSERT_EQ(g_UserSelectPuzzleIdx, g_SelectPlayer);
   }
 }
 
@@ -372,7 +370,7 @@ TEST_F(SaveTest, OutOfRangeValuesFallBackToTheirDefaults) {
       {"selected skin", kSaveItemFile, 140, {6}, [] { return g_SelectSkin[0]; }, 0},
       {"partner above", kSaveItemFile, 158, {5, 0, 0, 0}, [] { return g_SelectPlayer; }, -1},
       {"partner below", kSaveItemFile, 158, {0xFE, 0xFF, 0xFF, 0xFF}, [] { return g_SelectPlayer; }, -1},
-      {"partner as versus puzzle", kSaveItemFile, 158, {9, 0, 0, 0}, [] { return g_UserSelectPuzzleIdx; }, -1},
+      {"partner far above", kSaveItemFile, 158, {9, 0, 0, 0}, [] { return g_SelectPlayer; }, -1},
       {"story step", kSaveItemFile, 170, {6, 0, 0, 0}, [] { return g_StoryModeStep; }, 0},
       {"chapter puzzle", kSaveItemFile, 176, {7}, [] { return g_StoryModePuzzleSet[2]; }, 0},
       {"option byte", kSaveItemFile, 180, {2}, [] { return g_GameOption[1]; }, 1},

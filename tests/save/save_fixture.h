@@ -1,5 +1,5 @@
-// Shared fixture of the save tests: a fresh directory per test, the saved
-// globals reset to their first-run values, and helpers for raw file bytes
+// Shared fixture of the save tests: a fresh directory per test, the
+// player's record reset to its first-run values, and helpers for raw file bytes
 // and the trace.
 #pragma once
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/record_hooks.h"
 #include "util/trace.h"
 #include "match/match_globals.h"
 #include "save/file_manager.h"
@@ -47,6 +48,7 @@ class SaveTest : public ::testing::Test {
     dir = testsupport::MakeTempDir("/tmp/sixfold_save_XXXXXX");
     ASSERT_FALSE(dir.empty());
     fm.SetDirectory(dir);
+    InstallRecordHooks();
     ResetSavedGlobals();
   }
   void TearDown() override {

@@ -1,4 +1,4 @@
-// CShopCtrl over a test account on the started game: purchases and their
+// CShopCtrl over a fresh player record on the started game: purchases and their
 // checks (too few gems, exactly enough, owned, not sold, confirmed twice),
 // the skin achievements, items and the fifth row, press, fire and cancel of
 // rows and cells, drags over the list, the clip, tabs in landscape, the
@@ -11,6 +11,8 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "app/process.h"
+#include "profile/profile.h"
+#include "save/file_manager.h"
 #include "tests/support/headless.h"
 #include "ui/popup_ctrl.h"
 #include "ui/shop_ctrl.h"
@@ -18,16 +20,27 @@
 
 namespace {
 
+// The record's parts the shop changes, and what it saves and asks for.
 struct Account {
-  int64_t gem = 0;
-  uint8_t owned[kShopRuleSets * kShopSkinRow] = {};
-  uint8_t chosen[kShopRuleSets] = {};
-  int32_t items[kShopItems] = {};
+  struct Items {
+    int32_t& operator[](int row) {
+      int32_t* const slots[kShopItems] = {&g_HexaItemCnt, &g_PuyoItemCnt, &g_EightItemCnt[1],
+                                          &g_EightItemCnt[2]};
+      return *slots[row];
+    }
+  };
+  int64_t& gem = g_Gem;
+  uint8_t (&owned)[kSkinBuyInfoSize] = g_SkinBuyInfo;
+  Items items;
   int saves = 0;
   int videos = 0;
   std::vector<int> achieved;
 };
 Account* g_account = nullptr;
+
+void CountSave(RecordFile file, const PlayerRecord&) {
+  if (file == kRecordItems) ++g_account->saves;
+}
 
 // The title's part: touches to the shop, popup clicks to the popup layer,
 // confirmations to the purchases.
@@ -56,14 +69,13 @@ class ShopTest : public ::testing::Test {
     ASSERT_FALSE(HasFatalFailure());
     ChangeMode(720, 1280);
     while (g_PopupCtrl->isPopCtrl()) g_PopupCtrl->Destroy();
-    for (int r = 0; r < kShopRuleSets; ++r) account.owned[kShopSkinRow * r] = 1;
+    record = g_Profile;
+    ResetRecord();
     g_account = &account;
+    RecordSaver counting;
+    counting.save = CountSave;
+    SetRecordSaver(counting);
     _SHOPACCOUNT a;
-    a.gem = &account.gem;
-    a.skinOwned = account.owned;
-    a.chosenSkin = account.chosen;
-    for (int i = 0; i < kShopItems; ++i) a.items[i] = &account.items[i];
-    a.save = [] { ++g_account->saves; };
     a.achieve = [](int i) { g_account->achieved.push_back(i); };
     a.playVideo = [] { ++g_account->videos; };
     shop.SetAccount(a);
@@ -76,6 +88,8 @@ class ShopTest : public ::testing::Test {
     while (g_PopupCtrl->isPopCtrl()) g_PopupCtrl->Destroy();
     g_Proc = saved;
     ChangeMode(720, 1280);
+    InstallRecordSaver();
+    g_Profile = record;
   }
   // A tap as the host delivers it: the frame offers it to the popups first.
   void Tap(int x, int y) {
@@ -92,6 +106,7 @@ class ShopTest : public ::testing::Test {
     *y = (row ? 1051 : 820) + 526 * rule + 31;
   }
 
+  PlayerRecord record;
   Account account;
   CShopCtrl shop;
   Owner owner;
