@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kThinkFrames = 2;
-constexpr int kDeepCandidates = 40;
+constexpr int kDeepCandidates = kDoctorAiDeep;
 constexpr int kThirdCandidates = 4;
 constexpr int kStoneColour = 7;  // never matches
 constexpr int kNoPair = 0;
@@ -632,72 +632,116 @@ int CDoctor::EnumerateAI(_DOCTORAICAND* out, int* parent, int* command) const {
   return n;
 }
 
+namespace {
+
+// Landings weighed in one frame while a plan is made: the plan of a bottle
+// full of viruses takes a few frames, none of them long.
+constexpr int kSliceLandings = 440;
+// The most landings one capsule can have in the neck (four turns, seven columns).
+constexpr int kDropsPerCapsule = 4 * kDoctorCols;
+
+static_assert(sizeof(Bottle) == sizeof(_DOCTORAIDEEP::after), "scratch cells");
+
+// The capsule the search starts from: its cell and turn, and the row it
+// glides into.
+int SearchState(const _DOCTORCAPSULE& m, bool gliding) {
+  _DOCTORCAPSULE start = m;
+  if (gliding)
+    for (int h = 0; h < 2; h++) start.row[h]++;
+  return StateOf(start);
+}
+
+}  // namespace
+
 void CDoctor::MakeAIInfo() {
-  _DOCTORAICAND* cand = aiCand;
-  const int* parent = aiParent;
-  const int* command = aiCommand;
-  const int n = EnumerateAI(aiCand, aiParent, aiCommand);
-  aiPlanned = true;
+  aiPlanned = false;
+  aiSearching = true;
+  aiSearchFrom = SearchState(moveBlock, gliding);
   aiPlanLength = aiPlanStep = 0;
   aiTimer = 0;
-  if (n == 0) return;
+  aiDeepCount = aiDeepDone = aiThirdCount = aiThirdDone = 0;
+  const int n = aiCandCount = EnumerateAI(aiCand, aiParent, aiCommand);
+  if (n == 0) {
+    aiSearching = false;
+    aiPlanned = true;
+    return;
+  }
   // The most promising few are weighed again with the next capsule played
   // after them.
-  int order[kDoctorAiStates] = {};
-  for (int i = 0; i < n; i++) order[i] = i;
-  const int deep = std::min(n, kDeepCandidates);
-  std::partial_sort(order, order + deep, order + n,
+  for (int i = 0; i < n; i++) aiOrder[i] = i;
+  aiDeepCount = std::min(n, kDeepCandidates);
+  const _DOCTORAICAND* cand = aiCand;
+  std::partial_sort(aiOrder, aiOrder + aiDeepCount, aiOrder + n,
                     [cand](int a, int b) { return cand[a].value > cand[b].value; });
+  StepAIPlan();
+}
+
+bool CDoctor::StepAIPlan() {
+  if (!aiSearching) return aiPlanned;
   Bottle base;
   ScratchOf(*this, &base);
   const Weights w = WeightsFor(base);
-  Valued root(w, base);
-  struct Deep {
-    int candidate, value, gains;
-    Bottle after;  // the bottle the next capsule's best drop leaves
-  };
-  Deep deepList[kDeepCandidates];
-  for (int i = 0; i < deep; i++) {
-    const _DOCTORAICAND& k = cand[order[i]];
-    Outcome o;
-    const Bottle* b = nullptr;
-    root.Land(k.orientation, k.row, k.column, moveBlock.code, moveBlock.bomb, &o, &b);
-    Deep& d = deepList[i];
-    d.candidate = order[i];
-    int next = 0;
-    memcpy(d.after, *b, sizeof d.after);
-    Valued vb(w, *b);
-    d.value = Gains(w, o) + BestNext(w, vb, nextBlock, &d.after, &next);
-    d.gains = Gains(w, o) + next;
-  }
-  std::sort(deepList, deepList + deep, [](const Deep& x, const Deep& y) { return x.value > y.value; });
-  int best = deepList[0].candidate;
-  // The best few once more, with the capsule after the next one drawn from
-  // the stage's colours.
-  const int third = std::min(deep, kThirdCandidates);
-  if (third > 1) {
-    int colours[6], count = 0;
-    for (int i = 0; i < CapsuleColours() && count < 6; i++) colours[count++] = CapsuleColour(i);
-    int bestValue = INT32_MIN;
-    for (int i = 0; i < third; i++) {
-      const Deep& d = deepList[i];
-      if (d.value <= kBlocked / 2) {
-        if (d.value > bestValue) bestValue = d.value, best = d.candidate;
-        continue;
-      }
-      Valued after(w, d.after);
-      const int v = d.gains + ExpectedNext(w, after, colours, count);
-      if (v > bestValue) bestValue = v, best = d.candidate;
+  // The landings listed when the plan started count toward its first frame.
+  int used = aiDeepDone == 0 && aiThirdDone == 0 ? aiCandCount : 0;
+  if (aiDeepDone < aiDeepCount) {
+    Valued root(w, base);
+    while (aiDeepDone < aiDeepCount && used + kDropsPerCapsule <= kSliceLandings) {
+      const int i = aiDeepDone++;
+      const _DOCTORAICAND& k = aiCand[aiOrder[i]];
+      Outcome o;
+      const Bottle* b = nullptr;
+      root.Land(k.orientation, k.row, k.column, moveBlock.code, moveBlock.bomb, &o, &b);
+      _DOCTORAIDEEP& d = aiDeep[i];
+      d.candidate = aiOrder[i];
+      int next = 0;
+      Bottle after;
+      memcpy(after, *b, sizeof after);
+      Valued vb(w, *b);
+      d.value = Gains(w, o) + BestNext(w, vb, nextBlock, &after, &next);
+      d.gains = Gains(w, o) + next;
+      memcpy(d.after, after, sizeof after);
+      used += kDropsPerCapsule;
     }
+    if (aiDeepDone < aiDeepCount) return false;
+    std::sort(aiDeep, aiDeep + aiDeepCount,
+              [](const _DOCTORAIDEEP& x, const _DOCTORAIDEEP& y) { return x.value > y.value; });
+    aiBest = aiDeep[0].candidate;
+    aiBestValue = INT32_MIN;
+    // The best few once more, with the capsule after the next one drawn
+    // from the stage's colours.
+    const int third = std::min(aiDeepCount, kThirdCandidates);
+    aiThirdCount = third > 1 ? third : 0;
   }
-  aiOrientation = cand[best].orientation;
-  aiRow = cand[best].row;
-  aiColumn = cand[best].column;
+  int colours[6], count = 0;
+  for (int i = 0; i < CapsuleColours() && count < 6; i++) colours[count++] = CapsuleColour(i);
+  const int cost = std::max(1, count * (count + 1) / 2) * kDropsPerCapsule;
+  while (aiThirdDone < aiThirdCount && (used == 0 || used + cost <= kSliceLandings)) {
+    const _DOCTORAIDEEP& d = aiDeep[aiThirdDone++];
+    int v = d.value;
+    if (d.value > kBlocked / 2) {
+      Bottle b;
+      memcpy(b, d.after, sizeof b);
+      Valued after(w, b);
+      v = d.gains + ExpectedNext(w, after, colours, count);
+      used += cost;
+    }
+    if (v > aiBestValue) aiBestValue = v, aiBest = d.candidate;
+  }
+  if (aiThirdDone < aiThirdCount) return false;
+  aiSearching = false;
+  aiPlanned = true;
+
+  const int best = aiBest;
+  const int* parent = aiParent;
+  const int* command = aiCommand;
+  aiOrientation = aiCand[best].orientation;
+  aiRow = aiCand[best].row;
+  aiColumn = aiCand[best].column;
   // The path back to the start, then forward: each turn or slide with the
   // row it is made in; rows down are the soft drop between them, and the
   // last straight fall is the hard drop.
   int path[kDoctorAiStates], len = 0;
-  for (int k = cand[best].node; k >= 0 && command[k] >= 0 && len < kDoctorAiStates; k = parent[k])
+  for (int k = aiCand[best].node; k >= 0 && command[k] >= 0 && len < kDoctorAiStates; k = parent[k])
     path[len++] = k;
   for (int i = len - 1; i >= 0 && aiPlanLength < kDoctorAiPlan; i--) {
     const int k = path[i];
@@ -705,11 +749,21 @@ void CDoctor::MakeAIInfo() {
     const int row = (parent[k] / kDoctorCols) % kDoctorRows;
     aiPlan[aiPlanLength++] = {command[k], row};
   }
+  return true;
 }
 
 int CDoctor::ProcessAI() {
   if (!moveBlock.live) return 0;
-  if (!aiPlanned) MakeAIInfo();
+  if (!aiPlanned) {
+    // A search begun for another capsule, or for this one before it moved,
+    // starts again from here.
+    if (!aiSearching || aiSearchFrom != SearchState(moveBlock, gliding)) MakeAIInfo();
+    else StepAIPlan();
+    if (!aiPlanned) {
+      keyDown = false;
+      return 1;
+    }
+  }
   const int row = moveBlock.row[1] + (gliding ? 1 : 0);
   if (aiPlanStep >= aiPlanLength) {
     keyDown = false;
