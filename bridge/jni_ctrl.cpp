@@ -73,7 +73,7 @@ int CJniCtrl::CopyText(const char* text, char (&buf)[kTextSize]) {
 }
 
 void CJniCtrl::GetPhoneScreenInfo() {
-  engine::Log("IN PHONE SIZE");
+  Trace("host", "\"what\": \"phone size asked\"");
   if (s_host && g_Util) {
     const std::string text = s_host->PhoneSize();
     _LISTDATA list = {0, nullptr};

@@ -19,6 +19,7 @@ constexpr int kDoctorCell = 45;
 constexpr int kDoctorMaxSpawn = kDoctorRows * kDoctorCols;
 constexpr int kDoctorAiStates = 4 * kDoctorRows * kDoctorCols;  // orientation x pivot cell
 constexpr int kDoctorAiPlan = 64;
+constexpr int kDoctorAiDeep = 40;     // landings weighed again with the next capsule
 constexpr int kDoctorMission = 10;     // "clear the viruses": destroyed against the total
 
 // Cell codes; a code's value modulo 10 is its colour for matching.
@@ -108,6 +109,13 @@ struct _DOCTORAICAND {
   int value;
 };
 
+// A landing weighed again with the next capsule: its value, its gains and
+// the bottle the next capsule's best drop leaves (the search's scratch cells).
+struct _DOCTORAIDEEP {
+  int candidate, value, gains;
+  int8_t after[kDoctorRows][kDoctorCols][4];
+};
+
 // One step of the computer's plan: a command given when the capsule's pivot
 // is (or glides into) `row`.
 struct _DOCTORAISTEP {
@@ -163,8 +171,11 @@ class CDoctor : public CPuzzleProcess {
   bool MoveCapsule(_DOCTORCAPSULE* cap, int dx, bool glide) const;
   bool TurnCapsule(_DOCTORCAPSULE* cap, bool glide) const;
 
-  // Computer player (doctor_ai.cpp).
+  // Computer player (doctor_ai.cpp). A plan is weighed over a few frames,
+  // a bounded number of landings each: MakeAIInfo starts one and weighs the
+  // first part, StepAIPlan the next; aiPlanned is set once it is ready.
   void MakeAIInfo();
+  bool StepAIPlan();
   int ProcessAI();
   // Every landing place the capsule reaches from where it is by turning,
   // sliding and falling (under overhangs too), valued; returns the count
@@ -219,6 +230,14 @@ class CDoctor : public CPuzzleProcess {
   int aiOrientation = 0, aiRow = 0, aiColumn = 3;  // where the plan lands
   bool aiPlanned = false;
   int aiTimer = 0;
+  // The plan being weighed: the capsule it started from, the landings
+  // found, and how far the look-ahead has come.
+  bool aiSearching = false;
+  int aiSearchFrom = -1;
+  int aiCandCount = 0, aiOrder[kDoctorAiStates] = {};
+  _DOCTORAIDEEP aiDeep[kDoctorAiDeep] = {};
+  int aiDeepCount = 0, aiDeepDone = 0, aiThirdCount = 0, aiThirdDone = 0;
+  int aiBest = 0, aiBestValue = 0;
 
   // Grey end sweep after a game over; reaching the top shows the buttons.
   int EndSweepRow() const { return kDoctorRows - endTimer / 3; }

@@ -16,7 +16,7 @@
 namespace {
 
 constexpr int kThinkFrames = 2;
-constexpr int kDeepCandidates = 40;
+constexpr int kDeepCandidates = kDoctorAiDeep;
 constexpr int kThirdCandidates = 4;
 constexpr int kStoneColour = 7;  // never matches
 constexpr int kNoPair = 0;
@@ -210,72 +210,72 @@ int Gains(const Weights& w, const Outcome& o) {
          w.halfCleared * o.capsules + w.chainStep * o.chains;
 }
 
-int BoardValue(const Weights& w, const Bottle& b) {
-  int v = 0;
-  // Bottom up: the empty cells under each cell, then what the cell costs a
-  // run of another colour; and each column's top.
-  Costs need;
-  int tops[kDoctorCols];
-  for (int c = 0; c < kDoctorCols; c++) {
-    int run = 0;
-    tops[c] = kDoctorRows;
-    for (int r = kDoctorRows - 1; r >= 0; r--) {
-      const Cell& e = b[r][c];
-      if (e.colour == 0) {
-        need[r][c] = static_cast<int8_t>(std::min(99, 1 + run + (r < 2 ? w.aboveEntry : 0)));
-        run++;
-      } else {
-        need[r][c] = Stage(e) || e.colour == kStoneColour ? 6 : 4;
-        run = 0;
-        tops[c] = r;
-      }
+// The empty cells under each cell of column c, bottom up, then what the
+// cell costs a run of another colour.
+void ColumnNeed(const Weights& w, const Bottle& b, int c, Costs& need) {
+  int run = 0;
+  for (int r = kDoctorRows - 1; r >= 0; r--) {
+    const Cell& e = b[r][c];
+    if (e.colour == 0) {
+      need[r][c] = static_cast<int8_t>(std::min(99, 1 + run + (r < 2 ? w.aboveEntry : 0)));
+      run++;
+    } else {
+      need[r][c] = Stage(e) || e.colour == kStoneColour ? 6 : 4;
+      run = 0;
     }
   }
-  for (int c = 0; c < kDoctorCols; c++) {
-    const int top = tops[c];
-    // The two spawn columns are the bottle's neck: filling them ends the game,
-    // and the danger grows with every row.
-    if (c == 2 || c == 3) {
-      // Up to row 2 the next capsules still enter, one row higher.
-      if (top <= 1) v -= 1000000;
-      else if (top <= 2) v -= 6000;
-      else if (top <= 3) v -= 3000;
-      const int d = std::max(0, 9 - top);
-      v += w.neck * d + w.neckSquared * d * d / 16;
-    } else {
-      // Beside the neck a full column also bars the way out of it.
-      if (top <= 2) v -= c == 1 || c == 4 ? 1500 : 400;
-      // What fills the upper rows, not how high the top is: a virus spawned
-      // high up is no danger by itself.
-      int d = 0;
-      for (int r = 0; r <= 6; r++) d += b[r][c].colour != 0;
-      v += w.side * d + w.sideSquared * d * d / 9;
-    }
-    for (int r = top; r < kDoctorRows; r++) {
-      const Cell& e = b[r][c];
-      if (e.colour == 0) continue;
-      if (Stage(e) && e.colour != kStoneColour) {
-        v -= w.urgency * (e.kind == kSpawner ? w.spawnerDistance : w.virusDistance) *
-             VirusCost(b, need, r, c);
-      } else if (e.kind == kDocKindCapsule) {
-        // Every half in the bottle takes room; halves of a colour together
-        // are the next runs.
-        v += w.half;
-        const int under = r + 1 < kDoctorRows ? b[r + 1][c].colour : -1;
-        if (under == 0) v += w.hanging;  // held up by its partner beside it
-        else if (under == e.colour) v += w.onItsColour;
-        else if (under > 0) v += w.onOtherColour;
-        if (c + 1 < kDoctorCols && b[r][c + 1].colour == e.colour) v += w.besideItsColour;
-        if (r == top) {
-          int len = 1;
-          while (r + len < kDoctorRows && b[r + len][c].colour == e.colour) len++;
-          if (len == 2) v += w.topTwo;
-          else if (len >= 3) v += w.topThree;
-        }
-      }
+}
+
+// Column c's share of a bottle's value: its height and every capsule half
+// in it (a half looks at the cell beside it in column c + 1 too).
+int ColumnValue(const Weights& w, const Bottle& b, int c) {
+  int top = 0;
+  while (top < kDoctorRows && b[top][c].colour == 0) top++;
+  int v = 0;
+  // The two spawn columns are the bottle's neck: filling them ends the game,
+  // and the danger grows with every row.
+  if (c == 2 || c == 3) {
+    // Up to row 2 the next capsules still enter, one row higher.
+    if (top <= 1) v -= 1000000;
+    else if (top <= 2) v -= 6000;
+    else if (top <= 3) v -= 3000;
+    const int d = std::max(0, 9 - top);
+    v += w.neck * d + w.neckSquared * d * d / 16;
+  } else {
+    // Beside the neck a full column also bars the way out of it.
+    if (top <= 2) v -= c == 1 || c == 4 ? 1500 : 400;
+    // What fills the upper rows, not how high the top is: a virus spawned
+    // high up is no danger by itself.
+    int d = 0;
+    for (int r = top; r <= 6; r++) d += b[r][c].colour != 0;
+    v += w.side * d + w.sideSquared * d * d / 9;
+  }
+  for (int r = top; r < kDoctorRows; r++) {
+    const Cell& e = b[r][c];
+    if (e.kind != kDocKindCapsule || e.colour == 0) continue;
+    // Every half in the bottle takes room; halves of a colour together
+    // are the next runs.
+    v += w.half;
+    const int under = r + 1 < kDoctorRows ? b[r + 1][c].colour : -1;
+    if (under == 0) v += w.hanging;  // held up by its partner beside it
+    else if (under == e.colour) v += w.onItsColour;
+    else if (under > 0) v += w.onOtherColour;
+    if (c + 1 < kDoctorCols && b[r][c + 1].colour == e.colour) v += w.besideItsColour;
+    if (r == top) {
+      int len = 1;
+      while (r + len < kDoctorRows && b[r + len][c].colour == e.colour) len++;
+      if (len == 2) v += w.topTwo;
+      else if (len >= 3) v += w.topThree;
     }
   }
   return v;
+}
+
+bool IsVirus(const Cell& e) { return Stage(e) && e.colour != kStoneColour; }
+
+int VirusPenalty(const Weights& w, const Bottle& b, const Costs& need, int r, int c) {
+  return w.urgency * (b[r][c].kind == kSpawner ? w.spawnerDistance : w.virusDistance) *
+         VirusCost(b, need, r, c);
 }
 
 }  // namespace
@@ -374,6 +374,129 @@ void Resolve(Bottle& b, int orientation, int row, int col, const int32_t code[2]
   }
 }
 
+constexpr int kCells = kDoctorRows * kDoctorCols;
+
+// A bottle with its value kept by column and by virus, so that a landing is
+// valued by what it changes: a capsule that clears nothing touches one or
+// two columns near their tops, and a virus is valued again only when a
+// changed cell lies in its lines.
+class Valued {
+ public:
+  Valued(const Weights& w, const Bottle& b) : w_(w) {
+    memcpy(base_, b, sizeof base_);
+    memcpy(work_, b, sizeof work_);
+    for (int c = 0; c < kDoctorCols; c++) ColumnNeed(w, b, c, need_);
+    for (int c = 0; c < kDoctorCols; c++) value_ += column_[c] = ColumnValue(w, b, c);
+    for (int r = 0; r < kDoctorRows; r++)
+      for (int c = 0; c < kDoctorCols; c++) {
+        if (!IsVirus(b[r][c])) continue;
+        virusRow_[viruses_] = static_cast<int8_t>(r);
+        virusCol_[viruses_] = static_cast<int8_t>(c);
+        value_ -= penalty_[viruses_++] = VirusPenalty(w, b, need_, r, c);
+      }
+  }
+  Valued(const Valued&) = delete;
+  Valued& operator=(const Valued&) = delete;
+
+  const Bottle& Board() const { return base_; }
+
+  // The capsule lands with its pivot at (row, col): every run and fall it
+  // causes is tallied in `o`, `*after` shows the bottle it leaves (until
+  // the next landing) and the result is that bottle's value.
+  int Land(int orientation, int row, int col, const int32_t code[2], bool bomb, Outcome* o,
+           const Bottle** after) {
+    Undo();
+    if (bomb) {
+      memcpy(chain_, base_, sizeof chain_);
+      Resolve(chain_, orientation, row, col, code, bomb, o);
+      *after = &chain_;
+      return ValueOfChanged(chain_);
+    }
+    int dr, dc;
+    Offset(orientation, &dr, &dc);
+    placed_[0][0] = row + dr, placed_[0][1] = col + dc;
+    placed_[1][0] = row, placed_[1][1] = col;
+    work_[row + dr][col + dc] = {static_cast<int8_t>(code[0]), kDocKindCapsule, 0,
+                                 static_cast<int8_t>(PairOf(-dr, -dc))};
+    work_[row][col] = {static_cast<int8_t>(code[1]), kDocKindCapsule, 0, static_cast<int8_t>(PairOf(dr, dc))};
+    placed_live_ = true;
+    // Most landings make no run; only a run through a new half can start one.
+    if (!RunThrough(work_, row, col) && !RunThrough(work_, row + dr, col + dc)) {
+      int lowest[kDoctorCols];
+      for (int& k : lowest) k = -1;
+      lowest[col] = row;
+      lowest[col + dc] = std::max(lowest[col + dc], row + dr);
+      *after = &work_;
+      return ValueOf(work_, lowest);
+    }
+    memcpy(chain_, work_, sizeof chain_);
+    while (ClearRuns(chain_, o)) {
+      o->chains++;
+      Settle(chain_);
+    }
+    *after = &chain_;
+    return ValueOfChanged(chain_);
+  }
+
+ private:
+  void Undo() {
+    if (!placed_live_) return;
+    for (const auto& p : placed_) work_[p[0]][p[1]] = base_[p[0]][p[1]];
+    placed_live_ = false;
+  }
+
+  int ValueOfChanged(const Bottle& b) const {
+    int lowest[kDoctorCols];
+    for (int c = 0; c < kDoctorCols; c++) {
+      lowest[c] = -1;
+      for (int r = kDoctorRows - 1; r >= 0; r--)
+        if (memcmp(&b[r][c], &base_[r][c], sizeof(Cell)) != 0) {
+          lowest[c] = r;
+          break;
+        }
+    }
+    return ValueOf(b, lowest);
+  }
+
+  // `lowest` holds the lowest changed row of each column (-1 for none): a
+  // cell's need depends only on the cells at and below it.
+  int ValueOf(const Bottle& b, const int* lowest) const {
+    int v = value_;
+    for (int c = 0; c < kDoctorCols; c++)
+      if (lowest[c] >= 0 || (c + 1 < kDoctorCols && lowest[c + 1] >= 0))
+        v += ColumnValue(w_, b, c) - column_[c];
+    Costs need;
+    bool needed = false;
+    for (int i = 0; i < viruses_; i++) {
+      const int r = virusRow_[i], c = virusCol_[i];
+      bool touched = false;
+      for (int k = std::max(0, c - 3); k <= std::min(kDoctorCols - 1, c + 3) && !touched; k++)
+        touched = lowest[k] >= (k == c ? r - 3 : r);
+      if (!touched) continue;
+      v += penalty_[i];
+      if (!IsVirus(b[r][c])) continue;
+      if (!needed) {
+        memcpy(need, need_, sizeof need);
+        for (int k = 0; k < kDoctorCols; k++)
+          if (lowest[k] >= 0) ColumnNeed(w_, b, k, need);
+        needed = true;
+      }
+      v -= VirusPenalty(w_, b, need, r, c);
+    }
+    return v;
+  }
+
+  const Weights& w_;
+  Bottle base_, work_, chain_;
+  Costs need_;
+  int column_[kDoctorCols] = {};
+  int8_t virusRow_[kCells] = {}, virusCol_[kCells] = {};
+  int penalty_[kCells] = {};
+  int viruses_ = 0, value_ = 0;
+  int placed_[2][2] = {};
+  bool placed_live_ = false;
+};
+
 bool Free(const Bottle& b, int r, int c) {
   return r >= 0 && r < kDoctorRows && c >= 0 && c < kDoctorCols && b[r][c].colour == 0;
 }
@@ -383,7 +506,8 @@ bool Free(const Bottle& b, int r, int c) {
 // `visit(board, gains)` sees each landing played out; returns false when the
 // capsule cannot enter.
 template <typename Visit>
-bool ForEachDrop(const Weights& w, const Bottle& b, const int32_t code[2], bool bomb, Visit visit) {
+bool ForEachDrop(const Weights& w, Valued& vb, const int32_t code[2], bool bomb, Visit visit) {
+  const Bottle& b = vb.Board();
   int row = 2;
   if (!Free(b, 2, 2) || !Free(b, 2, 3)) row = 1;
   if (!Free(b, 1, 2) || !Free(b, 1, 3)) row = 0;
@@ -404,11 +528,10 @@ bool ForEachDrop(const Weights& w, const Bottle& b, const int32_t code[2], bool 
           return pivot && half && at + 1 + std::max(dr, 0) < kDoctorRows;
         };
         while (down(r)) r++;
-        Bottle nb;
-        memcpy(nb, b, sizeof nb);
         Outcome out;
-        Resolve(nb, o, r, c, code, bomb, &out);
-        visit(nb, Gains(w, out));
+        const Bottle* after = nullptr;
+        const int value = vb.Land(o, r, c, code, bomb, &out, &after);
+        visit(*after, Gains(w, out), value);
       }
   }
   return true;
@@ -418,11 +541,11 @@ constexpr int kBlocked = -1000000;
 
 // The best the following capsule can do on `b`; `bestBoard` (when given)
 // receives the bottle it leaves and `bestGains` what it gained.
-int BestNext(const Weights& w, const Bottle& b, const _DOCTORCAPSULE& next, Bottle* bestBoard = nullptr,
+int BestNext(const Weights& w, Valued& vb, const _DOCTORCAPSULE& next, Bottle* bestBoard = nullptr,
              int* bestGains = nullptr) {
   int best = 2 * kBlocked;
-  const bool entered = ForEachDrop(w, b, next.code, next.bomb, [&](const Bottle& nb, int gains) {
-    const int v = gains + BoardValue(w, nb);
+  const bool entered = ForEachDrop(w, vb, next.code, next.bomb, [&](const Bottle& nb, int gains, int value) {
+    const int v = gains + value;
     if (v <= best) return;
     best = v;
     if (bestBoard) memcpy(*bestBoard, nb, sizeof nb);
@@ -433,14 +556,14 @@ int BestNext(const Weights& w, const Bottle& b, const _DOCTORCAPSULE& next, Bott
 
 // What the capsule after the next one can be expected to make of `b`: the
 // mean, over every pair of the stage's colours, of its best drop.
-int ExpectedNext(const Weights& w, const Bottle& b, const int* colours, int count) {
+int ExpectedNext(const Weights& w, Valued& vb, const int* colours, int count) {
   long sum = 0, weight = 0;
   for (int i = 0; i < count; i++)
     for (int j = i; j < count; j++) {
       const int32_t code[2] = {colours[i], colours[j]};
       int best = 2 * kBlocked;
-      const bool entered = ForEachDrop(w, b, code, false, [&](const Bottle& nb, int gains) {
-        best = std::max(best, gains + BoardValue(w, nb));
+      const bool entered = ForEachDrop(w, vb, code, false, [&](const Bottle&, int gains, int value) {
+        best = std::max(best, gains + value);
       });
       const int share = i == j ? 1 : 2;  // a mixed pair comes either way round
       sum += static_cast<long>(share) * (entered ? best : kBlocked);
@@ -456,6 +579,7 @@ int CDoctor::EnumerateAI(_DOCTORAICAND* out, int* parent, int* command) const {
   Bottle base;
   ScratchOf(*this, &base);
   const Weights w = WeightsFor(base);
+  Valued root(w, base);
   // Breadth first over (orientation, pivot cell): turns and slides are
   // tried before the row down, so a path moves as early as it can.
   int from[kDoctorAiStates], how[kDoctorAiStates];
@@ -497,11 +621,10 @@ int CDoctor::EnumerateAI(_DOCTORAICAND* out, int* parent, int* command) const {
       for (int h = 0; h < 2; h++) next.row[h]++;
       visit(next, kAiDown);
     } else {
-      Bottle b;
-      memcpy(b, base, sizeof b);
       Outcome o;
-      Resolve(b, cur.orientation, cur.row[1], cur.col[1], cur.code, cur.bomb, &o);
-      out[n++] = {cur.orientation, cur.row[1], cur.col[1], at, Gains(w, o) + BoardValue(w, b)};
+      const Bottle* after = nullptr;
+      const int value = root.Land(cur.orientation, cur.row[1], cur.col[1], cur.code, cur.bomb, &o, &after);
+      out[n++] = {cur.orientation, cur.row[1], cur.col[1], at, Gains(w, o) + value};
     }
   }
   if (parent) memcpy(parent, from, sizeof from);
@@ -509,66 +632,116 @@ int CDoctor::EnumerateAI(_DOCTORAICAND* out, int* parent, int* command) const {
   return n;
 }
 
+namespace {
+
+// Landings weighed in one frame while a plan is made: the plan of a bottle
+// full of viruses takes a few frames, none of them long.
+constexpr int kSliceLandings = 440;
+// The most landings one capsule can have in the neck (four turns, seven columns).
+constexpr int kDropsPerCapsule = 4 * kDoctorCols;
+
+static_assert(sizeof(Bottle) == sizeof(_DOCTORAIDEEP::after), "scratch cells");
+
+// The capsule the search starts from: its cell and turn, and the row it
+// glides into.
+int SearchState(const _DOCTORCAPSULE& m, bool gliding) {
+  _DOCTORCAPSULE start = m;
+  if (gliding)
+    for (int h = 0; h < 2; h++) start.row[h]++;
+  return StateOf(start);
+}
+
+}  // namespace
+
 void CDoctor::MakeAIInfo() {
-  _DOCTORAICAND* cand = aiCand;
-  const int* parent = aiParent;
-  const int* command = aiCommand;
-  const int n = EnumerateAI(aiCand, aiParent, aiCommand);
-  aiPlanned = true;
+  aiPlanned = false;
+  aiSearching = true;
+  aiSearchFrom = SearchState(moveBlock, gliding);
   aiPlanLength = aiPlanStep = 0;
   aiTimer = 0;
-  if (n == 0) return;
+  aiDeepCount = aiDeepDone = aiThirdCount = aiThirdDone = 0;
+  const int n = aiCandCount = EnumerateAI(aiCand, aiParent, aiCommand);
+  if (n == 0) {
+    aiSearching = false;
+    aiPlanned = true;
+    return;
+  }
   // The most promising few are weighed again with the next capsule played
   // after them.
-  int order[kDoctorAiStates] = {};
-  for (int i = 0; i < n; i++) order[i] = i;
-  const int deep = std::min(n, kDeepCandidates);
-  std::partial_sort(order, order + deep, order + n,
+  for (int i = 0; i < n; i++) aiOrder[i] = i;
+  aiDeepCount = std::min(n, kDeepCandidates);
+  const _DOCTORAICAND* cand = aiCand;
+  std::partial_sort(aiOrder, aiOrder + aiDeepCount, aiOrder + n,
                     [cand](int a, int b) { return cand[a].value > cand[b].value; });
+  StepAIPlan();
+}
+
+bool CDoctor::StepAIPlan() {
+  if (!aiSearching) return aiPlanned;
   Bottle base;
   ScratchOf(*this, &base);
   const Weights w = WeightsFor(base);
-  struct Deep {
-    int candidate, value, gains;
-    Bottle after;  // the bottle the next capsule's best drop leaves
-  };
-  Deep deepList[kDeepCandidates];
-  for (int i = 0; i < deep; i++) {
-    const _DOCTORAICAND& k = cand[order[i]];
-    Bottle b;
-    memcpy(b, base, sizeof b);
-    Outcome o;
-    Resolve(b, k.orientation, k.row, k.column, moveBlock.code, moveBlock.bomb, &o);
-    Deep& d = deepList[i];
-    d.candidate = order[i];
-    int next = 0;
-    memcpy(d.after, b, sizeof b);
-    d.value = Gains(w, o) + BestNext(w, b, nextBlock, &d.after, &next);
-    d.gains = Gains(w, o) + next;
-  }
-  std::sort(deepList, deepList + deep, [](const Deep& x, const Deep& y) { return x.value > y.value; });
-  int best = deepList[0].candidate;
-  // The best few once more, with the capsule after the next one drawn from
-  // the stage's colours.
-  const int third = std::min(deep, kThirdCandidates);
-  if (third > 1) {
-    int colours[6], count = 0;
-    for (int i = 0; i < CapsuleColours() && count < 6; i++) colours[count++] = CapsuleColour(i);
-    int bestValue = INT32_MIN;
-    for (int i = 0; i < third; i++) {
-      const Deep& d = deepList[i];
-      const int v = d.value <= kBlocked / 2 ? d.value : d.gains + ExpectedNext(w, d.after, colours, count);
-      if (v > bestValue) bestValue = v, best = d.candidate;
+  // The landings listed when the plan started count toward its first frame.
+  int used = aiDeepDone == 0 && aiThirdDone == 0 ? aiCandCount : 0;
+  if (aiDeepDone < aiDeepCount) {
+    Valued root(w, base);
+    while (aiDeepDone < aiDeepCount && used + kDropsPerCapsule <= kSliceLandings) {
+      const int i = aiDeepDone++;
+      const _DOCTORAICAND& k = aiCand[aiOrder[i]];
+      Outcome o;
+      const Bottle* b = nullptr;
+      root.Land(k.orientation, k.row, k.column, moveBlock.code, moveBlock.bomb, &o, &b);
+      _DOCTORAIDEEP& d = aiDeep[i];
+      d.candidate = aiOrder[i];
+      int next = 0;
+      Bottle after;
+      memcpy(after, *b, sizeof after);
+      Valued vb(w, *b);
+      d.value = Gains(w, o) + BestNext(w, vb, nextBlock, &after, &next);
+      d.gains = Gains(w, o) + next;
+      memcpy(d.after, after, sizeof after);
+      used += kDropsPerCapsule;
     }
+    if (aiDeepDone < aiDeepCount) return false;
+    std::sort(aiDeep, aiDeep + aiDeepCount,
+              [](const _DOCTORAIDEEP& x, const _DOCTORAIDEEP& y) { return x.value > y.value; });
+    aiBest = aiDeep[0].candidate;
+    aiBestValue = INT32_MIN;
+    // The best few once more, with the capsule after the next one drawn
+    // from the stage's colours.
+    const int third = std::min(aiDeepCount, kThirdCandidates);
+    aiThirdCount = third > 1 ? third : 0;
   }
-  aiOrientation = cand[best].orientation;
-  aiRow = cand[best].row;
-  aiColumn = cand[best].column;
+  int colours[6], count = 0;
+  for (int i = 0; i < CapsuleColours() && count < 6; i++) colours[count++] = CapsuleColour(i);
+  const int cost = std::max(1, count * (count + 1) / 2) * kDropsPerCapsule;
+  while (aiThirdDone < aiThirdCount && (used == 0 || used + cost <= kSliceLandings)) {
+    const _DOCTORAIDEEP& d = aiDeep[aiThirdDone++];
+    int v = d.value;
+    if (d.value > kBlocked / 2) {
+      Bottle b;
+      memcpy(b, d.after, sizeof b);
+      Valued after(w, b);
+      v = d.gains + ExpectedNext(w, after, colours, count);
+      used += cost;
+    }
+    if (v > aiBestValue) aiBestValue = v, aiBest = d.candidate;
+  }
+  if (aiThirdDone < aiThirdCount) return false;
+  aiSearching = false;
+  aiPlanned = true;
+
+  const int best = aiBest;
+  const int* parent = aiParent;
+  const int* command = aiCommand;
+  aiOrientation = aiCand[best].orientation;
+  aiRow = aiCand[best].row;
+  aiColumn = aiCand[best].column;
   // The path back to the start, then forward: each turn or slide with the
   // row it is made in; rows down are the soft drop between them, and the
   // last straight fall is the hard drop.
   int path[kDoctorAiStates], len = 0;
-  for (int k = cand[best].node; k >= 0 && command[k] >= 0 && len < kDoctorAiStates; k = parent[k])
+  for (int k = aiCand[best].node; k >= 0 && command[k] >= 0 && len < kDoctorAiStates; k = parent[k])
     path[len++] = k;
   for (int i = len - 1; i >= 0 && aiPlanLength < kDoctorAiPlan; i--) {
     const int k = path[i];
@@ -576,11 +749,21 @@ void CDoctor::MakeAIInfo() {
     const int row = (parent[k] / kDoctorCols) % kDoctorRows;
     aiPlan[aiPlanLength++] = {command[k], row};
   }
+  return true;
 }
 
 int CDoctor::ProcessAI() {
   if (!moveBlock.live) return 0;
-  if (!aiPlanned) MakeAIInfo();
+  if (!aiPlanned) {
+    // A search begun for another capsule, or for this one before it moved,
+    // starts again from here.
+    if (!aiSearching || aiSearchFrom != SearchState(moveBlock, gliding)) MakeAIInfo();
+    else StepAIPlan();
+    if (!aiPlanned) {
+      keyDown = false;
+      return 1;
+    }
+  }
   const int row = moveBlock.row[1] + (gliding ? 1 : 0);
   if (aiPlanStep >= aiPlanLength) {
     keyDown = false;

@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "media/engine/engine.h"
 #include "puzzles/hexa/hexa.h"
 #include "util/frame_values.h"
+#include "util/trace.h"
 
 namespace {
 
@@ -181,7 +181,7 @@ void CHexa::MakeAIInfo() {
       if (level <= 2 && combo > 1 && rand() % 100 > 10 * level + 50) aiCycles = (aiCycles + 1) % 3;
     }
   } else {
-    if (scores) engine::Log("MISS");
+    if (scores) Trace("ai", "\"what\": \"no scoring drop\", \"board\": %d", boardIndex);
     for (int i = 0; i < n; i++) list[m++] = i;
     if (level >= 3) {
       // The careful level allows a row of slack on the tallest stack to set
@@ -227,7 +227,7 @@ void CHexa::MakeAIInfo() {
     // 0..2: a 3 would never be reached by the steering and the piece would
     // cycle until it landed.
     aiCycles = (aiCycles + 2) % 4 % 3;
-    engine::Log("MAKE MISS");
+    Trace("ai", "\"what\": \"wrong turn\", \"board\": %d", boardIndex);
   }
   // A re-plan starts from the colours the piece shows now.
   aiCyclesDone = 0;

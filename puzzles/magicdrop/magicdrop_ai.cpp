@@ -294,6 +294,29 @@ bool Simulate(const Grid base, int handColour, int handCount, int colour, int co
   return true;
 }
 
+// Whether a throw of `colour` into `column` after those pulls can clear:
+// three of it must line up there, or a lock above the landing must break
+// and let the column move. Anything else clears nothing and would only be
+// simulated to be dropped.
+bool MayClear(const Grid base, int handColour, int handCount, int colour, int column,
+              const int* pulls, int pullCount) {
+  int k = handCount > 0 && handColour == colour ? handCount : 0;
+  for (int i = 0; i < pullCount; i++) {
+    const int c = pulls[i];
+    const int low = Lowest(base, c);
+    if (low < 1 || base[low][c] != colour) return false;  // the pull finds another colour
+    for (int r = low; r >= 1 && base[r][c] == colour; r--) k++;
+  }
+  if (k == 0) return false;
+  const int land = Lowest(base, column) + 1;
+  int above = 0;
+  for (int r = land - 1; r >= 1 && Match(base[r][column], colour); r--) above++;
+  if (above + k >= 3) return true;
+  for (int r = land - 1; r >= 1; r--)
+    if (base[r][column] == kMagicLock) return true;
+  return false;
+}
+
 // Every clearing plan on `base`: each colour (only the hand's while the hand
 // holds blocks) pulled from all the columns that offer it but the throw
 // column, thrown into each column. The pulls are listed nearest first.
@@ -316,7 +339,8 @@ int ListClears(const Grid base, int handColour, int handCount, int from, _MAGICA
         for (int j = i; j > 0 && std::abs(pulls[j] - from) < std::abs(pulls[j - 1] - from); j--)
           std::swap(pulls[j], pulls[j - 1]);
       // A run of three may clear fewer when armour takes some of it.
-      if (Simulate(base, handColour, handCount, colour, t, pulls, np, &out[n],
+      if (MayClear(base, handColour, handCount, colour, t, pulls, np) &&
+          Simulate(base, handColour, handCount, colour, t, pulls, np, &out[n],
                    afters ? afters[n] : nullptr) &&
           out[n].cleared + out[n].cracks >= 3)
         n++;

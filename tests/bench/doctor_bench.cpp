@@ -1,8 +1,11 @@
 // The capsule engine without drawing: the computer player's planning time
-// for one capsule on a mid-game bottle, and engine frames per second with the
-// computer playing board 0 through whole stages.
+// for one capsule on a mid-game bottle (the whole plan, and the part of it
+// weighed in one frame), and engine frames per second with the computer
+// playing board 0 through whole stages.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -35,24 +38,68 @@ void BuildBottle(CDoctor& d) {
     }
 }
 
-void BM_DoctorPlanPerCapsule(benchmark::State& state) {
+void StartOnBottle(CDoctor& d, int stage) {
   srand(7);
-  SetUpRules(static_cast<int>(state.range(0)));
-  CDoctor d;
+  SetUpRules(stage);
   d.boardIndex = 1;
   d.isComputer = true;
   d.Init();
   BuildBottle(d);
   for (int i = 0; i < kDoctorThrowFrames; i++) d.Process();  // the first capsule lands in the neck
+}
+
+void BM_DoctorPlanPerCapsule(benchmark::State& state) {
+  CDoctor d;
+  StartOnBottle(d, static_cast<int>(state.range(0)));
   for (auto _ : state) {
     d.moveBlock.live = true;
     d.gliding = false;
     d.MakeAIInfo();
+    while (!d.StepAIPlan()) {
+    }
     benchmark::DoNotOptimize(d.aiColumn);
   }
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_DoctorPlanPerCapsule)->Arg(1)->Arg(55)->Arg(95)->ArgName("stage");
+
+// What one frame of planning costs: each iteration is one frame's part of a
+// plan (a new plan starts when the last is ready). The mean over all parts
+// would hide a heavy one, so the mean of each part of the plan is kept and
+// the heaviest reported.
+void BM_DoctorPlanPerFrame(benchmark::State& state) {
+  CDoctor d;
+  StartOnBottle(d, static_cast<int>(state.range(0)));
+  constexpr int kParts = 64;
+  double partTime[kParts] = {};
+  int64_t partCount[kParts] = {};
+  int64_t plans = 0, frames = 0;
+  int part = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (d.aiPlanned || !d.aiSearching) {
+      d.moveBlock.live = true;
+      d.gliding = false;
+      d.MakeAIInfo();
+      plans++;
+      part = 0;
+    } else {
+      d.StepAIPlan();
+    }
+    const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+    if (part < kParts) partTime[part] += us, partCount[part]++;
+    part++;
+    frames++;
+    benchmark::DoNotOptimize(d.aiColumn);
+  }
+  double heaviest = 0;
+  for (int i = 0; i < kParts; i++)
+    if (partCount[i] > 0) heaviest = std::max(heaviest, partTime[i] / partCount[i]);
+  state.SetItemsProcessed(state.iterations());
+  state.counters["frames_per_plan"] = plans ? static_cast<double>(frames) / plans : 0;
+  state.counters["heaviest_frame_us"] = heaviest;
+}
+BENCHMARK(BM_DoctorPlanPerFrame)->Arg(1)->Arg(55)->Arg(95)->ArgName("stage");
 
 void BM_DoctorComputerFrames(benchmark::State& state) {
   srand(11);
