@@ -465,8 +465,9 @@ ReadStatus ReadFileUpTo(const std::string& path, uint8_t* buf, size_t cap, size_
 // leaves the old file or the new one, whole: the bytes go to a temporary file
 // of a unique name beside it (created exclusively, never through a link),
 // are flushed, renamed over `path`, and the directory is flushed. A missing
-// directory is created. On failure the old file is untouched and `why` says
-// what failed.
+// directory is created. On failure `why` says what failed and the old file
+// is untouched, except when only the last flush of the directory failed: the
+// new file is in place then, but might not survive a power loss.
 bool WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size,
                      std::string* why = nullptr);
 // Removes the file `path` (a missing one is fine) and flushes its directory.

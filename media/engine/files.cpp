@@ -98,7 +98,9 @@ bool SyncDirectory(const std::string& dir) {
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot
+  const int saved = errno;
   close(fd);
+  errno = saved;  // for the caller's message
   return ok;
 }
 
@@ -267,7 +269,13 @@ bool WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size, 
     return false;
   }
   // The rename lives in the directory; flushed, it survives a power loss.
-  SyncDirectory(dir);
+  // Unflushed it may not, so that is a failed save even though the new
+  // bytes are in place.
+  if (!SyncDirectory(dir)) {
+    SetWhy(why, Errno("cannot flush the directory"));
+    Step(FlushStep::kDone, path);
+    return false;
+  }
   Step(FlushStep::kDone, path);
   return true;
 }

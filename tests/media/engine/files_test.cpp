@@ -175,6 +175,35 @@ TEST_F(FilesTest, AtomicWriteFlushesEachStepAndLeavesNothingBehind) {
   std::filesystem::remove_all(Scratch("atomic"));
 }
 
+// Moves the directory away just before it is flushed, so the flush fails
+// the way a disk error there would.
+std::string g_movedTo;
+void MoveDirectoryAway(engine::FlushStep step, const char* path) {
+  if (step == engine::FlushStep::kSyncDirectory && g_movedTo.empty()) {
+    g_movedTo = std::string(path) + "-moved";
+    std::rename(path, g_movedTo.c_str());
+  }
+}
+
+TEST_F(FilesTest, FailedDirectoryFlushAfterTheRenameIsAFailedWrite) {
+  const std::string dir = Scratch("dirsync");
+  const uint8_t data[] = {7, 8, 9};
+  g_movedTo.clear();
+  engine::SetFlushHook(MoveDirectoryAway);
+  std::string why;
+  const bool ok = engine::WriteFileAtomic(dir + "/save", data, sizeof data, &why);
+  engine::SetFlushHook(nullptr);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(why.rfind("cannot flush the directory", 0), 0u) << why;
+  // The new bytes did reach the file; only their survival is in doubt.
+  uint8_t buf[8];
+  size_t size = 0;
+  bool longer = false;
+  EXPECT_EQ(engine::ReadFileUpTo(g_movedTo + "/save", buf, sizeof buf, &size, &longer), engine::ReadStatus::kRead);
+  EXPECT_EQ(size, sizeof data);
+  std::filesystem::remove_all(g_movedTo);
+}
+
 using TextureFileTest = enginetest::NullRendererTest;
 
 TEST_F(TextureFileTest, GoodPngLoadsAndBadOnesGiveNull) {
