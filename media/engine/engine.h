@@ -444,6 +444,14 @@ const std::string& AssetRoot();
 void SetWritablePath(const std::string& dir);  // created when missing
 const std::string& WritablePath();             // ends with '/'
 std::string FullPathForAsset(const char* name);
+// Opens `path` for reading when it is a regular file, never blocking on a
+// FIFO or device put in its place: a descriptor, or -1 with errno set,
+// EINVAL standing for "not a regular file". Every reader of a file from
+// outside the program goes through this (or the readers below, which do).
+int OpenRegularFile(const std::string& path);
+// Whether `path` is a regular file of at most `cap` bytes; `why` (when
+// given) says what it is instead. For files a library opens itself.
+bool IsRegularFileUpTo(const std::string& path, uint64_t cap, std::string* why = nullptr);
 // Whole file; false (and out empty) when absent, unreadable, not a regular
 // file or larger than kMaxAssetBytes. `notice` logs the missing file.
 constexpr size_t kMaxAssetBytes = size_t(64) << 20;

@@ -116,9 +116,12 @@ TEST_F(FilesTest, FifoInPlaceOfAnAssetIsRefusedWithoutBlocking) {
     uint8_t buf[8];
     size_t size;
     bool longer;
+    std::string why;
     const bool refused = !engine::ReadAsset(fifo.c_str(), &bytes) &&
                          engine::ReadFileUpTo(fifo, buf, sizeof buf, &size, &longer) ==
-                             engine::ReadStatus::kUnreadable;
+                             engine::ReadStatus::kUnreadable &&
+                         !engine::IsRegularFileUpTo(fifo, 1 << 20, &why) && why == "not a regular file" &&
+                         engine::OpenRegularFile(fifo) == -1;
     _exit(refused ? 0 : 1);
   }
   int status = 0;
