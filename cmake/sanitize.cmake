@@ -1,9 +1,10 @@
 # The sanitizer build and the fuzz targets' place in the test suite.
 #
 # -DSIXFOLD_SANITIZE=ON builds every target with AddressSanitizer and
-# UndefinedBehaviorSanitizer (errors stop the program), and builds the leak
-# suppressions of tests/support/lsan.supp into every executable, so that the
-# asset tools run during the build and the tests need no LSAN_OPTIONS.
+# UndefinedBehaviorSanitizer (float casts included; errors stop the program),
+# and builds the leak suppressions of tests/support/lsan.supp into every
+# executable, so that the asset tools run during the build and the tests
+# need no LSAN_OPTIONS.
 #
 # The fuzz targets (tests/fuzz) need clang's libFuzzer. A clang build with
 # -DSIXFOLD_FUZZ=ON registers them as tests itself; any other build, when
@@ -15,8 +16,11 @@
 option(SIXFOLD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 if(SIXFOLD_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of GCC's "undefined": a NaN or huge
+  # float turned into an int is exactly what hostile input brings.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 set(SIXFOLD_FUZZ_RUNNER ${CMAKE_CURRENT_LIST_DIR}/fuzz_run.cmake)
