@@ -30,9 +30,11 @@ function(sixfold_add_fuzz_test name binary)
   set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
   set(artifacts ${CMAKE_BINARY_DIR}/fuzz-artifacts)
   file(MAKE_DIRECTORY ${corpus} ${artifacts})
+  # A checked-in seed corpus is read along, never written to.
+  set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${name})
   add_test(NAME fuzz_${name}
-    COMMAND ${CMAKE_COMMAND} -DBINARY=${binary} -DCORPUS=${corpus} -DARTIFACTS=${artifacts}/
-            -P ${SIXFOLD_FUZZ_RUNNER})
+    COMMAND ${CMAKE_COMMAND} -DBINARY=${binary} -DCORPUS=${corpus} -DSEEDS=${seeds}
+            -DARTIFACTS=${artifacts}/ -P ${SIXFOLD_FUZZ_RUNNER})
   set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 86400 LABELS fuzz)
   if(ARGC GREATER 2)
     set_tests_properties(fuzz_${name} PROPERTIES FIXTURES_REQUIRED ${ARGV2})

@@ -186,19 +186,8 @@ void Tick() {
 
 // The page's address may carry a few of the command line's options.
 std::vector<std::string> QueryWords() {
-  std::vector<std::string> words;
   char* all = sixfold_web_query_args();
-  if (!all) return words;
-  std::string cur;
-  for (const char* p = all;; ++p) {
-    if (*p == '\n' || *p == '\0') {
-      if (!cur.empty()) words.push_back(cur);
-      cur.clear();
-      if (*p == '\0') break;
-    } else {
-      cur += *p;
-    }
-  }
+  std::vector<std::string> words = SplitPageWords(all);
   free(all);
   return words;
 }
