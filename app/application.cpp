@@ -4,6 +4,7 @@
 #include "app/application.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "app/app_globals.h"
@@ -42,6 +43,13 @@ bool SurfaceSizeOk(int w, int h) {
 
 void Touch(void (MainFrame::*handler)(const FrameTouch*, int), int id, float x, float y) {
   if (!g_MainFrame) return;
+  // A host may hand over any float: a point that is not a number is dropped
+  // and the rest is held to the screen, so turning it into logical pixels
+  // stays defined.
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
+  const engine::Vec2 design = engine::Renderer::GetDesignSize();
+  x = std::min(std::max(x, 0.0f), std::max(design.x, 0.0f));
+  y = std::min(std::max(y, 0.0f), std::max(design.y, 0.0f));
   auto held = std::find(s_heldTouches.begin(), s_heldTouches.end(), id);
   if (handler == &MainFrame::TouchesBegan) {
     if (held != s_heldTouches.end()) s_heldTouches.erase(held);
@@ -64,6 +72,9 @@ void SurfaceToTouch(float px, float py, float* x, float* y) {
   const engine::Vec2 design = engine::Renderer::GetDesignSize();
   *x = *y = 0;
   if (frame.x <= 0 || frame.y <= 0) return;
+  // Held to the surface first, so a huge one cannot scale to infinity.
+  if (std::isfinite(px)) px = std::min(std::max(px, 0.0f), frame.x);
+  if (std::isfinite(py)) py = std::min(std::max(py, 0.0f), frame.y);
   *x = px * design.x / frame.x;
   *y = (frame.y - py) * design.y / frame.y;
 }

@@ -1,9 +1,10 @@
 # The sanitizer build and the fuzz targets' place in the test suite.
 #
 # -DSIXFOLD_SANITIZE=ON builds every target with AddressSanitizer and
-# UndefinedBehaviorSanitizer (errors stop the program), and builds the leak
-# suppressions of tests/support/lsan.supp into every executable, so that the
-# asset tools run during the build and the tests need no LSAN_OPTIONS.
+# UndefinedBehaviorSanitizer (float casts included; errors stop the program),
+# and builds the leak suppressions of tests/support/lsan.supp into every
+# executable, so that the asset tools run during the build and the tests
+# need no LSAN_OPTIONS.
 #
 # The fuzz targets (tests/fuzz) need clang's libFuzzer. A clang build with
 # -DSIXFOLD_FUZZ=ON registers them as tests itself; any other build, when
@@ -15,8 +16,11 @@
 option(SIXFOLD_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 if(SIXFOLD_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+  # float-cast-overflow is not part of GCC's "undefined": a NaN or huge
+  # float turned into an int is exactly what hostile input brings.
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
 set(SIXFOLD_FUZZ_RUNNER ${CMAKE_CURRENT_LIST_DIR}/fuzz_run.cmake)
@@ -26,9 +30,11 @@ function(sixfold_add_fuzz_test name binary)
   set(corpus ${CMAKE_BINARY_DIR}/fuzz-corpus/${name})
   set(artifacts ${CMAKE_BINARY_DIR}/fuzz-artifacts)
   file(MAKE_DIRECTORY ${corpus} ${artifacts})
+  # A checked-in seed corpus is read along, never written to.
+  set(seeds ${CMAKE_SOURCE_DIR}/tests/fuzz/seeds/${name})
   add_test(NAME fuzz_${name}
-    COMMAND ${CMAKE_COMMAND} -DBINARY=${binary} -DCORPUS=${corpus} -DARTIFACTS=${artifacts}/
-            -P ${SIXFOLD_FUZZ_RUNNER})
+    COMMAND ${CMAKE_COMMAND} -DBINARY=${binary} -DCORPUS=${corpus} -DSEEDS=${seeds}
+            -DARTIFACTS=${artifacts}/ -P ${SIXFOLD_FUZZ_RUNNER})
   set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 86400 LABELS fuzz)
   if(ARGC GREATER 2)
     set_tests_properties(fuzz_${name} PROPERTIES FIXTURES_REQUIRED ${ARGV2})

@@ -21,8 +21,10 @@ class MixerAudio : public AudioBackend {
   ~MixerAudio() override {
     Mix_HaltMusic();
     Mix_HaltChannel(-1);
-    for (auto& m : music_) Mix_FreeMusic(m.second);
-    for (auto& c : chunks_) Mix_FreeChunk(c.second);
+    for (auto& m : music_)
+      if (m.second) Mix_FreeMusic(m.second);
+    for (auto& c : chunks_)
+      if (c.second) Mix_FreeChunk(c.second);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -64,10 +66,22 @@ class MixerAudio : public AudioBackend {
     const float c = v < 0 ? 0 : v > 1 ? 1 : v;
     return static_cast<int>(c * MIX_MAX_VOLUME + 0.5f);
   }
+  static bool Acceptable(const char* path, const char* what) {
+    std::string why;
+    if (IsRegularFileUpTo(path, kMaxAssetBytes, &why)) return true;
+    Log("audio: cannot load %s %s: %s", what, path, why.c_str());
+    return false;
+  }
   Mix_Music* Music(const char* path) {
     if (!path || !*path) return nullptr;
     auto it = music_.find(path);
     if (it != music_.end()) return it->second;
+    // The mixer would take any size (a huge file exhausts memory) and wait
+    // on a FIFO for ever; such a file is refused once and stays silent.
+    if (!Acceptable(path, "music")) {
+      music_.emplace(path, nullptr);
+      return nullptr;
+    }
     Mix_Music* m = Mix_LoadMUS(path);
     if (!m) {
       Log("audio: cannot load music %s: %s", path, Mix_GetError());
@@ -80,6 +94,10 @@ class MixerAudio : public AudioBackend {
     if (!path || !*path) return nullptr;
     auto it = chunks_.find(path);
     if (it != chunks_.end()) return it->second;
+    if (!Acceptable(path, "effect")) {
+      chunks_.emplace(path, nullptr);
+      return nullptr;
+    }
     Mix_Chunk* c = Mix_LoadWAV(path);
     if (!c) {
       Log("audio: cannot load effect %s: %s", path, Mix_GetError());

@@ -444,6 +444,14 @@ const std::string& AssetRoot();
 void SetWritablePath(const std::string& dir);  // created when missing
 const std::string& WritablePath();             // ends with '/'
 std::string FullPathForAsset(const char* name);
+// Opens `path` for reading when it is a regular file, never blocking on a
+// FIFO or device put in its place: a descriptor, or -1 with errno set,
+// EINVAL standing for "not a regular file". Every reader of a file from
+// outside the program goes through this (or the readers below, which do).
+int OpenRegularFile(const std::string& path);
+// Whether `path` is a regular file of at most `cap` bytes; `why` (when
+// given) says what it is instead. For files a library opens itself.
+bool IsRegularFileUpTo(const std::string& path, uint64_t cap, std::string* why = nullptr);
 // Whole file; false (and out empty) when absent, unreadable, not a regular
 // file or larger than kMaxAssetBytes. `notice` logs the missing file.
 constexpr size_t kMaxAssetBytes = size_t(64) << 20;
@@ -465,8 +473,9 @@ ReadStatus ReadFileUpTo(const std::string& path, uint8_t* buf, size_t cap, size_
 // leaves the old file or the new one, whole: the bytes go to a temporary file
 // of a unique name beside it (created exclusively, never through a link),
 // are flushed, renamed over `path`, and the directory is flushed. A missing
-// directory is created. On failure the old file is untouched and `why` says
-// what failed.
+// directory is created. On failure `why` says what failed and the old file
+// is untouched, except when only the last flush of the directory failed: the
+// new file is in place then, but might not survive a power loss.
 bool WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size,
                      std::string* why = nullptr);
 // Removes the file `path` (a missing one is fine) and flushes its directory.

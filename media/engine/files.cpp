@@ -46,21 +46,6 @@ std::string DirOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
-// Opens without blocking (a FIFO in a file's place would wait for a writer
-// for ever) and keeps the descriptor only for a regular file. -1 with errno
-// set, EINVAL standing for "not a regular file".
-int OpenRegular(const std::string& path) {
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    errno = EINVAL;
-    return -1;
-  }
-  return fd;
-}
-
 // Reads until `cap` bytes or the end; -1 on a read error.
 ssize_t ReadFully(int fd, uint8_t* buf, size_t cap) {
   size_t got = 0;
@@ -98,7 +83,9 @@ bool SyncDirectory(const std::string& dir) {
   int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool ok = fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot
+  const int saved = errno;
   close(fd);
+  errno = saved;  // for the caller's message
   return ok;
 }
 
@@ -138,6 +125,32 @@ bool OwnerIsGone(const char* rest) {
 }
 
 }  // namespace
+
+int OpenRegularFile(const std::string& path) {
+  // Without O_NONBLOCK a FIFO in a file's place would wait for a writer for ever.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+bool IsRegularFileUpTo(const std::string& path, uint64_t cap, std::string* why) {
+  const int fd = OpenRegularFile(path);
+  if (fd < 0) {
+    SetWhy(why, errno == EINVAL ? std::string("not a regular file") : std::strerror(errno));
+    return false;
+  }
+  struct stat st;
+  const bool ok = fstat(fd, &st) == 0 && st.st_size >= 0 && static_cast<uint64_t>(st.st_size) <= cap;
+  close(fd);
+  if (!ok) SetWhy(why, "larger than " + std::to_string(cap >> 20) + " MiB");
+  return ok;
+}
 
 void SetAssetRoot(const std::string& dir) {
   g_assetRoot = dir;
@@ -181,7 +194,7 @@ bool ReadAsset(const char* name, std::vector<uint8_t>* out, bool notice) {
   out->clear();
   if (!name || !*name) return false;
   const std::string path = FullPathForAsset(name);
-  const int fd = OpenRegular(path);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) {
     if (notice && errno == ENOENT) Log("missing file: %s", path.c_str());
     else if (notice) Log("not a readable file of sane size: %s", path.c_str());
@@ -210,7 +223,7 @@ ReadStatus ReadFileUpTo(const std::string& path, uint8_t* buf, size_t cap, size_
                         bool* longer, std::string* why) {
   *size = 0;
   *longer = false;
-  const int fd = OpenRegular(path);
+  const int fd = OpenRegularFile(path);
   if (fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::kMissing;
     SetWhy(why, errno == EINVAL ? std::string("not a regular file") : std::strerror(errno));
@@ -267,7 +280,13 @@ bool WriteFileAtomic(const std::string& path, const uint8_t* data, size_t size, 
     return false;
   }
   // The rename lives in the directory; flushed, it survives a power loss.
-  SyncDirectory(dir);
+  // Unflushed it may not, so that is a failed save even though the new
+  // bytes are in place.
+  if (!SyncDirectory(dir)) {
+    SetWhy(why, Errno("cannot flush the directory"));
+    Step(FlushStep::kDone, path);
+    return false;
+  }
   Step(FlushStep::kDone, path);
   return true;
 }

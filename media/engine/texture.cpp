@@ -268,11 +268,11 @@ void Work() {
 
 // Width and height from a PNG file's header, without decoding it.
 bool PngSize(const std::string& full, int* w, int* h) {
-  FILE* f = std::fopen(full.c_str(), "rb");
-  if (!f) return false;
   uint8_t head[24];
-  const bool read = std::fread(head, 1, sizeof head, f) == sizeof head;
-  std::fclose(f);
+  size_t got = 0;
+  bool longer = false;
+  const bool read = ReadFileUpTo(full, head, sizeof head, &got, &longer) == ReadStatus::kRead &&
+                    got == sizeof head;
   static const uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
   if (!read || std::memcmp(head, kSignature, 8) != 0 || std::memcmp(head + 12, "IHDR", 4) != 0)
     return false;

@@ -10,6 +10,7 @@
 
 #include "app/application.h"
 #include "media/engine/engine.h"
+#include "platform/desktop/desktop_files.h"
 #include "platform/host/host_main.h"
 
 namespace {
@@ -94,45 +95,19 @@ void WindowToTouch(float px, float py, float* x, float* y) {
   *y = (s_box.h - (py - s_box.y)) * design.y / s_box.h;
 }
 
-// The window's size and fullscreen state, kept between runs in the data
-// directory ("window": "W H FULLSCREEN"); absent or unreadable means none.
-struct WindowPlace {
-  int w = 0, h = 0;
-  bool fullscreen = false;
-};
-constexpr int kMinWindow = 120, kMaxWindow = 16384;
-
-std::string WindowFile() { return engine::WritablePath() + "window"; }
-
-WindowPlace LoadWindowPlace() {
-  WindowPlace p;
-  FILE* f = fopen(WindowFile().c_str(), "r");
-  if (!f) return p;
-  int w = 0, h = 0, fs = 0;
-  if (fscanf(f, "%d %d %d", &w, &h, &fs) == 3 && w >= kMinWindow && h >= kMinWindow &&
-      w <= kMaxWindow && h <= kMaxWindow) {
-    p.w = w, p.h = h, p.fullscreen = fs == 1;
-  }
-  fclose(f);
-  return p;
-}
-
-void SaveWindowPlace(SDL_Window* window) {
+void RememberWindowPlace(SDL_Window* window) {
   const bool fs = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
   if (fs || w < kMinWindow || h < kMinWindow) {
     // The windowed size is the one to come back to; keep the stored one.
-    const WindowPlace old = LoadWindowPlace();
+    const WindowPlace old = LoadWindowPlace(engine::WritablePath());
     if (old.w > 0) w = old.w, h = old.h;
   }
   if (w < kMinWindow || h < kMinWindow) return;
-  const std::string path = WindowFile(), tmp = path + ".tmp";
-  FILE* f = fopen(tmp.c_str(), "w");
-  if (!f) return;
-  const bool ok = fprintf(f, "%d %d %d\n", w, h, fs ? 1 : 0) > 0;
-  if (fclose(f) == 0 && ok) rename(tmp.c_str(), path.c_str());
-  else remove(tmp.c_str());
+  WindowPlace place;
+  place.w = w, place.h = h, place.fullscreen = fs;
+  SaveWindowPlace(engine::WritablePath(), place);
 }
 
 void ToggleFullscreen(SDL_Window* window) {
@@ -203,7 +178,7 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   int w = o.width, h = o.height;
   // Without a shape on the command line the last window comes back.
   const bool asked = (w > 0 && h > 0) || o.landscape || o.fullscreen;
-  const WindowPlace last = asked ? WindowPlace() : LoadWindowPlace();
+  const WindowPlace last = asked ? WindowPlace() : LoadWindowPlace(engine::WritablePath());
   if (last.w > 0) w = last.w, h = last.h;
   if (w <= 0 || h <= 0) {
     // The logical size, shrunk to fit the desktop.
@@ -267,11 +242,7 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   // SDL's own database maps the common pads; a player's own mappings (the
   // community "gamecontrollerdb.txt") may sit in the data directory.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
-    const std::string db = engine::WritablePath() + "gamecontrollerdb.txt";
-    if (FILE* f = fopen(db.c_str(), "r")) {
-      fclose(f);
-      SDL_GameControllerAddMappingsFromFile(db.c_str());
-    }
+    AddPadMappings(engine::WritablePath());
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
       if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);
   }
@@ -395,7 +366,7 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
     }
   }
   PrintMissedScreenshots(runner);
-  SaveWindowPlace(window);
+  RememberWindowPlace(window);
   engine::Renderer::Shutdown();
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);

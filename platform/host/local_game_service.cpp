@@ -1,15 +1,15 @@
 // The local game service's progress and its file: one "a INDEX STEPS" line
-// per achievement with steps and a "best SCORE" line, written whole to a
-// temporary file and renamed over the old one.
+// per achievement with steps and a "best SCORE" line, written through the
+// save layer's atomic writer.
 #include "platform/host/local_game_service.h"
 
-#include <unistd.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
 #include "app/application.h"
+#include "media/engine/engine.h"
 
 namespace {
 
@@ -59,11 +59,22 @@ void LocalGameService::Open(const std::string& dir) {
   if (!dir_.empty() && dir_.back() != '/') dir_ += '/';
   std::memset(steps_, 0, sizeof steps_);
   best_ = 0;
-  FILE* f = fopen(Path().c_str(), "r");
-  if (!f) return;
-  char line[128];
+  // Earlier versions wrote through a fixed ".tmp" name; one left there (or
+  // planted as a link) goes, never what it points to.
+  if (!dir_.empty()) engine::RemoveStaleTemporaries(dir_, kFileName);
+  // Only a regular file is read (a FIFO in its place would block for ever),
+  // and no more of it than 50 achievements could fill.
+  char text[8192] = {};
+  size_t size = 0;
+  bool longer = false;
+  if (engine::ReadFileUpTo(Path(), reinterpret_cast<uint8_t*>(text), sizeof text - 1, &size, &longer) !=
+      engine::ReadStatus::kRead)
+    return;
   bool header = false;
-  while (fgets(line, sizeof line, f)) {
+  for (char *line = text, *next = text; line < text + size; line = next) {
+    char* end = std::strchr(line, '\n');
+    if (end) *end = '\0';
+    next = end ? end + 1 : text + size;
     if (!header) {
       header = std::strncmp(line, kHeader, std::strlen(kHeader)) == 0;
       if (!header) break;  // not our file: start empty
@@ -78,7 +89,6 @@ void LocalGameService::Open(const std::string& dir) {
       best_ = best;
     }
   }
-  fclose(f);
 }
 
 bool LocalGameService::Update(int index, int value) {
@@ -100,21 +110,9 @@ void LocalGameService::Submit(int64_t value) {
 
 void LocalGameService::Save() {
   if (dir_.empty()) return;
-  const std::string path = Path();
-  const std::string tmp = path + ".tmp";
-  FILE* f = fopen(tmp.c_str(), "w");
-  saveOk_ = false;
-  if (!f) return;
-  bool ok = fprintf(f, "%s\nbest %" PRId64 "\n", kHeader, best_) > 0;
+  std::string text = std::string(kHeader) + "\nbest " + std::to_string(best_) + "\n";
   for (int i = 1; i < kSlots; ++i)
-    if (Exists(i) && steps_[i] > 0) ok = ok && fprintf(f, "a %d %d\n", i, steps_[i]) > 0;
-  ok = fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = fclose(f) == 0 && ok;
-  // The old file stays whole until the new one is complete.
-  if (ok && rename(tmp.c_str(), path.c_str()) == 0) {
-    saveOk_ = true;
-  } else {
-    unlink(tmp.c_str());
-  }
+    if (Exists(i) && steps_[i] > 0) text += "a " + std::to_string(i) + " " + std::to_string(steps_[i]) + "\n";
+  // Never through a link, and the old file stays whole until the new one is.
+  saveOk_ = engine::WriteFileAtomic(Path(), reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }

@@ -65,6 +65,9 @@ void LocalHostServices::OpenSite(const char* bytes, int length) {
   if (!SiteAllowed(url)) {
     ++refusedSites_;
     Trace("error", "\"what\": \"store address refused (https only)\"");
+    // The press did something: the player hears why nothing opened.
+    const char kText[] = "The store page address is not safe to open";
+    ShowToast(kText, static_cast<int>(sizeof kText - 1));
     return;
   }
   if (sites_.size() >= kMaxRecorded) sites_.erase(sites_.begin());

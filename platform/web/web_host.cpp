@@ -27,6 +27,7 @@ char* sixfold_web_query_args();
 void sixfold_web_started();
 void sixfold_web_ended();
 void sixfold_web_fail(const char* why);
+void sixfold_web_notice(const char* why);
 }
 
 namespace {
@@ -185,21 +186,17 @@ void Tick() {
 
 // The page's address may carry a few of the command line's options.
 std::vector<std::string> QueryWords() {
-  std::vector<std::string> words;
   char* all = sixfold_web_query_args();
-  if (!all) return words;
-  std::string cur;
-  for (const char* p = all;; ++p) {
-    if (*p == '\n' || *p == '\0') {
-      if (!cur.empty()) words.push_back(cur);
-      cur.clear();
-      if (*p == '\0') break;
-    } else {
-      cur += *p;
-    }
-  }
+  std::vector<std::string> words = SplitPageWords(all);
   free(all);
   return words;
+}
+
+// What the page says over the title when the address asked for something
+// it did not get; the options' "--" means nothing on a page.
+void Notice(const char* what, const std::string& why) {
+  const std::string reason = why.compare(0, 2, "--") == 0 ? why.substr(2) : why;
+  sixfold_web_notice((std::string(what) + " (" + reason + "); here is the title.").c_str());
 }
 
 }  // namespace
@@ -230,12 +227,23 @@ int main() {
   std::string error;
   if (ParseCommandLine(int(argv.size()), argv.data(), &options, &error) != 0) {
     fprintf(stderr, "sixfold: %s\n", error.c_str());
+    Notice("The address was not taken", error);
     options = HostOptions();  // a bad address plays as a plain one
   }
   options.assets = "/assets";
   options.dataDir = "/data";
   static HostRunner runner;
-  if (runner.Prepare(options, &error) != 0) {
+  int prepared = runner.Prepare(options, &error);
+  if (prepared != 0 && options.start.mode != 0) {
+    // A start that parses but names no match (a stage past the rule set's
+    // last) plays the title too, and the player is told why.
+    fprintf(stderr, "sixfold: %s\n", error.c_str());
+    Notice("The address's match cannot start", error);
+    options.start = StartOption();
+    options.autoplay = false;
+    prepared = runner.Prepare(options, &error);
+  }
+  if (prepared != 0) {
     fprintf(stderr, "sixfold: %s\n", error.c_str());
     sixfold_web_fail(error.c_str());
     return 1;

@@ -73,3 +73,19 @@ void WebPointToTouch(const Letterbox& surface, float designW, float designH, flo
   *x = px * designW / surface.w;
   *y = (surface.h - py) * designH / surface.h;
 }
+
+std::vector<std::string> SplitPageWords(const char* all) {
+  std::vector<std::string> words;
+  if (!all) return words;
+  std::string cur;
+  for (const char* p = all;; ++p) {
+    if (*p == '\n' || *p == '\0') {
+      if (!cur.empty()) words.push_back(cur);
+      cur.clear();
+      if (*p == '\0') break;
+    } else {
+      cur += *p;
+    }
+  }
+  return words;
+}

@@ -3,6 +3,9 @@
 // emscripten), so it is tested natively.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/host/letterbox.h"
 
 // A DOM KeyboardEvent.key as the game sees it: the back key (Escape), a key
@@ -25,3 +28,7 @@ WebKey MapGamepadButton(int button);
 // the engine's coordinates (design pixels, origin bottom left).
 void WebPointToTouch(const Letterbox& surface, float designW, float designH, float px, float py,
                      float* x, float* y);
+
+// The page's options as the page script hands them over (command-line words
+// separated by newlines) split into words; empty words are dropped.
+std::vector<std::string> SplitPageWords(const char* all);

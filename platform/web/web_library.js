@@ -322,6 +322,11 @@ mergeInto(LibraryManager.library, {
     if (Module['onGameEnded']) Module['onGameEnded']();
   },
 
+  // A message for the player about the address, over the game that runs.
+  sixfold_web_notice: function (why) {
+    if (Module['onGameNotice']) Module['onGameNotice'](UTF8ToString(why));
+  },
+
   // A message for the player when the game cannot run here.
   sixfold_web_fail: function (why) {
     if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString(why));

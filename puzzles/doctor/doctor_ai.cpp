@@ -43,6 +43,18 @@ void Offset(int orientation, int* dr, int* dc) {
 }
 int Opposite(int pair) { return pair == 1 ? 2 : pair == 2 ? 1 : pair == 3 ? 4 : pair == 4 ? 3 : 0; }
 
+// Empties (r, c). A half's partner forgets it first: a half left pointing at
+// a cell that went (a bomb's blast, a run) would fall alone and, in the
+// bottom row, point below the bottle.
+void Take(Bottle& b, int r, int c) {
+  const int pair = b[r][c].pair;
+  const int pr = r + kPairDr[pair], pc = c + kPairDc[pair];
+  if (pair != kNoPair && pr >= 0 && pr < kDoctorRows && pc >= 0 && pc < kDoctorCols &&
+      b[pr][pc].pair == Opposite(pair))
+    b[pr][pc].pair = kNoPair;
+  b[r][c] = {};
+}
+
 struct Outcome {
   int kills = 0, spawners = 0, hits = 0, stones = 0, capsules = 0, chains = 0;
 };
@@ -96,7 +108,7 @@ bool ClearRuns(Bottle& b, Outcome* out) {
       Cell& e = b[r][c];
       if (stone[r][c]) {
         out->stones++;
-        e = {};
+        Take(b, r, c);
         continue;
       }
       if (!mark[r][c]) continue;
@@ -108,11 +120,7 @@ bool ClearRuns(Bottle& b, Outcome* out) {
       if (e.kind == kSpawner) out->spawners++;
       else if (e.kind == kDocKindStage) out->kills++;
       else out->capsules++;
-      if (e.pair != kNoPair) {
-        Cell& p = b[r + kPairDr[e.pair]][c + kPairDc[e.pair]];
-        if (p.pair == Opposite(e.pair)) p.pair = kNoPair;
-      }
-      e = {};
+      Take(b, r, c);
     }
   return true;
 }
@@ -321,6 +329,14 @@ Bottle* ScratchOf(const CDoctor& d, Bottle* base) {
         }
       }
     }
+  // Only halves that name each other stay a pair (three halves sharing a
+  // link could pick partners one way only).
+  for (int r = 0; r < kDoctorRows; r++)
+    for (int c = 0; c < kDoctorCols; c++) {
+      Cell& s = (*base)[r][c];
+      if (s.pair != kNoPair && (*base)[r + kPairDr[s.pair]][c + kPairDc[s.pair]].pair != Opposite(s.pair))
+        s.pair = kNoPair;
+    }
   return base;
 }
 
@@ -355,7 +371,7 @@ void Resolve(Bottle& b, int orientation, int row, int col, const int32_t code[2]
       }
       if (e.kind == kSpawner) o->spawners++;
       else if (e.kind == kDocKindStage && e.colour != kStoneColour) o->kills++;
-      e = {};
+      Take(b, r, c);
     }
     Settle(b);
   } else {

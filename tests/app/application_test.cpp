@@ -3,6 +3,8 @@
 // and a rejected match start.
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "app/application.h"
 #include "match/match_setup.h"
 #include "media/graphics.h"
@@ -36,6 +38,39 @@ TEST_F(FrameTest, LogicalTouchesReachTheProcessWhereTheyWereMeant) {
         << c.w << "x" << c.h;
   }
   AppResize(720, 1280);
+}
+
+// What a host hands over is any float: points that are not numbers never
+// reach the game, and the rest arrive held to the screen's edges.
+TEST_F(FrameTest, HostileTouchPointsAreDroppedOrHeldToTheScreen) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    float x, y;
+    const char* arrives;  // nullptr: dropped
+  } cases[] = {
+      {nan, nan, nullptr},          {nan, 100, nullptr},   {100, inf, nullptr},
+      {-inf, 100, nullptr},         {1e30f, -1e30f, "720,1280"},
+      {-1e30f, 1e30f, "0,0"},       {-5, 1285, "0,0"},      {360, 640, "360,640"},
+  };
+  for (const Case& c : cases) {
+    g_FakeLog.Clear();
+    AppTouchBegan(3, c.x, c.y);
+    AppTouchMoved(3, c.x, c.y);
+    AppTouchEnded(3, c.x, c.y);
+    if (!c.arrives) {
+      EXPECT_TRUE(Calls().empty()) << c.x << "," << c.y;
+      continue;
+    }
+    const std::string at = std::string(c.arrives) + " #3";
+    EXPECT_THAT(Calls(), ElementsAre("p0.TouchIn " + at, "p0.TouchMove " + at, "p0.TouchOut " + at))
+        << c.x << "," << c.y;
+  }
+  // The same through the host's event queue, in surface pixels.
+  g_FakeLog.Clear();
+  AppPostHostEvent(kHostTouchBegan, 5, 0, nan, 10);
+  AppPostHostEvent(kHostTouchBegan, 6, 0, 3e38f, -3e38f);
+  AppFrame();
+  EXPECT_THAT(Calls(), ElementsAre("p0.TouchIn 720,0 #6", "p0.Process", "p0.Draw"));
 }
 
 TEST_F(FrameTest, BackKeyStopsReachingTheGameOnceFinishing) {

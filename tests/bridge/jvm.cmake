@@ -22,3 +22,12 @@ add_test(NAME bridge_jvm_flow
           ${CMAKE_CURRENT_BINARY_DIR}/work_jvm_flow)
 set_tests_properties(bridge_jvm_flow PROPERTIES TIMEOUT 300
   FAIL_REGULAR_EXPRESSION "WARNING in native method|FATAL ERROR in native method|FAILED:")
+# A sanitized library inside the JVM needs the ASan runtime loaded before
+# everything else. The JVM takes its own SIGSEGVs (safepoints, null checks)
+# and LeakSanitizer cannot walk its threads; the unit tests check leaks.
+if(SIXFOLD_SANITIZE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                  OUTPUT_VARIABLE SIXFOLD_ASAN_RUNTIME OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set_tests_properties(bridge_jvm_flow PROPERTIES ENVIRONMENT
+    "LD_PRELOAD=${SIXFOLD_ASAN_RUNTIME};ASAN_OPTIONS=handle_segv=0:detect_leaks=0")
+endif()

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <string>
 
 #include "media/engine/engine.h"
@@ -136,6 +137,31 @@ TEST(MixerAudio, PlaysAndStopsOnTheDummyDriver) {
   EXPECT_EQ(mixer->PlayEffect(assets.Path("absent.wav").c_str()), -1);
   mixer->PlayMusic(assets.Path("absent.wav").c_str(), true);
   EXPECT_FALSE(mixer->IsMusicPlaying());
+  delete mixer;
+}
+
+TEST(MixerAudio, SoundFilesPastTheAssetCapAreRefusedWithAMessage) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  engine::AudioBackend* mixer = engine::CreateMixerAudio();
+  if (!mixer) GTEST_SKIP() << "no audio device could be opened";
+  ScratchAssets assets;
+  // A valid sound whose data runs past the cap, sparse so it costs no disk.
+  std::vector<uint8_t> wav = SilentWav();
+  const uint32_t bytes = static_cast<uint32_t>(engine::kMaxAssetBytes);
+  for (int i = 0; i < 4; i++) wav[4 + i] = static_cast<uint8_t>((36 + bytes) >> (8 * i));
+  for (int i = 0; i < 4; i++) wav[40 + i] = static_cast<uint8_t>(bytes >> (8 * i));
+  assets.Write("huge.wav", wav);
+  const std::string path = assets.Path("huge.wav");
+  ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(44 + uint64_t(bytes))), 0);
+  testing::internal::CaptureStderr();
+  mixer->PlayMusic(path.c_str(), true);
+  EXPECT_FALSE(mixer->IsMusicPlaying());
+  EXPECT_EQ(mixer->PlayEffect(path.c_str()), -1);
+  EXPECT_EQ(mixer->PlayEffect(path.c_str()), -1);  // refused once, remembered
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot load music " + path + ": larger than 64 MiB"), std::string::npos) << err;
+  EXPECT_NE(err.find("cannot load effect " + path + ": larger than 64 MiB"), std::string::npos) << err;
+  EXPECT_EQ(err.find("effect", err.find("effect") + 1), std::string::npos) << err;
   delete mixer;
 }
 

@@ -92,4 +92,37 @@ TEST_F(DoctorAiTest, ComputerPlansOnlyWhatTheCapsuleCanDo) {
   }
 }
 
+TEST_F(DoctorAiTest, SearchKeepsEveryCapsuleLinkInsideTheBottle) {
+  // A bottle met in play on stage 6: a bomb in the neck, a yellow and blue
+  // capsule next. The bomb's blast parts capsules; a half whose partner it
+  // took must not keep a link to it, or the chain that follows looks below
+  // the bottom row for that partner (a sanitizer build stops there).
+  struct Entry {
+    int r, c, code, kind, link;
+  };
+  static const Entry kBottle[] = {
+      {3, 0, 3, 1, 8},  {3, 1, 1, 1, 8},  {3, 3, 3, 1, 9},  {3, 5, 3, 1, 6},  {4, 1, 1, 1, 7},
+      {4, 2, 2, 1, 7},  {4, 3, 1, 1, 9},  {4, 5, 2, 1, 6},  {5, 2, 1, 1, 5},  {5, 3, 2, 1, 5},
+      {5, 5, 3, 1, 3},  {5, 6, 2, 1, 3},  {6, 1, 2, 2, 0},  {6, 3, 2, 1, 1},  {6, 4, 1, 1, 1},
+      {6, 5, 3, 1, 2},  {6, 6, 2, 1, 2},  {7, 0, 2, 2, 0},  {7, 3, 11, 2, 0}, {7, 6, 12, 2, 0},
+      {12, 4, 12, 2, 0}, {14, 3, 1, 2, 0}, {14, 4, 1, 1, 4}, {15, 4, 3, 1, 4},
+  };
+  CDoctor d;
+  Start(d, 6, true);
+  Empty(d);
+  for (const Entry& e : kBottle) Put(d, e.r, e.c, e.code, e.kind, e.link);
+  Capsule(d, 0, 2, 3, 0, kDocBomb);
+  d.moveBlock.bomb = true;
+  d.nextBlock = d.moveBlock;
+  d.nextBlock.bomb = false;
+  d.nextBlock.code[0] = 2;
+  d.nextBlock.code[1] = 3;
+  d.MakeAIInfo();
+  // The plan is weighed over a few frames.
+  for (int i = 0; i < 16 && !d.aiPlanned; ++i) d.StepAIPlan();
+  ASSERT_TRUE(d.aiPlanned);
+  PlayOne(d);
+  EXPECT_NE(d.engineState, kDoctorGameOver);
+}
+
 }  // namespace

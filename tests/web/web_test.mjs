@@ -305,6 +305,18 @@ if (has(event('save', {file: 'newver'}))) fail('after the reload the game starte
 if (has(event('popup', {id: 6, open: 1}))) fail('after the reload the first-run partner boxes came again');
 if (has(event('title', {state: 1}))) fail('after the reload the title went into its first-run state');
 
+// A start the parser takes but the game refuses (no stage 400): the page
+// says why over the title, which plays as with no start at all.
+await load(base + 'index.html?trace&start=stage,6,400');
+const notice = await page.evaluate(() => {
+  const n = document.getElementById('notice');
+  return n && !n.classList.contains('hidden') ? n.textContent : '';
+});
+if (!/stage 400 is not a stage of rule set 6/.test(notice))
+  fail('a refused start left no reason on the page: "' + notice + '"');
+await waitFrames(30);
+if (has(event('match'))) fail('a refused start still started a match');
+
 // --- 5. Offline, from the service worker -----------------------------------------
 await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 60000})
   .catch(() => fail('the service worker does not control the page'));

@@ -106,6 +106,16 @@ public final class JvmFlowTest {
     tapAt(plan, 620, 143, 1090);
     tapAt(plan, 900, 143, 1090);
     tapAt(plan, 950, 288, 1090);
+    // Touches no screen has: not numbers, infinite, huge. On the title they
+    // are dropped or held to its edges, and nothing breaks.
+    at(plan, 605, () -> HostRenderer.nativeTouchesBegin(0, Float.NaN, Float.NaN));
+    at(plan, 606, () -> HostRenderer.nativeTouchesEnd(0, Float.NaN, Float.NaN));
+    at(plan, 1100, () -> HostRenderer.nativeTouchesBegin(0, 5, 5));
+    at(plan, 1101, () -> HostRenderer.nativeTouchesEnd(0, Float.NaN, Float.NaN));
+    at(plan, 1102, () -> HostRenderer.nativeTouchesBegin(1, Float.NaN, Float.NaN));
+    at(plan, 1103, () -> HostRenderer.nativeTouchesEnd(1, 5, 5));
+    at(plan, 1104, () -> HostRenderer.nativeTouchesBegin(2, Float.POSITIVE_INFINITY, -1e30f));
+    at(plan, 1105, () -> HostRenderer.nativeTouchesEnd(2, 1e30f, Float.NEGATIVE_INFINITY));
     // The exit dialog opens and closes.
     at(plan, 1200, HostActivity::BackKey);
     at(plan, 1210, HostActivity::BackKey);

@@ -116,9 +116,12 @@ TEST_F(FilesTest, FifoInPlaceOfAnAssetIsRefusedWithoutBlocking) {
     uint8_t buf[8];
     size_t size;
     bool longer;
+    std::string why;
     const bool refused = !engine::ReadAsset(fifo.c_str(), &bytes) &&
                          engine::ReadFileUpTo(fifo, buf, sizeof buf, &size, &longer) ==
-                             engine::ReadStatus::kUnreadable;
+                             engine::ReadStatus::kUnreadable &&
+                         !engine::IsRegularFileUpTo(fifo, 1 << 20, &why) && why == "not a regular file" &&
+                         engine::OpenRegularFile(fifo) == -1;
     _exit(refused ? 0 : 1);
   }
   int status = 0;
@@ -173,6 +176,35 @@ TEST_F(FilesTest, AtomicWriteFlushesEachStepAndLeavesNothingBehind) {
   EXPECT_TRUE(engine::RemoveFile(path));  // already gone is fine
   EXPECT_EQ(engine::ReadFileUpTo(path, buf, sizeof buf, &size, &longer), engine::ReadStatus::kMissing);
   std::filesystem::remove_all(Scratch("atomic"));
+}
+
+// Moves the directory away just before it is flushed, so the flush fails
+// the way a disk error there would.
+std::string g_movedTo;
+void MoveDirectoryAway(engine::FlushStep step, const char* path) {
+  if (step == engine::FlushStep::kSyncDirectory && g_movedTo.empty()) {
+    g_movedTo = std::string(path) + "-moved";
+    std::rename(path, g_movedTo.c_str());
+  }
+}
+
+TEST_F(FilesTest, FailedDirectoryFlushAfterTheRenameIsAFailedWrite) {
+  const std::string dir = Scratch("dirsync");
+  const uint8_t data[] = {7, 8, 9};
+  g_movedTo.clear();
+  engine::SetFlushHook(MoveDirectoryAway);
+  std::string why;
+  const bool ok = engine::WriteFileAtomic(dir + "/save", data, sizeof data, &why);
+  engine::SetFlushHook(nullptr);
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(why.rfind("cannot flush the directory", 0), 0u) << why;
+  // The new bytes did reach the file; only their survival is in doubt.
+  uint8_t buf[8];
+  size_t size = 0;
+  bool longer = false;
+  EXPECT_EQ(engine::ReadFileUpTo(g_movedTo + "/save", buf, sizeof buf, &size, &longer), engine::ReadStatus::kRead);
+  EXPECT_EQ(size, sizeof data);
+  std::filesystem::remove_all(g_movedTo);
 }
 
 using TextureFileTest = enginetest::NullRendererTest;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/media/engine/engine_fixture.h"
+#include "tests/support/fifo_trap.h"
 #include "tests/support/headless.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -114,6 +115,26 @@ TEST_F(PrefetchTest, ADeferredLoadGetsAnEmptyTextureThatTheUploadFills) {
   EXPECT_EQ(DrawCalls(), 1);
   s->Release();
   t->Release();
+}
+
+TEST_F(PrefetchTest, AFifoInPlaceOfAnImageIsRefusedWithoutBlocking) {
+  // The two big decodes keep the workers busy, so the load finds the FIFO's
+  // job waiting and reads its size from the file itself.
+  Png("big1.png", 2048, 2048);
+  Png("big2.png", 2048, 2048);
+  bool fired = false;
+  {
+    testsupport::FifoTrap trap(dir + "/pipe.png");
+    ASSERT_TRUE(trap.Made());
+    engine::PrefetchImages({"big1.png", "big2.png", "pipe.png"});
+    engine::DeferUploads(true);
+    engine::Texture* t = engine::Texture::CreateFromFile("pipe.png");
+    engine::DeferUploads(false);
+    EXPECT_EQ(t, nullptr);
+    engine::FinishPrefetched();
+    fired = trap.Fired();
+  }
+  EXPECT_FALSE(fired) << "blocked on the FIFO";
 }
 
 }  // namespace
