@@ -162,6 +162,8 @@ class CGameMainUI {
   // The mission kind shown on tip page `page` (a special-colour mission
   // counts as kind 7).
   int TipKind(int page) const;
+  // The mission popup's title: "STAGE 2-3" for a chapter lesson of the story.
+  void MissionStageTitle(char* out, size_t size) const;
 
   // ---- Display around the boards (display.cpp) ----
   // Block sheets of a rule set for a board (slots 11 + 2 x type + 10 x board).
