@@ -80,6 +80,9 @@ class CGame : public IProcess {
   bool autoStart = false;
   // Frames the start window has been open while the computer plays board 0.
   int autoStartTimer = 0;
+  // The focus went during the countdown into play: the pause opens when
+  // play starts, not over the countdown.
+  bool pauseAtPlay = false;
 
  private:
   // Construction, in order: the stage, the boards' rule sets, the engines,
