@@ -410,6 +410,7 @@ void CGame::Draw() {
     if (rules->isWindow()) rules->DrawPopUP();
   }
   if (paused) DrawPause();
+  DrawKeyFocus();
 }
 
 // ---------------------------------------------------------------------------
@@ -417,6 +418,7 @@ void CGame::Draw() {
 
 void CGame::CreatePause() {
   paused = true;
+  pauseFocus.Reset();
   Banner(kBannerPause);
   if (controls) {
     const float y = static_cast<float>(APP_HC + 220 + (g_bLandsCape ? 0 : 10));

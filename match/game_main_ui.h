@@ -11,6 +11,7 @@
 #include "util/frame_values.h"
 #include "match/match_globals.h"
 #include "match/stage_data.h"
+#include "ui/key_focus.h"
 #include "ui/ui_ctrl.h"
 
 constexpr int kAchieveTitleSize = 80;
@@ -157,6 +158,10 @@ class CGameMainUI {
   void DestroyResultButton();
   void LandScapeCtrl();
   bool HasButton(int id) const { return windowCtrl.GetSlotIndex(id) >= 0; }
+  // Keys on the open window's buttons (start first on the mission popup);
+  // true when taken. The owner draws the frame while the window is on top.
+  bool KeyDown(const char* name);
+  void DrawKeyFocus() const;
   // Tip page of the mission popup: the demonstration and text for a kind.
   void DrawTipPopup(int puzzleType, int kind);
   // The mission kind shown on tip page `page` (a special-colour mission
@@ -264,6 +269,7 @@ class CGameMainUI {
   // The window's buttons (ids 11 to 20). A click sends control message 0
   // with the id to g_Proc.
   CUICtrl windowCtrl;
+  CKeyFocus keyFocus;  // over the window's buttons
   void AddButton(int id, int x, int y);
   void RemoveButtons(int firstId, int lastId);
 

@@ -161,6 +161,7 @@ int CGameMainUI::TipKind(int page) const {
 void CGameMainUI::Create(int type, int value) {
   if (type < kWindowNone || type > kWindowLose) return;
   RemoveButtons(11, 16);
+  keyFocus.Reset();
   tipShown = false;
   newRecord = false;
   if (type == kWindowMission) {
@@ -228,6 +229,7 @@ void CGameMainUI::DestroyResultButton() { RemoveButtons(17, 20); }
 
 void CGameMainUI::CreateTip() {
   tipShown = true;
+  keyFocus.Reset();
   g_ProcTimer = 0;
   // The tip panel lives on the menus' popup sheet; a match started straight
   // from the command line has not loaded it yet.
@@ -243,6 +245,7 @@ void CGameMainUI::CreateTip() {
 
 void CGameMainUI::DestroyTip() {
   tipShown = false;
+  keyFocus.Reset();
   RemoveButtons(14, 16);
   for (int id = 11; id <= 13; ++id) windowCtrl.SetShow(id, true);
 }
@@ -385,6 +388,25 @@ int CGameMainUI::TouchMove(int x, int y) {
 int CGameMainUI::TouchOut(int x, int y) {
   if (windowType != kWindowMission && windowType < kWindowClear) return 0;
   return windowCtrl.TouchOut(x, y);
+}
+
+// ---------------------------------------------------------------------------
+// Keys
+
+namespace {
+// Every window button in focus order; the hidden and missing ones drop out
+// (the mission buttons under the tip, the result row until it is up).
+const int kWindowKeyOrder[] = {12, 13, 11, 14, 15, 16, 19, 18, 17, 20};
+constexpr int kWindowKeys = static_cast<int>(sizeof kWindowKeyOrder / sizeof kWindowKeyOrder[0]);
+}  // namespace
+
+bool CGameMainUI::KeyDown(const char* name) {
+  if (!isWindow()) return false;
+  return FocusButtons(keyFocus, windowCtrl, kWindowKeyOrder, kWindowKeys, name);
+}
+
+void CGameMainUI::DrawKeyFocus() const {
+  if (isWindow()) DrawButtonsFocus(keyFocus, windowCtrl, kWindowKeyOrder, kWindowKeys);
 }
 
 // ---------------------------------------------------------------------------
