@@ -173,6 +173,7 @@ bool CTitle::EnsureMap(int key) {
 
 void CTitle::Process() {
   ++frame;
+  SyncFocus();
   dialogs.Process();
   if (MissionWindowOpen()) g_MainGameUICtrl->ProcessPopUP();
   if (noticeTimer > 0 && --noticeTimer == 0) notice = nullptr;

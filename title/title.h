@@ -111,6 +111,7 @@ class CTitle : public IProcess {
   bool FocusRect(const struct TitleFocusItem& item, int* x, int* y, int* w, int* h) const;
   void PressFocusItem(const struct TitleFocusItem& item);
   void ShowFocusItem(const struct TitleFocusItem& item);  // scrolls it into view
+  void SyncFocus();  // each frame: a new scene or window starts without focus
   void OnMainMenuControl(int id);
   void ReportAchievements();
 
@@ -233,8 +234,9 @@ class CTitle : public IProcess {
   const char* notice = nullptr;  // short line shown over a menu ("coming soon")
   int noticeTimer = 0;
   int videoPending = 0;  // frames until a shop video reports its end
-  CKeyFocus keyFocus;     // over FocusItems of keyOwner
-  int keyOwner = -1;      // the owner the focus belongs to
+  CKeyFocus sceneFocus;    // over FocusItems of the scene sceneOwner
+  CKeyFocus overlayFocus;  // over those of the window overlayOwner
+  int sceneOwner = -1, overlayOwner = -1;
 };
 
 // The host exit hook: the exit dialog's "leave" sets g_ExitSet, which the

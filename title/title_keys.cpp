@@ -199,13 +199,28 @@ void CTitle::ShowFocusItem(const TitleFocusItem& item) {
   }
 }
 
+void CTitle::SyncFocus() {
+  // The scene keeps its focus under a window, so closing one comes back to
+  // the button that opened it; a window's focus starts afresh each time.
+  const int owner = FocusOwner();
+  if (owner >= kFocusScene) {
+    overlayOwner = kFocusNobody;
+    overlayFocus.Reset();
+    if (owner != sceneOwner) {
+      sceneOwner = owner;
+      sceneFocus.Reset();
+    }
+  } else if (owner != overlayOwner) {
+    overlayOwner = owner;
+    overlayFocus.Reset();
+  }
+}
+
 bool CTitle::KeyDown(const char* name) {
   if (g_PopupCtrl && g_PopupCtrl->isPopCtrl()) return g_PopupCtrl->KeyDown(name);
+  SyncFocus();
   const int owner = FocusOwner();
-  if (owner != keyOwner) {
-    keyOwner = owner;
-    keyFocus.Reset();
-  }
+  CKeyFocus& keyFocus = owner >= kFocusScene ? sceneFocus : overlayFocus;
   switch (owner) {
     case kFocusNobody: return false;
     case kFocusMission: return g_MainGameUICtrl->KeyDown(name);
@@ -241,8 +256,11 @@ bool CTitle::KeyDown(const char* name) {
 void CTitle::DrawKeyFocus() {
   // The owner that drew last is the one on top; the popup layer, the
   // options and the shop draw their own frames.
-  if (!g_Grp || keyOwner != FocusOwner() || (g_PopupCtrl && g_PopupCtrl->isPopCtrl())) return;
-  switch (keyOwner) {
+  const int owner = FocusOwner();
+  if (!g_Grp || (g_PopupCtrl && g_PopupCtrl->isPopCtrl())) return;
+  if (owner != (owner >= kFocusScene ? sceneOwner : overlayOwner)) return;
+  const CKeyFocus& keyFocus = owner >= kFocusScene ? sceneFocus : overlayFocus;
+  switch (owner) {
     case kFocusNobody:
     case kFocusDialogs:
     case kFocusOptions:
