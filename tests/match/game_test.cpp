@@ -706,6 +706,35 @@ TEST_F(GameTest, FocusLostBeforePlayWaitsForTheMissionPopupAndTheCountdown) {
   EXPECT_TRUE(game->paused);
 }
 
+TEST_F(GameTest, KeysWorkTheMissionPopupAndThePauseMenu) {
+  Make();
+  Rules()->Create(kWindowMission, 0);
+  // Start, then the tip: the second Right is on it, Return opens it; the
+  // tip's first button closes it again. Play stays put meanwhile.
+  game->KeyDown("Right");
+  game->KeyDown("Right");
+  game->KeyDown("Return");
+  ASSERT_TRUE(Rules()->tipShown);
+  game->KeyDown("Return");
+  EXPECT_FALSE(Rules()->tipShown);
+  EXPECT_EQ(Rules()->GetState(), kWindowMission);
+  EXPECT_TRUE(Board(0)->Actions().empty());
+  game->KeyDown("Return");
+  EXPECT_EQ(Rules()->GetState(), kWindowReady);
+  // The pause menu: resume first, then retry, then title; X presses too.
+  Rules()->Destroy();
+  game->KeyDown("P");
+  ASSERT_TRUE(game->paused);
+  game->KeyDown("Return");
+  EXPECT_FALSE(game->paused);
+  game->KeyDown("P");
+  game->KeyDown("Down");
+  game->KeyDown("Down");
+  game->KeyDown("X");
+  EXPECT_EQ(NextState, kProcGame);  // retry
+  EXPECT_TRUE(Board(0)->Actions().empty());
+}
+
 TEST_F(GameTest, AutoplayAnswersTheMissionWindow) {
   MatchSetup s = Stage();
   s.board0 = kComputerStageLevel;
