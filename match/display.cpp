@@ -619,9 +619,7 @@ void CGameMainUI::DrawEffect() {
 void CGameMainUI::DrawUserInfo(int dx, int dy) {
   if (!g_Grp) return;
   const int lv = g_UserLv < 1 ? 1 : g_UserLv > kMaxUserLv ? kMaxUserLv : g_UserLv;
-  const int lo = lv > 1 ? GetLevelExp(lv - 1) : 0, hi = GetLevelExp(lv);
-  int len = lv >= kMaxUserLv ? kBarLength : hi > lo ? static_cast<int>(static_cast<int64_t>(g_UserExp - lo) * kBarLength / (hi - lo)) : 0;
-  len = len < 0 ? 0 : len > kBarLength ? kBarLength : len;
+  const int len = LevelProgress(lv, g_UserExp, kBarLength);
   Plate(dx, dy, 300, 96);
   char line[32];
   snprintf(line, sizeof line, "Lv %d", lv);
@@ -635,9 +633,7 @@ void CGameMainUI::DrawUserInfo(int dx, int dy) {
 void CGameMainUI::DrawUserInfoSmall(int dx, int dy) {
   if (!g_Grp) return;
   const int lv = g_UserLv < 1 ? 1 : g_UserLv > kMaxUserLv ? kMaxUserLv : g_UserLv;
-  const int lo = lv > 1 ? GetLevelExp(lv - 1) : 0, hi = GetLevelExp(lv);
-  int len = lv >= kMaxUserLv ? kBarLength : hi > lo ? static_cast<int>(static_cast<int64_t>(g_UserExp - lo) * kBarLength / (hi - lo)) : 0;
-  len = len < 0 ? 0 : len > kBarLength ? kBarLength : len;
+  const int len = LevelProgress(lv, g_UserExp, kBarLength);
   Plate(dx, dy, 220, 60);
   char line[32];
   snprintf(line, sizeof line, "Lv %d", lv);

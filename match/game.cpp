@@ -292,6 +292,7 @@ CGame::~CGame() {
 
 void CGame::Init() {
   paused = false;
+  pauseAtPlay = false;
   g_MoveNodeSlot = 0;
   SetController();
   dragDir = -1;
@@ -340,6 +341,9 @@ void CGame::Process() {
           SendMess(kMsgControl, kCtrlStart, 0, 0);
         }
       }
+    } else if (pauseAtPlay) {
+      pauseAtPlay = false;
+      CreatePause();
     } else {
       if (GestureMode()) DragControl();
       if (puzzle[0]) puzzle[0]->Process();
@@ -406,6 +410,7 @@ void CGame::Draw() {
     if (rules->isWindow()) rules->DrawPopUP();
   }
   if (paused) DrawPause();
+  DrawKeyFocus();
 }
 
 // ---------------------------------------------------------------------------
@@ -413,6 +418,7 @@ void CGame::Draw() {
 
 void CGame::CreatePause() {
   paused = true;
+  pauseFocus.Reset();
   Banner(kBannerPause);
   if (controls) {
     const float y = static_cast<float>(APP_HC + 220 + (g_bLandsCape ? 0 : 10));
@@ -658,7 +664,18 @@ int CGame::SendMess(int code, int kind, int a, int b) {
       // (an ad, a video) from pausing the match; it is spent either way.
       const bool suppressed = g_JniCtrl && g_JniCtrl->suppressPause;
       if (g_JniCtrl) g_JniCtrl->suppressPause = 0;
-      if (!suppressed && !paused) CreatePause();
+      if (suppressed || paused) return 0;
+      // The mission popup waits for the player anyway; a pause over it would
+      // resume into it. The countdown opens the pause once play starts.
+      if (rules && rules->isWindow()) {
+        const int w = rules->GetState();
+        if (w == kWindowMission) return 0;
+        if (w == kWindowReady || w == kWindowGo) {
+          pauseAtPlay = true;
+          return 0;
+        }
+      }
+      CreatePause();
       return 0;
     }
     case kMsgVideoEnd:

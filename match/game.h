@@ -11,6 +11,7 @@
 #include "match/puzzle_process.h"
 #include "match/stage_data.h"
 #include "ui/control_layout.h"
+#include "ui/key_focus.h"
 
 class CUICtrl;
 
@@ -46,6 +47,8 @@ class CGame : public IProcess {
   // they drive the same control actions as the buttons.
   void KeyDown(const char* name);
   void KeyUp(const char* name);
+  // The key focus frame of the pause menu or the open window.
+  void DrawKeyFocus();
 
   // Engines by puzzle type; tests install fakes. Null restores the default,
   // the rule-set registry (rule sets not built yet get no engine).
@@ -80,6 +83,10 @@ class CGame : public IProcess {
   bool autoStart = false;
   // Frames the start window has been open while the computer plays board 0.
   int autoStartTimer = 0;
+  // The focus went during the countdown into play: the pause opens when
+  // play starts, not over the countdown.
+  bool pauseAtPlay = false;
+  CKeyFocus pauseFocus;  // over the pause menu's buttons
 
  private:
   // Construction, in order: the stage, the boards' rule sets, the engines,

@@ -9,7 +9,9 @@
 #include "match/match_globals.h"
 #include "puzzles/registry.h"
 #include "ui/control_layout.h"
+#include "ui/key_focus.h"
 #include "ui/option_ctrl.h"
+#include "ui/popup_ctrl.h"
 #include "ui/ui_ctrl.h"
 #include "ui/ui_globals.h"
 
@@ -320,6 +322,10 @@ int FindCursorKey(const char* name) {
   return -1;
 }
 
+// The pause menu's buttons, resume first.
+const int kPauseKeyOrder[] = {kCtrlResume, kCtrlRetry, kCtrlTitle};
+constexpr int kPauseKeys = 3;
+
 bool Offers(const _GAMEBUTTON* list, int count, int control) {
   for (int i = 0; i < count; ++i)
     if (list[i].id == control) return true;
@@ -329,20 +335,27 @@ bool Offers(const _GAMEBUTTON* list, int count, int control) {
 }  // namespace
 
 void CGame::KeyDown(const char* name) {
+  // The topmost thing takes the key: a popup, the options, the pause menu,
+  // the open window; play only below them all.
+  if (g_PopupCtrl && g_PopupCtrl->KeyDown(name)) return;
   if (g_OptionCtrl && g_OptionCtrl->isWindow()) {
     g_OptionCtrl->KeyDown(name);
     return;
   }
   CGameMainUI* rules = g_MainGameUICtrl;
   const bool window = rules && rules->isWindow();
-  const bool enter = name && (strcasecmp(name, "Return") == 0 || strcasecmp(name, "Enter") == 0);
-  // The mission window waits for a tap on its start button; Enter or Space
-  // does the same from the keyboard.
-  if (window && rules->GetState() == kWindowMission && !paused &&
-      (enter || (name && strcasecmp(name, "Space") == 0))) {
+  const KeyBinding* bound = FindKey(name);
+  if (paused && controls && !(bound && bound->control == kCtrlPause)) {
+    FocusButtons(pauseFocus, *controls, kPauseKeyOrder, kPauseKeys, name);
+    return;
+  }
+  // Space starts from the mission window as Return does (it drops in play).
+  if (window && !paused && rules->GetState() == kWindowMission && !rules->tipShown &&
+      KeyNamed(name, "Space")) {
     SendMess(kMsgControl, kCtrlStart, 0, 0);
     return;
   }
+  if (window && !paused && rules->KeyDown(name)) return;
   const int cursorKey = FindCursorKey(name);
   if (cursorKey >= 0 && !unavailable && !paused && !window && puzzle[0] &&
       puzzle[0]->SendMess(kMsgCursorKey, cursorKey, 0, 0))
@@ -377,4 +390,15 @@ void CGame::KeyDown(const char* name) {
 void CGame::KeyUp(const char* name) {
   const KeyBinding* k = FindKey(name);
   if (k && k->held >= 0) keyHeld[k->held] = false;
+}
+
+void CGame::DrawKeyFocus() {
+  // Only the topmost owner shows its frame: a popup or the options draw
+  // their own, over everything of the match.
+  if ((g_PopupCtrl && g_PopupCtrl->isPopCtrl()) || (g_OptionCtrl && g_OptionCtrl->isWindow())) return;
+  if (paused) {
+    if (controls) DrawButtonsFocus(pauseFocus, *controls, kPauseKeyOrder, kPauseKeys);
+  } else if (g_MainGameUICtrl) {
+    g_MainGameUICtrl->DrawKeyFocus();
+  }
 }

@@ -11,6 +11,7 @@
 #include "util/frame_values.h"
 #include "match/match_globals.h"
 #include "match/stage_data.h"
+#include "ui/key_focus.h"
 #include "ui/ui_ctrl.h"
 
 constexpr int kAchieveTitleSize = 80;
@@ -157,11 +158,17 @@ class CGameMainUI {
   void DestroyResultButton();
   void LandScapeCtrl();
   bool HasButton(int id) const { return windowCtrl.GetSlotIndex(id) >= 0; }
+  // Keys on the open window's buttons (start first on the mission popup);
+  // true when taken. The owner draws the frame while the window is on top.
+  bool KeyDown(const char* name);
+  void DrawKeyFocus() const;
   // Tip page of the mission popup: the demonstration and text for a kind.
   void DrawTipPopup(int puzzleType, int kind);
   // The mission kind shown on tip page `page` (a special-colour mission
   // counts as kind 7).
   int TipKind(int page) const;
+  // The mission popup's title: "STAGE 2-3" for a chapter lesson of the story.
+  void MissionStageTitle(char* out, size_t size) const;
 
   // ---- Display around the boards (display.cpp) ----
   // Block sheets of a rule set for a board (slots 11 + 2 x type + 10 x board).
@@ -262,6 +269,7 @@ class CGameMainUI {
   // The window's buttons (ids 11 to 20). A click sends control message 0
   // with the id to g_Proc.
   CUICtrl windowCtrl;
+  CKeyFocus keyFocus;  // over the window's buttons
   void AddButton(int id, int x, int y);
   void RemoveButtons(int firstId, int lastId);
 

@@ -28,6 +28,7 @@ namespace {
 constexpr int kRibbonPopFrames = 12;
 constexpr int kLastStageModeStage = 100;
 constexpr int kLastStoryStage = 300;
+constexpr int kStoryChapterStages = 10;  // lessons of a story chapter
 constexpr int kGaugeSound = 15;
 
 void PlaySound(int slot, bool loop) {
@@ -129,6 +130,24 @@ void CGameMainUI::SendEventLog() {
   Trace("host", "\"call\": \"EventLog\", \"arg\": %d, \"text\": \"%s\"", kind, text);
 }
 
+void CGameMainUI::MissionStageTitle(char* out, size_t size) const {
+  const int t = g_ShowStoryStage;
+  if (g_SelectGameMode == kModeStory && t >= 1) {
+    // The chapter lessons read as chapter-lesson of the map, whichever
+    // puzzle's block of records the chapter plays; the campaign by position.
+    if (t <= kStoryChapters * kStoryChapterStages) {
+      snprintf(out, size, "STAGE %d-%d", (t - 1) / kStoryChapterStages + 1, (t - 1) % kStoryChapterStages + 1);
+    } else if (stage.stageSubNo != 0) {
+      snprintf(out, size, "STAGE %d-%d", t, stage.stageSubNo);
+    } else {
+      snprintf(out, size, "STAGE %d", t);
+    }
+    return;
+  }
+  if (stage.stageSubNo != 0) snprintf(out, size, "STAGE %d-%d", stage.stageNo, stage.stageSubNo);
+  else snprintf(out, size, "STAGE %d", stage.stageNo);
+}
+
 int CGameMainUI::TipKind(int page) const {
   const int slot = page == 1 ? 1 : 0;
   const int kind = stage.missionKind[slot];
@@ -142,6 +161,7 @@ int CGameMainUI::TipKind(int page) const {
 void CGameMainUI::Create(int type, int value) {
   if (type < kWindowNone || type > kWindowLose) return;
   RemoveButtons(11, 16);
+  keyFocus.Reset();
   tipShown = false;
   newRecord = false;
   if (type == kWindowMission) {
@@ -209,6 +229,7 @@ void CGameMainUI::DestroyResultButton() { RemoveButtons(17, 20); }
 
 void CGameMainUI::CreateTip() {
   tipShown = true;
+  keyFocus.Reset();
   g_ProcTimer = 0;
   // The tip panel lives on the menus' popup sheet; a match started straight
   // from the command line has not loaded it yet.
@@ -224,6 +245,7 @@ void CGameMainUI::CreateTip() {
 
 void CGameMainUI::DestroyTip() {
   tipShown = false;
+  keyFocus.Reset();
   RemoveButtons(14, 16);
   for (int id = 11; id <= 13; ++id) windowCtrl.SetShow(id, true);
 }
@@ -369,6 +391,25 @@ int CGameMainUI::TouchOut(int x, int y) {
 }
 
 // ---------------------------------------------------------------------------
+// Keys
+
+namespace {
+// Every window button in focus order; the hidden and missing ones drop out
+// (the mission buttons under the tip, the result row until it is up).
+const int kWindowKeyOrder[] = {12, 13, 11, 14, 15, 16, 19, 18, 17, 20};
+constexpr int kWindowKeys = static_cast<int>(sizeof kWindowKeyOrder / sizeof kWindowKeyOrder[0]);
+}  // namespace
+
+bool CGameMainUI::KeyDown(const char* name) {
+  if (!isWindow()) return false;
+  return FocusButtons(keyFocus, windowCtrl, kWindowKeyOrder, kWindowKeys, name);
+}
+
+void CGameMainUI::DrawKeyFocus() const {
+  if (isWindow()) DrawButtonsFocus(keyFocus, windowCtrl, kWindowKeyOrder, kWindowKeys);
+}
+
+// ---------------------------------------------------------------------------
 // Drawing
 
 void CGameMainUI::DrawPopUP() {
@@ -422,10 +463,7 @@ void CGameMainUI::DrawMissionPopup() {
   }
   g_Grp->SpriteBlt(kSheetPop, 6, wc, hc, 0);
   char line[48];
-  const int shown = g_SelectGameMode == kModeStory && g_ShowStoryStage >= 1 ? g_ShowStoryStage
-                                                                           : stage.stageNo;
-  if (stage.stageSubNo != 0) snprintf(line, sizeof line, "STAGE %d-%d", shown, stage.stageSubNo);
-  else snprintf(line, sizeof line, "STAGE %d", shown);
+  MissionStageTitle(line, sizeof line);
   Text(line, wc, hc - 150, 40, 60, 50, 110);
   int missions = 0;
   for (int slot = 0; slot < kMissionSlots; ++slot) missions += stage.missionKind[slot] != 0;
@@ -485,12 +523,7 @@ void CGameMainUI::DrawResult() {
   char line[48];
   snprintf(line, sizeof line, "Lv %d", shownLevel);
   Text(line, wc - 250, hc + 66, 26, 60, 90, 160, 0);
-  const int lo = shownLevel > 1 ? GetLevelExp(shownLevel - 1) : 0;
-  const int hi = GetLevelExp(shownLevel);
-  int len = 0;
-  if (shownLevel >= kMaxUserLv) len = 122;
-  else if (hi > lo) len = static_cast<int>((shownExp - lo) * 122 / (hi - lo));
-  len = len < 0 ? 0 : len > 122 ? 122 : len;
+  const int len = LevelProgress(shownLevel, shownExp, 122);
   const int bx = static_cast<int>(wc) - 150, bty = static_cast<int>(hc) + 42;
   g_Grp->FillRectAlpha(bx - 4, bty - 4, 122 * 3 + 8, 29 + 8, 60, 50, 90, 200);
   DrawBar(kSheetMain, 5, static_cast<float>(bx), static_cast<float>(bty), len, 21, 3.0f, 1.4f);

@@ -283,6 +283,15 @@ int32_t GetLevelExp(int level) {
   return g_LevelExp[level];
 }
 
+int LevelProgress(int level, double exp, int length) {
+  if (level < 1) level = 1;
+  if (level >= kMaxUserLv) return length;
+  const double lo = level > 1 ? GetLevelExp(level - 1) : 0, hi = GetLevelExp(level);
+  if (hi <= lo) return 0;
+  const double len = (exp - lo) * length / (hi - lo);
+  return len < 0 ? 0 : len > length ? length : static_cast<int>(len);
+}
+
 int AddExperience(int gain, LevelReached reached, void* context) {
   PlayerRecord::Level& l = g_Profile.level;
   const int before = l.level;

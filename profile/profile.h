@@ -177,6 +177,9 @@ void SetBestScore(int16_t* slot, int64_t score);
 extern const int32_t g_LevelExp[kLevelExpSize];  // experience to leave level L
 // Experience needed to leave `level`; past level 49 the last entry.
 int32_t GetLevelExp(int level);
+// Length 0..`length` of an experience bar: `exp` between the threshold that
+// entered `level` and the one that leaves it; full at the last level.
+int LevelProgress(int level, double exp, int length);
 // Adds experience and raises the level while it reaches the next threshold
 // (level 50 is the last; there the experience stops at its threshold).
 // `reached` hears of every new level in order (its achievement, its

@@ -173,11 +173,7 @@ void CTitle::DrawUserInfo() {
   std::snprintf(text, sizeof text, "Lv %d", g_UserLv);
   g_Font->DrawText(text, left + (small ? 40 : 50), cy + 8, 1, 255, 255, 255, 255);
   if (!small) {
-    const int need = g_UserLv >= 1 && g_UserLv < kMaxUserLv ? g_LevelExp[g_UserLv - 1] : 0;
-    const int have = g_UserLv >= 2 ? g_UserExp - g_LevelExp[g_UserLv - 2] : g_UserExp;
-    const int span = g_UserLv >= 2 ? need - g_LevelExp[g_UserLv - 2] : need;
-    int fill = span > 0 ? 240 * have / span : 0;
-    fill = fill < 0 ? 0 : fill > 240 ? 240 : fill;
+    const int fill = LevelProgress(g_UserLv, g_UserExp, 240);
     g_Grp->SpriteBlt(kSheetLevel, 6, left + 102, cy - 50 + 58, 0);
     if (fill > 0) g_Grp->SpriteBlt4(kSheetLevel, 7, left + 102, cy - 50 + 58, 0, 0, fill, 24, 255, 0, 0, 0);
   }

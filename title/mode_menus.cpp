@@ -330,6 +330,12 @@ void CTitle::EnterVersus(bool fromMatch) {
   Trace("versus", "\"stage\": %d, \"puzzle\": %d", g_SelectStage, vsPuzzle);
 }
 
+void CTitle::PickVersusPuzzle(int i) {
+  if (i < 0 || !VersusPuzzleAllowed(g_SelectStage, i, g_GetGame)) return;
+  vsPuzzle = i;
+  if (g_Sound) g_Sound->Play(1, false);
+}
+
 bool CTitle::VersusStartAllowed() const {
   return anim[13] >= 0 && IsPuzzleAvailable(vsPuzzle + 1) && IsPuzzleAvailable(anim[13] + 1) &&
          g_SelectStage >= 1 && g_SelectStage <= g_LoadMapCnt;

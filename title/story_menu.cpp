@@ -64,6 +64,20 @@ void CTitle::ProcSelectPartner() {
   if (timer % 10 == 0) subTimer = subTimer >= 10 ? 0 : subTimer + 1;
 }
 
+void CTitle::PickPartner(int p) {
+  if (p < 0 || p >= kPartners) return;
+  if (!IsPuzzleAvailable(p + 1)) {
+    // The partner's puzzle would be the only one unlocked, leaving story
+    // and versus with nothing playable: refused until its engine lands.
+    notice = "This puzzle is coming soon";
+    noticeTimer = FIXFRAME * 2;
+    return;
+  }
+  partnerChoice = p;
+  subTimer = 0;
+  if (g_Sound) g_Sound->Play(1, false);
+}
+
 void CTitle::CommitPartner() {
   if (partnerChoice < 0 || partnerChoice >= kPartners) return;
   g_UserSelectPuzzleIdx = partnerChoice;
@@ -360,22 +374,30 @@ void CTitle::ProcPuzzleOffer() {
 }
 
 int CTitle::OfferTouch(int x, int y) {
-  if (offerAnim != kOfferInPlace || offerMoving) return 0;
   for (int j = 0; j < offerCount; ++j) {
-    const int left = OfferLeft(j, offerCount);
-    if (!(x > left && x < left + 98 && y > APP_HC - 14 && y < APP_HC + 84)) continue;
-    if (!IsPuzzleAvailable(offerList[j])) {
-      notice = "This puzzle is coming soon";
-      noticeTimer = FIXFRAME * 2;
-      return 1;
-    }
-    offerPicked = j;
-    offerMoving = true;
-    offerStep = 0;
-    if (g_Sound) g_Sound->Play(1, false);
-    return 1;
+    int left, top, w, h;
+    OfferBox(j, &left, &top, &w, &h);
+    if (x > left && x < left + w && y > top && y < top + h) return PickOffer(j);
   }
   return 0;
+}
+
+void CTitle::OfferBox(int j, int* left, int* top, int* w, int* h) const {
+  *left = OfferLeft(j, offerCount), *top = APP_HC - 14, *w = *h = 98;
+}
+
+int CTitle::PickOffer(int j) {
+  if (offerAnim != kOfferInPlace || offerMoving || j < 0 || j >= offerCount) return 0;
+  if (!IsPuzzleAvailable(offerList[j])) {
+    notice = "This puzzle is coming soon";
+    noticeTimer = FIXFRAME * 2;
+    return 1;
+  }
+  offerPicked = j;
+  offerMoving = true;
+  offerStep = 0;
+  if (g_Sound) g_Sound->Play(1, false);
+  return 1;
 }
 
 void CTitle::DrawPuzzleOffer() {

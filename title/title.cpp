@@ -173,6 +173,7 @@ bool CTitle::EnsureMap(int key) {
 
 void CTitle::Process() {
   ++frame;
+  SyncFocus();
   dialogs.Process();
   if (MissionWindowOpen()) g_MainGameUICtrl->ProcessPopUP();
   if (noticeTimer > 0 && --noticeTimer == 0) notice = nullptr;
@@ -296,9 +297,9 @@ void CTitle::Draw() {
   if (levelSelectShown) DrawLevelSelect();
   if (exitShown) DrawExitGame();
   if (rewardShown && state >= kTitleMenu) DrawReward();
-  DrawKeyFocus();
   if (OptionsOpen()) g_OptionCtrl->Draw();
   dialogs.Draw();
+  DrawKeyFocus();
 }
 
 int CTitle::BackKey() {
@@ -390,26 +391,8 @@ void CTitle::TouchIn(int x, int y, int id) {
     if (g_ShopCtrl) g_ShopCtrl->TouchIn(x, y);
     return;
   }
-  if (state == kTitlePartner && timer >= kPartnerInFrames) {
-    const int p = PartnerAt(x, y, g_bLandsCape);
-    if (p >= 0 && !IsPuzzleAvailable(p + 1)) {
-      // The partner's puzzle would be the only one unlocked, leaving story
-      // and versus with nothing playable: refused until its engine lands.
-      notice = "This puzzle is coming soon";
-      noticeTimer = FIXFRAME * 2;
-    } else if (p >= 0) {
-      partnerChoice = p;
-      subTimer = 0;
-      if (g_Sound) g_Sound->Play(1, false);
-    }
-  }
-  if (state == kTitleVersus) {
-    const int i = VersusIconAt(x, y, g_bLandsCape);
-    if (i >= 0 && VersusPuzzleAllowed(g_SelectStage, i, g_GetGame)) {
-      vsPuzzle = i;
-      if (g_Sound) g_Sound->Play(1, false);
-    }
-  }
+  if (state == kTitlePartner && timer >= kPartnerInFrames) PickPartner(PartnerAt(x, y, g_bLandsCape));
+  if (state == kTitleVersus) PickVersusPuzzle(VersusIconAt(x, y, g_bLandsCape));
   controls.TouchIn(x, y);
 }
 

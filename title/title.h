@@ -6,6 +6,7 @@
 #pragma once
 #include "app/process.h"
 #include "title/title_dialogs.h"
+#include "ui/key_focus.h"
 #include "ui/ui_ctrl.h"
 
 struct MatchSetup;
@@ -101,9 +102,16 @@ class CTitle : public IProcess {
   void DrawShop();
   void OpenOptions();
   bool OptionsOpen() const;
-  // Desktop keys: the options window, the shop, else the main menu's focus.
+  // Keys and gamepad (title_keys.cpp): the topmost dialog, window or scene
+  // takes them; its items take the focus and a press acts as a tap.
   bool KeyDown(const char* name);
   void DrawKeyFocus();
+  int FocusOwner() const;  // what takes keys now (kFocus*), kFocusNobody in a slide
+  int FocusItems(struct TitleFocusItem* items, int max) const;
+  bool FocusRect(const struct TitleFocusItem& item, int* x, int* y, int* w, int* h) const;
+  void PressFocusItem(const struct TitleFocusItem& item);
+  void ShowFocusItem(const struct TitleFocusItem& item);  // scrolls it into view
+  void SyncFocus();  // each frame: a new scene or window starts without focus
   void OnMainMenuControl(int id);
   void ReportAchievements();
 
@@ -112,6 +120,7 @@ class CTitle : public IProcess {
   void DrawSelectPartner(float dx);
   void CreatePartnerButton();
   void CommitPartner();
+  void PickPartner(int p);  // a tap or key on partner card p
   void EnterStoryMode();
   void CrateStoryModeScroll();
   void DestroyStoryModeScroll();
@@ -135,6 +144,8 @@ class CTitle : public IProcess {
   void ProcPuzzleOffer();
   void DrawPuzzleOffer();
   int OfferTouch(int x, int y);
+  int PickOffer(int j);  // 1 when offer card j took the tap or key
+  void OfferBox(int j, int* left, int* top, int* w, int* h) const;
   float StoryScroll() const;
 
   // Stage, classic and versus menus (mode_menus.cpp).
@@ -170,6 +181,7 @@ class CTitle : public IProcess {
   void EnterVersus(bool fromMatch);
   void StartVersus();
   bool VersusStartAllowed() const;
+  void PickVersusPuzzle(int i);  // a tap or key on versus icon i
   void OnModeControl(int id);
 
   // Shared helpers.
@@ -222,7 +234,9 @@ class CTitle : public IProcess {
   const char* notice = nullptr;  // short line shown over a menu ("coming soon")
   int noticeTimer = 0;
   int videoPending = 0;  // frames until a shop video reports its end
-  int menuFocus = -1;    // main menu button under the keyboard focus, -1 none
+  CKeyFocus sceneFocus;    // over FocusItems of the scene sceneOwner
+  CKeyFocus overlayFocus;  // over those of the window overlayOwner
+  int sceneOwner = -1, overlayOwner = -1;
 };
 
 // The host exit hook: the exit dialog's "leave" sets g_ExitSet, which the

@@ -80,6 +80,7 @@ void CTitleDialogs::OpenBoard(int id, const char* text, bool yesNo, int value) {
   d.type = yesNo ? kDialogYesNo : kDialogOk, d.id = id, d.value = value, d.shown = 0;
   std::snprintf(d.text, sizeof d.text, "%s", text ? text : "");
   pressed = 0;
+  keyFocus.Reset();
   Trace("popup", "\"id\": %d, \"open\": 1", id);
 }
 
@@ -112,6 +113,7 @@ void CTitleDialogs::Close() {
   Trace("popup", "\"id\": %d, \"open\": 0", stack[count - 1].id);
   --count;
   pressed = 0;
+  keyFocus.Reset();
 }
 
 void CTitleDialogs::CloseId(int id) {
@@ -153,6 +155,28 @@ bool CTitleDialogs::InNo(int x, int y) {
 
 void CTitleDialogs::Answer(int id, int value) {
   if (g_Proc) g_Proc->SendMess(kMsgPopupAnswer, id, value, 0);
+}
+
+bool CTitleDialogs::KeyDown(const char* name) {
+  if (g_PopupCtrl) return g_PopupCtrl->KeyDown(name);
+  if (count == 0) return false;
+  const _TITLEDIALOG d = stack[count - 1];
+  if (d.type == kDialogSpeech) {
+    // A press is a tap on the box.
+    if (FocusKeyOf(name) == kFocusKeyPress) TouchIn(APP_WC, APP_HC);
+    return true;
+  }
+  int at = -1;
+  if (keyFocus.Handle(name, d.type == kDialogYesNo ? 2 : 1, &at) != kFocusKeyPress) return true;
+  keyFocus.Reset();
+  if (g_Sound) g_Sound->Play(1, false);
+  if (at == 0) {
+    if (d.type == kDialogOk) Close();
+    Answer(d.id, d.value);
+  } else {
+    Close();
+  }
+  return true;
 }
 
 int CTitleDialogs::TouchIn(int x, int y) {
@@ -216,5 +240,10 @@ void CTitleDialogs::Draw() {
     const float ys = pressed == 1 ? press : 1, ns = pressed == 2 ? press : 1;
     g_Grp->SpriteBlt3(kSheetPop0, 6, APP_WC - 120, APP_HC + kButtonDy, ys, ys);
     g_Grp->SpriteBlt3(kSheetPop0, 7, APP_WC + 120, APP_HC + kButtonDy, ns, ns);
+  }
+  const int at = keyFocus.Current(d.type == kDialogYesNo ? 2 : 1);
+  if (at >= 0) {
+    const int cx = d.type == kDialogOk ? APP_WC : at == 0 ? APP_WC - 120 : APP_WC + 120;
+    DrawFocusFrame(cx - kButtonW / 2, APP_HC + kButtonDy - kButtonH / 2, kButtonW, kButtonH);
   }
 }

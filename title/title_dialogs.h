@@ -4,6 +4,7 @@
 // rules. Answers reach the title as message 1 (dialog id, value): a board's
 // yes/OK always answers, a speech box answers when its id is not 1.
 #pragma once
+#include "ui/key_focus.h"
 
 constexpr int kTitleDialogs = 10;
 constexpr int kTitleDialogText = 100;
@@ -43,6 +44,10 @@ class CTitleDialogs {
   int TouchIn(int x, int y);
   int TouchOut(int x, int y);
 
+  // Keys on the top dialog, as the popup layer takes them; true while one
+  // is open. The stand-in draws its own focus frame.
+  bool KeyDown(const char* name);
+
   // Button rectangles of the top board, for touches and tests.
   static bool InYes(int x, int y, int type);
   static bool InNo(int x, int y);
@@ -52,4 +57,5 @@ class CTitleDialogs {
   _TITLEDIALOG stack[kTitleDialogs];
   int count = 0;
   int pressed = 0;  // 1 yes/OK, 2 no, 0 none
+  CKeyFocus keyFocus;  // over the top board's yes/OK and no
 };

@@ -29,7 +29,6 @@ constexpr int kDimAlpha = 175;
 
 const char kHandQuestion[] = "The setting will be initialized when changing hands.Continue?";
 
-bool Named(const char* name, const char* key) { return name && strcasecmp(name, key) == 0; }
 
 }  // namespace
 
@@ -60,7 +59,7 @@ void COptionCtrl::Create(int puzzleIndex) {
   editMode = kEditMove;
   selected = 0;
   lastX = lastY = -1000;
-  focus = -1;
+  keyFocus.Reset();
   grabbed = false;
   LoadWorking();
   ctrl.Initialze();
@@ -128,7 +127,7 @@ void COptionCtrl::Close() {
   DestroyTestCtrl();
   Save(kOptSaveOptions);
   open = false;
-  focus = -1;
+  keyFocus.Reset();
   Trace("options", "\"open\": 0");
   if (InMatch() && g_Proc) g_Proc->SendMess(kMsgLayoutChanged, 0, 0, 0);
 }
@@ -140,7 +139,7 @@ void COptionCtrl::OpenEditor() {
   editMode = kEditMove;
   selected = 0;
   lastX = lastY = -1000;
-  focus = -1;
+  keyFocus.Reset();
   grabbed = false;
   if (Host()) Host()->SetAdMob(kBannerHide);
   // The match keeps its own copy in the slot; loading over it would leak it.
@@ -158,7 +157,7 @@ void COptionCtrl::CloseEditor() {
   editMode = kEditMove;
   editRule = 0;
   grabbed = false;
-  focus = -1;
+  keyFocus.Reset();
   lastX = lastY = -1000;
   if (InMatch()) return;
   if (Host()) Host()->SetAdMob(kBannerShow);
@@ -352,43 +351,36 @@ bool COptionCtrl::KeyDown(const char* name) {
   if (!open || !name) return false;
   if (grabbed) {
     const int s = kEditKeyStep;
-    if (Named(name, "Left")) Nudge(-s, 0);
-    else if (Named(name, "Right")) Nudge(s, 0);
-    else if (Named(name, "Up") || Named(name, "Space")) Nudge(0, -s);
-    else if (Named(name, "Down")) Nudge(0, s);
-    else if (Named(name, "Return") || Named(name, "Enter") || Named(name, "X")) grabbed = false;
+    if (KeyNamed(name, "Left")) Nudge(-s, 0);
+    else if (KeyNamed(name, "Right")) Nudge(s, 0);
+    else if (KeyNamed(name, "Up") || KeyNamed(name, "Space")) Nudge(0, -s);
+    else if (KeyNamed(name, "Down")) Nudge(0, s);
+    else if (KeyNamed(name, "Return") || KeyNamed(name, "Enter") || KeyNamed(name, "X")) grabbed = false;
     else return false;
     return true;
   }
   int items[32];
   const int n = FocusList(items, 32);
-  if (n == 0) return false;
-  const bool next = Named(name, "Right") || Named(name, "Down") || Named(name, "Tab");
-  const bool prev = Named(name, "Left") || Named(name, "Up") || Named(name, "Space");
-  if (next || prev) {
-    if (focus < 0 || focus >= n) focus = next ? 0 : n - 1;
-    else focus = (focus + (next ? 1 : n - 1)) % n;
-    if (items[focus] >= 2000) selected = items[focus] - 2000;
+  int at = -1;
+  const FocusKey k = keyFocus.Handle(name, n, &at);
+  if (k == kFocusKeyNone) return false;
+  if (k != kFocusKeyPress) {
+    if (items[keyFocus.index] >= 2000) selected = items[keyFocus.index] - 2000;
     return true;
   }
-  if (Named(name, "Return") || Named(name, "Enter") || Named(name, "X")) {
-    if (focus < 0 || focus >= n) focus = 0;
-    const int item = items[focus];
-    Activate(item);
-    // The list changes when the editor opens or closes: keep a valid focus.
-    const int m = FocusList(items, 32);
-    if (focus >= m) focus = m > 0 ? 0 : -1;
-    return true;
-  }
-  return false;
+  Activate(items[at]);
+  // The list changes when the editor opens or closes: keep a valid focus.
+  const int m = FocusList(items, 32);
+  if (keyFocus.index >= m) keyFocus.Set(0, m);
+  return true;
 }
 
 void COptionCtrl::DrawFocus() {
-  if (focus < 0) return;
   int items[32];
   const int n = FocusList(items, 32);
-  if (focus >= n) return;
-  const int item = items[focus];
+  const int at = keyFocus.Current(n);
+  if (at < 0) return;
+  const int item = items[at];
   int x = 0, y = 0, w = 0, h = 0;
   if (item >= 2000) {
     ButtonRect(item - 2000, &x, &y, &w, &h);
@@ -397,16 +389,8 @@ void COptionCtrl::DrawFocus() {
     x = g_bLandsCape ? 231 + 140 * t : 32 + 98 * t;
     y = g_bLandsCape ? 11 : 18;
     w = 98, h = 102;
-  } else {
-    int sheet, frame;
-    ctrl.GetImage(item, &sheet, &frame);
-    const _FRAMEDATA* f = sheet >= 0 ? g_Grp->GetFrame(sheet, frame) : nullptr;
-    if (!f) return;
-    const Point2D p = ctrl.GetPos(item);
-    x = static_cast<int>(p.x) - f->pivotX;
-    y = static_cast<int>(p.y) - f->pivotY;
-    w = f->width, h = f->height;
+  } else if (!ControlRect(ctrl, item, &x, &y, &w, &h)) {
+    return;
   }
-  const int c = grabbed ? 80 : 255;
-  for (int k = 0; k < 3; ++k) g_Grp->DrawRect(x - 4 - k, y - 4 - k, w + 8 + 2 * k, h + 8 + 2 * k, 255, 220, c);
+  DrawFocusFrame(x, y, w, h, 4, grabbed);
 }

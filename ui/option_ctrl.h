@@ -7,6 +7,7 @@
 // events, option_editor.cpp the editor.
 #pragma once
 
+#include "ui/key_focus.h"
 #include "ui/ui_ctrl.h"
 #include "ui/ui_globals.h"
 
@@ -92,7 +93,7 @@ class COptionCtrl {
   int selected = 0;  // slot of the selected button
   int lastX = -1000, lastY = -1000;  // last touch point, -1000 none
   int matchPuzzle = 0;
-  int focus = -1;  // keyboard focus, index into FocusList; -1 none
+  CKeyFocus keyFocus;  // into FocusList
   bool grabbed = false;  // the focused layout button follows the arrows
   CUICtrl ctrl;
 

@@ -12,11 +12,13 @@
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sheets.h"
+#include "media/sound.h"
 
 CPopupCtrl* g_PopupCtrl = nullptr;
 
 namespace {
 
+constexpr int kPressSound = 1;  // the buttons' press click
 constexpr int kBoardW = 672;
 constexpr int kTextInset = 86;      // the text list is laid out at width - 86
 constexpr int kTextMaxWidth = kBoardW - 2 * 60;  // widest text that stays inside the board
@@ -172,6 +174,7 @@ int CPopupCtrl::Push(const _POPUPDATA& p) {
   const int index = openCount++;
   popups[index] = p;
   Layout(index);
+  keyFocus.Reset();
   TracePopup(p.id, 1);
   return 1;
 }
@@ -218,6 +221,7 @@ void CPopupCtrl::CloseAt(int index) {
   }
   --openCount;
   if (index < openCount) DestroyButtons(openCount);
+  keyFocus.Reset();
   TracePopup(id, 0);
 }
 
@@ -275,6 +279,34 @@ bool CPopupCtrl::isPopCtrl() const { return openCount > 0; }
 
 int CPopupCtrl::GetCurPopupValue() const { return openCount > 0 ? popups[openCount - 1].value : 0; }
 
+void CPopupCtrl::SpeechOn(int top) {
+  _POPUPDATA& p = popups[top];
+  const int length = g_Font ? g_Font->GetTextFiledListCount(top) : 0;
+  if (p.value < length) {
+    p.value = kPopupTypewriterEnd;
+    return;
+  }
+  const int id = p.id;
+  CloseAt(top);
+  if (id != kQuietSpeechId && g_Proc) g_Proc->SendMess(kPopupAnswerMess, id, 0, 0);
+}
+
+bool CPopupCtrl::KeyDown(const char* name) {
+  if (openCount == 0) return false;
+  const int top = openCount - 1;
+  if (popups[top].type == kPopupSpeech) {
+    if (FocusKeyOf(name) == kFocusKeyPress) SpeechOn(top);
+    return true;
+  }
+  const int ids[2] = {kPopupYesCtrl + top, kPopupNoCtrl + top};
+  int at = -1;
+  if (keyFocus.Handle(name, popups[top].type == kPopupYesNo ? 2 : 1, &at) == kFocusKeyPress) {
+    if (g_Sound) g_Sound->Play(kPressSound, false);
+    Excute(ids[at] - kPopupYesCtrl);
+  }
+  return true;
+}
+
 int CPopupCtrl::touchIn(int x, int y) {
   if (openCount == 0) return 0;
   const int top = openCount - 1;
@@ -283,14 +315,7 @@ int CPopupCtrl::touchIn(int x, int y) {
   // so the screen below cannot be worked through the dim.
   touchTaken = true;
   if (p.type == kPopupSpeech) {
-    const int length = g_Font ? g_Font->GetTextFiledListCount(top) : 0;
-    if (p.value < length) {
-      p.value = kPopupTypewriterEnd;
-      return 1;
-    }
-    const int id = p.id;
-    CloseAt(top);
-    if (id != kQuietSpeechId && g_Proc) g_Proc->SendMess(kPopupAnswerMess, id, 0, 0);
+    SpeechOn(top);
     return 1;
   }
   if (!ctrl.TouchIn(kPopupYesCtrl + top, x, y)) ctrl.TouchIn(kPopupNoCtrl + top, x, y);
@@ -368,6 +393,11 @@ void CPopupCtrl::DrawBoard(int index) {
   }
   ctrl.Draw(kPopupYesCtrl + index, 1.0f);
   ctrl.Draw(kPopupNoCtrl + index, 1.0f);
+  if (index == openCount - 1) {
+    const int ids[2] = {kPopupYesCtrl + index, kPopupNoCtrl + index};
+    const int at = keyFocus.Current(p.type == kPopupYesNo ? 2 : 1);
+    if (at >= 0) DrawControlFocus(ctrl, ids[at]);
+  }
 }
 
 void CPopupCtrl::DrawSpeech(int index) {

@@ -5,6 +5,7 @@
 // and offers it every touch first.
 #pragma once
 
+#include "ui/key_focus.h"
 #include "ui/ui_ctrl.h"
 
 constexpr int kPopupMax = 10;
@@ -66,6 +67,11 @@ class CPopupCtrl {
   int touchMove(int x, int y);
   int touchOut(int x, int y);
 
+  // Keys go to the top popup: a speech box goes on as a tap would, a
+  // board's buttons take the focus (yes or OK first). True while a popup is
+  // open: the layer is modal for keys as for touches.
+  bool KeyDown(const char* name);
+
   int GetCurPopupValue() const;  // the top popup's value, 0 when none
   // The owner's answer hook for a click on control 9000 + button.
   void Excute(int button);
@@ -89,12 +95,14 @@ class CPopupCtrl {
   void DestroyButtons(int index);
   void DrawBoard(int index);
   void DrawSpeech(int index);
+  void SpeechOn(int top);  // a tap or key on the top speech box
 
   _POPUPDATA popups[kPopupMax] = {};
   int openCount = 0;
   CUICtrl ctrl;
   int boardSheet = 50, boardFrame = 0;
   int yesFrame = 6, noFrame = 7, okFrame = 6;
+  CKeyFocus keyFocus;  // over the top board's buttons
   int excuteCalls = 0;      // counts Excute, to see whether an owner relayed a click
   bool touchTaken = false;  // the finger now down went to the popup layer
 };

@@ -68,7 +68,6 @@ void ListRect(int* x, int* y, int* w, int* h) {
 // The window's centre line and the tab's content centre.
 float ContentX() { return Land() ? 890.0f : static_cast<float>(APP_WC); }
 
-bool Named(const char* name, const char* key) { return name && strcasecmp(name, key) == 0; }
 
 }  // namespace
 
@@ -83,7 +82,7 @@ void CShopCtrl::InitValue() {
   std::fill(std::begin(rowState), std::end(rowState), kRowIdle);
   std::fill(std::begin(pressCount), std::end(pressCount), 0);
   selected = -1;
-  focus = -1;
+  keyFocus.Reset();
   pressX = pressY = -1000;
   ctrl.Initialze();
 }
@@ -100,7 +99,7 @@ void CShopCtrl::Destroy() {
   ctrl.Destroy(kShopClose);
   ctrl.Destroy(kShopScroll);
   selected = -1;
-  focus = -1;
+  keyFocus.Reset();
   Trace("shop", "\"open\": 0");
 }
 
@@ -503,32 +502,26 @@ bool CShopCtrl::KeyDown(const char* name) {
   if (!open || !name) return false;
   int items[40];
   const int n = FocusList(items, 40);
-  const bool next = Named(name, "Right") || Named(name, "Down") || Named(name, "Tab");
-  const bool prev = Named(name, "Left") || Named(name, "Up") || Named(name, "Space");
-  if (next || prev) {
-    if (focus < 0 || focus >= n) focus = next ? 0 : n - 1;
-    else focus = (focus + (next ? 1 : n - 1)) % n;
-    ScrollTo(items[focus]);
+  int at = -1;
+  const FocusKey k = keyFocus.Handle(name, n, &at);
+  if (k == kFocusKeyNone) return false;
+  if (k != kFocusKeyPress) {
+    ScrollTo(items[keyFocus.index]);
     return true;
   }
-  if (Named(name, "Return") || Named(name, "Enter") || Named(name, "X")) {
-    if (focus < 0 || focus >= n) focus = 0;
-    const int item = items[focus];
-    Activate(item);
-    if (item >= 100) {
-      // The new tab's list: keep the focus on the tab just chosen.
-      focus = item - 100;
-    }
-    return true;
-  }
-  return false;
+  const int item = items[at];
+  Activate(item);
+  // The new tab's list: keep the focus on the tab just chosen.
+  if (item >= 100) keyFocus.index = item - 100;
+  return true;
 }
 
 void CShopCtrl::DrawFocus(float dx, float dy, bool inList) {
   int items[40];
   const int n = FocusList(items, 40);
-  if (focus < 0 || focus >= n) return;
-  const int item = items[focus];
+  const int at = keyFocus.Current(n);
+  if (at < 0) return;
+  const int item = items[at];
   // Rows and cells are drawn inside the list's clip, tabs and close outside.
   if (inList != (item >= 0 && item < 100)) return;
   int x = 0, y = 0, w = 0, h = 0;
@@ -554,5 +547,5 @@ void CShopCtrl::DrawFocus(float dx, float dy, bool inList) {
     x = static_cast<int>(ContentX()) - 290, w = 580, y = top + kItemRowH / 2 - 60, h = 120;
   }
   x += static_cast<int>(dx), y += static_cast<int>(dy);
-  for (int k = 0; k < 3; ++k) g_Grp->DrawRect(x - 3 - k, y - 3 - k, w + 6 + 2 * k, h + 6 + 2 * k, 255, 220, 40);
+  DrawFocusFrame(x, y, w, h, 3);
 }

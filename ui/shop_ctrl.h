@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "profile/profile.h"
+#include "ui/key_focus.h"
 #include "ui/ui_ctrl.h"
 
 constexpr int kShopRuleSets = 5;
@@ -89,7 +90,7 @@ class CShopCtrl {
   int rowState[kShopRows] = {};
   int pressCount[kShopRows] = {};
   int selected = -1;  // pressed row or cell, -1 none
-  int focus = -1;     // keyboard focus, index into FocusList
+  CKeyFocus keyFocus;  // into FocusList
   CUICtrl ctrl;
 
  private:

@@ -11,6 +11,7 @@
 #include "app/application.h"
 #include "media/engine/engine.h"
 #include "platform/desktop/desktop_files.h"
+#include "platform/host/gamepad.h"
 #include "platform/host/host_main.h"
 
 namespace {
@@ -135,23 +136,22 @@ void PointToPixel(SDL_Window* window, int x, int y, float* px, float* py) {
   *py = wh > 0 ? y * float(s_windowH) / wh : y;
 }
 
-// Gamepad buttons as the keys they stand for, so both reach the match the
-// same way: d-pad moves and drops, A/B rotate, X/Y the rule-set actions,
-// the shoulders hold, Start pauses (Back is the back key).
-const char* GamepadKey(int button) {
+// SDL's pad buttons as the shared host's, which map them onto keys.
+int PadButtonOf(int button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Left";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Right";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Down";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Space";
-    case SDL_CONTROLLER_BUTTON_A: return "X";
-    case SDL_CONTROLLER_BUTTON_B: return "Z";
-    case SDL_CONTROLLER_BUTTON_X: return "A";
-    case SDL_CONTROLLER_BUTTON_Y: return "S";
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "C";
-    case SDL_CONTROLLER_BUTTON_START: return "P";
-    default: return nullptr;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return kPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return kPadRight;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return kPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return kPadUp;
+    case SDL_CONTROLLER_BUTTON_A: return kPadA;
+    case SDL_CONTROLLER_BUTTON_B: return kPadB;
+    case SDL_CONTROLLER_BUTTON_X: return kPadX;
+    case SDL_CONTROLLER_BUTTON_Y: return kPadY;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return kPadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return kPadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_START: return kPadStart;
+    case SDL_CONTROLLER_BUTTON_BACK: return kPadBack;
+    default: return -1;
   }
 }
 
@@ -319,12 +319,7 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
           SDL_ShowCursor(SDL_DISABLE);  // playing with the pad: no pointer over the board
-          const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
-          if (ev.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) {
-            if (down) AppBackKey();
-            break;
-          }
-          if (const char* key = GamepadKey(ev.cbutton.button)) AppKey(key, down);
+          PadButtonEvent(PadButtonOf(ev.cbutton.button), ev.type == SDL_CONTROLLERBUTTONDOWN);
           break;
         }
         case SDL_KEYDOWN:

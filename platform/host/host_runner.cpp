@@ -1,6 +1,7 @@
 // The part of the host that the window and headless modes share.
 #include "platform/host/host_runner.h"
 
+#include "platform/host/gamepad.h"
 #include "platform/host/letterbox.h"
 
 #include <sys/stat.h>
@@ -174,6 +175,9 @@ void HostRunner::ApplyEvent(const ScriptEvent& e) {
       break;
     case ScriptEvent::kKey:
       AppKey(e.name.c_str(), e.down);
+      break;
+    case ScriptEvent::kPad:
+      PadButtonEvent(e.x, e.down);  // the mapping the desktop's real pad goes through
       break;
     case ScriptEvent::kResize:
       if (onScriptResize) onScriptResize(e.x, e.y);

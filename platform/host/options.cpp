@@ -33,6 +33,8 @@ static const char kUsage[] =
     "                          FRAME down X Y [ID]    FRAME move X Y [ID]\n"
     "                          FRAME up X Y [ID]      FRAME back\n"
     "                          FRAME key NAME down|up FRAME resize W H\n"
+    "                          FRAME pad BUTTON down|up  (a b x y back start dpup\n"
+    "                          dpdown dpleft dpright leftshoulder rightshoulder)\n"
     "                          FRAME screenshot FILE.png\n"
     "                        coordinates are logical pixels; '#' starts a comment\n"
     "  --screenshot FRAME:FILE.png\n"

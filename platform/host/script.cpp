@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "media/engine/engine.h"
+#include "platform/host/gamepad.h"
 
 static bool ToLong(const std::string& s, long lo, long hi, long* out) {
   if (s.empty()) return false;
@@ -76,6 +77,13 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* out, std::st
       if (w.size() != 4 || (w[3] != "down" && w[3] != "up")) return fail("key needs NAME down|up");
       e.kind = ScriptEvent::kKey;
       e.name = w[2];
+      e.down = w[3] == "down";
+    } else if (verb == "pad") {
+      const int button = w.size() == 4 ? PadButtonByName(w[2].c_str()) : -1;
+      if (button < 0 || (w[3] != "down" && w[3] != "up"))
+        return fail("pad needs BUTTON down|up (a b x y back start leftshoulder rightshoulder dpup dpdown dpleft dpright)");
+      e.kind = ScriptEvent::kPad;
+      e.x = button;
       e.down = w[3] == "down";
     } else if (verb == "resize") {
       long a, b;

@@ -5,12 +5,12 @@
 #include <vector>
 
 struct ScriptEvent {
-  enum Kind { kDown, kMove, kUp, kBack, kKey, kResize, kScreenshot };
+  enum Kind { kDown, kMove, kUp, kBack, kKey, kPad, kResize, kScreenshot };
   long frame = 0;
   Kind kind = kDown;
-  int x = 0, y = 0, id = 0;  // touches; resize uses x, y as W, H
+  int x = 0, y = 0, id = 0;  // touches; resize uses x, y as W, H; a pad event x as its button
   std::string name;          // key name or screenshot file
-  bool down = false;         // key
+  bool down = false;         // key and pad
 };
 
 // Parses a whole script; events come out sorted by frame, in file order

@@ -350,6 +350,7 @@ TEST_F(GameTest, MessagesAreRelayedOrIgnored) {
   EXPECT_EQ(game->dragDir, -1);
 
   // The frame's trip to the background pauses, unless the bridge asked not to.
+  Rules()->Destroy();
   g_JniCtrl->suppressPause = 1;
   game->SendMess(2, 0, 0, 0);
   EXPECT_FALSE(game->paused);
@@ -673,6 +674,65 @@ TEST_F(GameTest, PauseAndBackKey) {
   EXPECT_EQ(NextState, kProcTitle);
   game->SendMess(0, kCtrlRetry, 0, 0);
   EXPECT_EQ(NextState, kProcGame);
+}
+
+TEST_F(GameTest, FocusLostBeforePlayWaitsForTheMissionPopupAndTheCountdown) {
+  Make();
+  Rules()->Create(kWindowMission, 0);
+  // On the popup nothing happens: it stays, no pause is drawn over it.
+  game->SendMess(kMsgBackground, 0, 0, 0);
+  EXPECT_FALSE(game->paused);
+  EXPECT_LT(game->controls->GetSlotIndex(kCtrlResume), 0);
+  EXPECT_EQ(Rules()->GetState(), kWindowMission);
+  game->Process();
+  EXPECT_EQ(Rules()->GetState(), kWindowMission);
+  // Started, then lost during the countdown: the pause opens as play starts
+  // and the engines have not moved under it.
+  game->KeyDown("Return");
+  ASSERT_EQ(Rules()->GetState(), kWindowReady);
+  game->SendMess(kMsgBackground, 0, 0, 0);
+  EXPECT_FALSE(game->paused);
+  for (int i = 0; i < 600 && Rules()->isWindow(); ++i) game->Process();
+  ASSERT_FALSE(Rules()->isWindow());
+  const int before = Board(0)->processed;
+  game->Process();
+  EXPECT_TRUE(game->paused);
+  EXPECT_EQ(Board(0)->processed, before);
+  // Resumed, play goes on; a later loss pauses at once.
+  game->SendMess(0, kCtrlResume, 0, 0);
+  game->Process();
+  EXPECT_GT(Board(0)->processed, before);
+  game->SendMess(kMsgBackground, 0, 0, 0);
+  EXPECT_TRUE(game->paused);
+}
+
+TEST_F(GameTest, KeysWorkTheMissionPopupAndThePauseMenu) {
+  Make();
+  Rules()->Create(kWindowMission, 0);
+  // Start, then the tip: the second Right is on it, Return opens it; the
+  // tip's first button closes it again. Play stays put meanwhile.
+  game->KeyDown("Right");
+  game->KeyDown("Right");
+  game->KeyDown("Return");
+  ASSERT_TRUE(Rules()->tipShown);
+  game->KeyDown("Return");
+  EXPECT_FALSE(Rules()->tipShown);
+  EXPECT_EQ(Rules()->GetState(), kWindowMission);
+  EXPECT_TRUE(Board(0)->Actions().empty());
+  game->KeyDown("Return");
+  EXPECT_EQ(Rules()->GetState(), kWindowReady);
+  // The pause menu: resume first, then retry, then title; X presses too.
+  Rules()->Destroy();
+  game->KeyDown("P");
+  ASSERT_TRUE(game->paused);
+  game->KeyDown("Return");
+  EXPECT_FALSE(game->paused);
+  game->KeyDown("P");
+  game->KeyDown("Down");
+  game->KeyDown("Down");
+  game->KeyDown("X");
+  EXPECT_EQ(NextState, kProcGame);  // retry
+  EXPECT_TRUE(Board(0)->Actions().empty());
 }
 
 TEST_F(GameTest, AutoplayAnswersTheMissionWindow) {

@@ -130,6 +130,32 @@ TEST_F(WindowsTest, ModesThatSkipTheMissionPopup) {
   EXPECT_EQ(ui->GetState(), kWindowMission);
 }
 
+TEST_F(WindowsTest, MissionPopupNamesTheChapterLessonOfAStoryStage) {
+  // Story records carry the block of the puzzle a chapter plays (no=p); the
+  // title reads as the map's chapter and lesson.
+  const struct {
+    int mode, position, record, no, sub;
+    const char* title;
+  } cases[] = {
+      {kModeStory, 2, 2, 1, 2, "STAGE 1-2"},
+      {kModeStory, 13, 33, 4, 3, "STAGE 2-3"},
+      {kModeStory, 35, 15, 2, 5, "STAGE 4-5"},
+      {kModeStory, 50, 10, 1, 10, "STAGE 5-10"},
+      {kModeStory, 51, 51, 0, 0, "STAGE 51"},
+      {kModeStage, 0, 12, 12, 0, "STAGE 12"},
+  };
+  for (const auto& c : cases) {
+    g_SelectGameMode = c.mode;
+    g_ShowStoryStage = c.position;
+    g_SelectStage = c.record;
+    ui->stage.stageNo = static_cast<int16_t>(c.no);
+    ui->stage.stageSubNo = static_cast<int16_t>(c.sub);
+    char title[48];
+    ui->MissionStageTitle(title, sizeof title);
+    EXPECT_STREQ(title, c.title) << "position " << c.position;
+  }
+}
+
 TEST_F(WindowsTest, TipPagesAndTheirControls) {
   const struct {
     const char* name;

@@ -16,6 +16,7 @@
 #include "platform/desktop/desktop_host.h"
 #include "platform/host/host_main.h"
 #include "platform/host/options.h"
+#include "platform/host/gamepad.h"
 #include "platform/host/script.h"
 
 namespace {
@@ -184,6 +185,30 @@ TEST(Script, EventsAreParsedAndSortedByFrame) {
   EXPECT_EQ(ev[6].kind, ScriptEvent::kBack);
 }
 
+TEST(Script, PadButtonsStandForTheDesktopPadsKeys) {
+  std::vector<ScriptEvent> ev;
+  std::string err;
+  ASSERT_TRUE(ParseScript("3 pad dpup down\n4 pad a up\n5 pad back down\n", &ev, &err)) << err;
+  ASSERT_EQ(ev.size(), 3u);
+  EXPECT_EQ(ev[0].kind, ScriptEvent::kPad);
+  EXPECT_EQ(ev[0].x, kPadUp);
+  EXPECT_TRUE(ev[0].down);
+  EXPECT_EQ(ev[1].x, kPadA);
+  EXPECT_FALSE(ev[1].down);
+  // The menus step with the d-pad and press with A; Back is the back key.
+  const struct {
+    const char* name;
+    const char* key;
+  } cases[] = {{"dpup", "Space"}, {"dpdown", "Down"}, {"dpleft", "Left"}, {"dpright", "Right"},
+               {"a", "X"},        {"b", "Z"},         {"x", "A"},         {"y", "S"},
+               {"start", "P"},    {"leftshoulder", "C"}, {"rightshoulder", "C"}};
+  for (const auto& c : cases) EXPECT_STREQ(PadButtonKey(PadButtonByName(c.name)), c.key) << c.name;
+  EXPECT_EQ(PadButtonKey(kPadBack), nullptr);
+  EXPECT_EQ(PadButtonByName("guide"), -1);
+  EXPECT_EQ(PadButtonKey(-1), nullptr);
+  EXPECT_EQ(PadButtonKey(kPadButtons), nullptr);
+}
+
 TEST(Script, BadLinesNameTheirLine) {
   struct Case {
     const char* text;
@@ -194,6 +219,7 @@ TEST(Script, BadLinesNameTheirLine) {
       {"1 key A sideways\n", "line 1"},   {"1 resize 0 100\n", "line 1"},
       {"1 screenshot a.jpg\n", "line 1"}, {"1 back now\n", "line 1"},
       {"-3 back\n", "line 1"},            {"1\n", "line 1"},
+      {"1 pad z down\n", "line 1"},       {"1 pad a sideways\n", "line 1"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptEvent> ev;

@@ -18,3 +18,13 @@ foreach(entry ${title_scenarios})
             -P ${CMAKE_CURRENT_SOURCE_DIR}/title_check.cmake)
   set_tests_properties(scenario_title_${name} PROPERTIES TIMEOUT 300)
 endforeach()
+
+# Every screen of the way by keys alone, and by a gamepad alone.
+foreach(input keys pad)
+  add_test(NAME scenario_${input}_only
+    COMMAND ${CMAKE_COMMAND} -DSIXFOLD=$<TARGET_FILE:sixfold>
+            -DSCRIPT=${CMAKE_CURRENT_SOURCE_DIR}/${input}_only.txt
+            -DWORK=${CMAKE_CURRENT_BINARY_DIR}/work_${input}_only -DFRAMES=7300
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/keys_check.cmake)
+  set_tests_properties(scenario_${input}_only PROPERTIES TIMEOUT 300)
+endforeach()

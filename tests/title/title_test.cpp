@@ -12,6 +12,7 @@
 #include "app/main_frame.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
+#include "match/match_setup.h"
 #include "puzzles/registry.h"
 #include "media/engine/engine.h"
 #include "media/sound.h"
@@ -287,6 +288,90 @@ TEST_F(TitleTest, StoryStagesOpenTheMissionPopupOverTheMap) {
   EXPECT_EQ(g_PassShowMission, 1);
   NextState = -1;
   g_PassShowMission = 0;
+}
+
+TEST_F(TitleTest, KeysReachEveryMenuAndPressWhatATapPresses) {
+  if (!g_MainGameUICtrl) g_MainGameUICtrl = new CGameMainUI();
+  auto keys = [this](std::initializer_list<const char*> names) {
+    for (const char* n : names) title->KeyDown(n);
+  };
+  ToMainMenu();
+  // The exit dialog takes the keys from the menu; its first button stays.
+  title->BackKey();
+  keys({"Return"});
+  EXPECT_FALSE(title->exitShown);
+  EXPECT_EQ(title->state, kTitleMenu);
+  // Versus: the fourth menu button opens the levels, the second level starts
+  // the roulette, and its back button (the last item) leaves it.
+  keys({"Right", "Right", "Right", "Right", "Return"});
+  ASSERT_TRUE(title->levelSelectShown);
+  keys({"Right", "Right", "Return"});
+  EXPECT_EQ(g_PvpLevel, 2);
+  ASSERT_TRUE(RunUntil(kTitleVersus));
+  keys({"Left", "Return"});
+  EXPECT_EQ(title->state, kTitleVersusBack);
+  ASSERT_TRUE(RunUntil(kTitleMenu));
+  // Stage mode: the sixth rule set, then the grid opens on its stage 1.
+  g_ClearStageModeStage[kStageModeBlock * 5 + 1] = 1;
+  keys({"Right", "Right", "Return"});
+  ASSERT_TRUE(RunUntil(kTitleStageMenu));
+  keys({"Right", "Right", "Right", "Right", "Right", "Right", "Return"});
+  ASSERT_TRUE(RunUntil(kTitleStageList));
+  EXPECT_EQ(title->stagePuzzle, 6);
+  keys({"Return"});
+  EXPECT_EQ(NextState, kProcGame);
+  EXPECT_EQ(PendingMatchSetup().type, 6);
+  EXPECT_EQ(PendingMatchSetup().stage, 1);
+  NextState = -1;
+  // Classic: its back button is the last item.
+  title->BackKey();
+  ASSERT_TRUE(RunUntil(kTitleStageMenu));
+  title->BackKey();
+  ASSERT_TRUE(RunUntil(kTitleMenu));
+  keys({"Right", "Right", "Right", "Return"});
+  ASSERT_TRUE(RunUntil(kTitleClassic));
+  keys({"Left", "Return"});
+  EXPECT_EQ(title->state, kTitleClassicBack);
+  ASSERT_TRUE(RunUntil(kTitleMenu));
+  // The story map: a press on the stage last played opens its mission
+  // popup, whose first button starts it.
+  g_ClearAdventureStage[1] = 1;
+  keys({"Right", "Return"});
+  ASSERT_TRUE(RunUntil(kTitleStory));
+  g_TitleLoadedMap = kMapStory;
+  g_LoadMapCnt = 1;
+  g_LoadMapData[0] = {};
+  g_LoadMapData[0].puzzleType = kPuzzleTetris;
+  g_LoadMapData[0].missionKind[0] = 2;
+  keys({"Return"});
+  ASSERT_TRUE(g_MainGameUICtrl->isWindow());
+  keys({"Return"});
+  EXPECT_FALSE(g_MainGameUICtrl->isWindow());
+  EXPECT_EQ(NextState, kProcGame);
+  NextState = -1;
+  g_PassShowMission = 0;
+}
+
+TEST_F(TitleTest, DialogsAndTheDailyRewardTakeTheKeysBeforeTheMenu) {
+  ToMainMenu();
+  title->CreateReward();
+  title->KeyDown("Return");  // its close badge, not the story button
+  EXPECT_FALSE(title->rewardShown);
+  EXPECT_EQ(title->state, kTitleMenu);
+  // A yes/no board: Right moves to no, which closes it unanswered.
+  title->dialogs.OpenBoard(7, "sure?", true);
+  title->KeyDown("Right");
+  title->KeyDown("Right");
+  title->KeyDown("Return");
+  EXPECT_FALSE(title->dialogs.IsOpen());
+  EXPECT_EQ(title->state, kTitleMenu);
+  // A speech box: the first press shows the text, the second closes it.
+  title->dialogs.OpenSpeech(1, "hello");
+  title->KeyDown("Return");
+  EXPECT_TRUE(title->dialogs.IsOpen());
+  title->KeyDown("Return");
+  EXPECT_FALSE(title->dialogs.IsOpen());
+  EXPECT_EQ(title->state, kTitleMenu);
 }
 
 TEST_F(TitleTest, LeavingFromTheExitDialogAsksTheHostToQuit) {

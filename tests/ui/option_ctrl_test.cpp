@@ -349,12 +349,12 @@ TEST_F(OptionTest, KeysReachEveryButton) {
   std::vector<int> seen;
   for (int i = 0; i < 8; ++i) {
     ASSERT_TRUE(O().KeyDown("Right"));
-    seen.push_back(O().focus);  // the page buttons, 56 to 63 in order
+    seen.push_back(O().keyFocus.index);  // the page buttons, 56 to 63 in order
   }
   EXPECT_EQ(seen.front(), 0);
   EXPECT_EQ(seen.back(), 7);
   O().KeyDown("Right");
-  EXPECT_EQ(O().focus, 0);  // wraps
+  EXPECT_EQ(O().keyFocus.index, 0);  // wraps
   O().KeyDown("Right");      // effects
   O().KeyDown("Return");
   EXPECT_EQ(g_GameOption[1], 0);

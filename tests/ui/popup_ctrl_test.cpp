@@ -490,3 +490,32 @@ TEST(PopupScene, RendersOverTheTitle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PopupTest, KeysAnswerTheTopPopupAndNothingBelowIt) {
+  // A yes/no board: Return on a fresh focus is yes, with the board's value.
+  OpenBoard(4, kPopupYesNo, 17);
+  EXPECT_TRUE(popup->KeyDown("Return"));
+  EXPECT_EQ(owner.Answers(), (std::vector<Message>{{kPopupAnswerMess, 4, 17, 0}}));
+  popup->Destroy();
+  // The second item is no: it closes the board unanswered.
+  OpenBoard(4, kPopupYesNo, 17);
+  popup->KeyDown("Right");
+  popup->KeyDown("Right");
+  popup->KeyDown("X");
+  EXPECT_FALSE(popup->isPopCtrl());
+  EXPECT_EQ(owner.Answers().size(), 1u);
+  // A speech box: the first press shows the text, the second closes it; a
+  // key that is no press does nothing, yet is still the layer's.
+  popup->CreateDialogBox(3, "Welcome to the puzzles!", 5, 1);
+  EXPECT_TRUE(popup->KeyDown("Left"));
+  popup->KeyDown("Return");
+  EXPECT_TRUE(popup->isPopCtrl());
+  popup->KeyDown("Return");
+  EXPECT_FALSE(popup->isPopCtrl());
+  EXPECT_EQ(owner.Answers().back(), (Message{kPopupAnswerMess, 3, 0, 0}));
+  EXPECT_FALSE(popup->KeyDown("Return"));  // no popup: the key goes on
+}
+
+}  // namespace

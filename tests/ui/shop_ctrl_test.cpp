@@ -294,7 +294,7 @@ TEST_F(ShopTest, KeysWalkTabsCellsAndClose) {
   g_PopupCtrl->Destroy();
   shop.KeyDown("Down");  // the close button
   shop.KeyDown("Return");
-  EXPECT_EQ(shop.focus, 33);
+  EXPECT_EQ(shop.keyFocus.index, 33);
 }
 
 }  // namespace
