@@ -9,6 +9,16 @@
 #include "match/puzzle_process.h"
 #include "match/stage_data.h"
 
+// Puzzle types (rule sets); per-type tables are indexed by type - 1.
+enum {
+  kPuzzleTetris = 1,
+  kPuzzlePuyo = 2,
+  kPuzzleHexa = 3,
+  kPuzzleMagicDrop = 4,
+  kPuzzleEightEight = 5,
+  kPuzzleDoctor = 6,
+};
+
 constexpr int kMaxSpeedLevels = 15;
 
 // Frames per fall step by speed level 1..levels.

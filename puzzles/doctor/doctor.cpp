@@ -114,7 +114,7 @@ CUtil* Util() {
 
 }  // namespace
 
-CDoctor::CDoctor() { puzzleType = kPuzzleDoctor; }
+CDoctor::CDoctor() { puzzleType = kDoctorType; }
 
 int CDoctor::StageNo() const { return std::clamp<int>(RulesSelectedStage(), 1, kDoctorStages); }
 

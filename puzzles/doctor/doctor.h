@@ -9,6 +9,9 @@
 #include "match/puzzle_process.h"
 #include "util/util.h"
 
+// This rule set's type number (its registry row).
+constexpr int kDoctorType = 6;
+
 constexpr int kDoctorRows = 16;
 constexpr int kDoctorCols = 7;
 constexpr int kDoctorStages = 100;

@@ -125,7 +125,7 @@ const _EIGHTSHAPE& EightShape(int id, int turn) {
   return kShapes.s[id - 1][turn];
 }
 
-CEightEight::CEightEight() { puzzleType = kPuzzleEightEight; }
+CEightEight::CEightEight() { puzzleType = kEightEightType; }
 
 // ---------------------------------------------------------------------------
 // Set-up

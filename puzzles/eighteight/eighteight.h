@@ -9,6 +9,9 @@
 
 #include "match/puzzle_process.h"
 
+// This rule set's type number (its registry row).
+constexpr int kEightEightType = 5;
+
 constexpr int kEightRows = 8;
 constexpr int kEightCols = 8;
 constexpr int kEightShapes = 20;

@@ -44,7 +44,7 @@ bool Inside(int r, int c) { return r >= 0 && r < kHexaRows && c >= 0 && c < kHex
 
 }  // namespace
 
-CHexa::CHexa() { puzzleType = kPuzzleHexa; }
+CHexa::CHexa() { puzzleType = kHexaType; }
 
 // ---------------------------------------------------------------------------
 // Set-up

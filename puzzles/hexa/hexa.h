@@ -8,6 +8,9 @@
 
 #include "match/puzzle_process.h"
 
+// This rule set's type number (its registry row).
+constexpr int kHexaType = 3;
+
 constexpr int kHexaRows = 17;        // row 0 is dead, rows 1..2 lie above the well
 constexpr int kHexaCols = 7;
 constexpr int kHexaHiddenRows = 3;   // stage rows land this much lower

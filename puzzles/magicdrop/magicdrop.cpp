@@ -50,7 +50,7 @@ bool IsColour(int code) { return code >= 1 && code <= kMagicColours; }
 
 }  // namespace
 
-CMagicDrop::CMagicDrop() { puzzleType = kPuzzleMagicDrop; }
+CMagicDrop::CMagicDrop() { puzzleType = kMagicDropType; }
 
 // ---------------------------------------------------------------------------
 // Set-up

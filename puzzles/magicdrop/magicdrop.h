@@ -9,6 +9,9 @@
 
 #include "match/puzzle_process.h"
 
+// This rule set's type number (its registry row).
+constexpr int kMagicDropType = 4;
+
 constexpr int kMagicRows = 15;  // row 0 is the entry row above the well
 constexpr int kMagicCols = 7;
 constexpr int kMagicLastRow = kMagicRows - 1;  // a block resting here ends the game

@@ -47,7 +47,7 @@ bool IsColor(int code) { return code >= 1 && code <= kPuyoColors; }
 
 }  // namespace
 
-CPuyo::CPuyo() { puzzleType = kPuzzlePuyo; }
+CPuyo::CPuyo() { puzzleType = kPuyoType; }
 
 // ---------------------------------------------------------------------------
 // Pair layouts and landing

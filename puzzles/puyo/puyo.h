@@ -10,6 +10,9 @@
 
 #include "match/puzzle_process.h"
 
+// This rule set's type number (its registry row).
+constexpr int kPuyoType = 2;
+
 constexpr int kPuyoRows = 16;  // rows 0 and 1 lie above the visible well
 constexpr int kPuyoCols = 6;
 constexpr int kPuyoHiddenRows = 2;

@@ -109,7 +109,7 @@ bool Occupied(const int32_t grid[kTetrisRows][kTetrisCols], int r, int c) {
 
 }  // namespace
 
-CTetris::CTetris() { puzzleType = kPuzzleTetris; }
+CTetris::CTetris() { puzzleType = kTetrisType; }
 
 // ---------------------------------------------------------------------------
 // Set-up

@@ -8,6 +8,9 @@
 
 #include "match/puzzle_process.h"
 
+// This rule set's type number (its registry row).
+constexpr int kTetrisType = 1;
+
 constexpr int kTetrisRows = 24;     // rows 0..3 lie above the visible well
 constexpr int kTetrisCols = 10;
 constexpr int kTetrisHiddenRows = 4;

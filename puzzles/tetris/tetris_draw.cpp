@@ -42,7 +42,7 @@ int Delay(int count, int step) { return g_Util ? g_Util->GetDelay(count, step, f
 // The block image of a cell code on a board's sheets; false for empty cells.
 bool BlockFrame(int board, int code, int* slot, int* frame) {
   if (code >= 1 && code <= kTetrisTypes) {
-    *slot = BlockSheetSlot(kPuzzleTetris, board);
+    *slot = BlockSheetSlot(kTetrisType, board);
     *frame = code - 1;
   } else if (code == kCellGarbage) {
     *slot = kSheetMain;
