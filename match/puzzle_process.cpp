@@ -230,6 +230,14 @@ bool CPuzzleProcess::RulesWindowOpen() { return Rules() && Rules()->isWindow(); 
 int CPuzzleProcess::RulesWindowState() { return Rules() ? Rules()->GetState() : 0; }
 
 int CPuzzleProcess::RulesSpeed() { return Rules() ? Rules()->GetSpeed(boardIndex) : kNoRulesSpeed; }
+void CPuzzleProcess::HurrySoftDrop(int& fallTimer) {
+  if (isComputer && !RulesDropTime()) return;
+  const int speed = RulesSpeed();
+  if (fallTimer < speed - 2) {
+    fallTimer = speed - 2;
+    values.score() += 1;
+  }
+}
 bool CPuzzleProcess::RulesDropTime() { return !Rules() || Rules()->isDropTime(); }
 void CPuzzleProcess::RulesAddDrop() {
   if (Rules()) Rules()->AddDrop(boardIndex);

@@ -51,6 +51,12 @@ enum {
   kCursorPrev = 6,
 };
 
+// The sideways steps among the control actions (kPuzzleAction kinds).
+enum {
+  kActionLeft = 0,
+  kActionRight = 1,
+};
+
 // The game modes RulesGameMode() answers (the match's own mode codes).
 enum PuzzleGameMode {
   kGameModeStory = 1,
@@ -81,6 +87,35 @@ struct BoardPlaces {
 // match draws one frame around each of them.
 constexpr BoardPlaces kWellBoardPlaces = {
     {0.8f, 320, -94}, {0.48f, 862, -106}, {1.0f, 0, 0}, {0.35f, 412, 468}, {0.25f, 430, -34}};
+
+// A crack shakes its block this many frames, a reinforcement glows this
+// many; then each timer is back at 0.
+constexpr int kCrackFrames = 24;
+constexpr int kReinforceFrames = 40;
+// One frame of a cell's crack timer: it stops at once when the block has
+// gone.
+inline void StepCrack(int32_t& timer, bool blockThere) {
+  if (timer >= 1 && (!blockThere || ++timer > kCrackFrames)) timer = 0;
+}
+inline void StepReinforce(int32_t& timer) {
+  if (timer >= 1 && ++timer > kReinforceFrames) timer = 0;
+}
+// How a crack treats a cell emptied while it shakes.
+enum CrackOnEmpty {
+  kCrackStops = 0,
+  kCrackWaits = 1,  // held where it was, for the block that falls in
+};
+// One frame of every cell's crack and reinforcement timers.
+template <int R, int C>
+void StepArmourTimers(const int32_t (&board)[R][C], int32_t (&crack)[R][C], int32_t (&reinforce)[R][C],
+                      CrackOnEmpty onEmpty) {
+  for (int r = 0; r < R; r++)
+    for (int c = 0; c < C; c++) {
+      const bool there = board[r][c] >= 1;
+      if (there || onEmpty == kCrackStops) StepCrack(crack[r][c], there);
+      StepReinforce(reinforce[r][c]);
+    }
+}
 
 // Zeroes each of an engine's plain arrays and records in one go.
 template <typename... T>
@@ -185,6 +220,28 @@ class CPuzzleProcess {
         clear(r, c);
       }
   }
+  // A continue's last sweep: whatever stands in rows 0..lastRow goes, with a
+  // clear effect of kind `fx`, so the first new piece cannot end the game
+  // again; `clear(r, c)` empties a cell.
+  template <int R, int C, typename Clear>
+  void ClearTopRows(const int32_t (&board)[R][C], int lastRow, int fx, Clear clear) {
+    for (int r = 0; r <= lastRow && r < R; r++)
+      for (int c = 0; c < C; c++) {
+        if (board[r][c] < 1) continue;
+        CreateEffect(fx, c, r, board[r][c], 0, 0, 0);
+        clear(r, c);
+      }
+  }
+  // A held soft drop brings the next fall step to 2 frames away, a point
+  // each time it does; the computer's only at its drop times.
+  void HurrySoftDrop(int& fallTimer);
+  // A left or right press starts the held-key repeat afresh.
+  void RestartRepeatOnStep(int action) {
+    if (action == kActionLeft || action == kActionRight) keyRepeat = 0;
+  }
+  // Whether the piece in play shows: the board is in `playState` and no
+  // window covers it.
+  bool PieceShown(int playState) { return engineState == playState && (!RulesWindowOpen() || RulesWindowState() > 3); }
   // A new effect in the engine's table; its slot, or -1 when all are busy.
   int CreateEffect(int kind, int x, int y, int v1, int v2, int v3, int v4);
   // The board's own attack offsets the damage waiting for it: shown on this

@@ -88,8 +88,6 @@ constexpr int kPlacedFrames = 20;
 constexpr int kClearFrames = 20;
 constexpr int kHitFrames = 12;
 constexpr int kShakeFrames = 20;
-constexpr int kCrackFrames = 24;
-constexpr int kReinforceFrames = 40;
 constexpr int kMaxArmour = 9;
 constexpr int kComboBonusMax = 1000;
 constexpr int kComboCountSlots = 50;
@@ -403,10 +401,8 @@ void CEightEight::ProcessBoard() {
           fadeCode[r][c] = 0;
         }
       }
-      if (crackTimer[r][c] >= 1 && (board[r][c] == 0 || ++crackTimer[r][c] > kCrackFrames))
-        crackTimer[r][c] = 0;
-      if (reinforceTimer[r][c] >= 1 && ++reinforceTimer[r][c] > kReinforceFrames)
-        reinforceTimer[r][c] = 0;
+      StepCrack(crackTimer[r][c], board[r][c] != 0);
+      StepReinforce(reinforceTimer[r][c]);
     }
 }
 

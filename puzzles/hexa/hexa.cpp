@@ -18,8 +18,6 @@ namespace {
 constexpr int kSpawnX = 3, kSpawnY = 1;
 constexpr int kLastRow = kHexaRows - 1;
 constexpr int kShakeFrames = 20;
-constexpr int kCrackFrames = 24;
-constexpr int kReinforceFrames = 40;
 constexpr int kRepeatDelay = 15;  // frames a held move waits before repeating
 constexpr int kSwapShuffles = 100;
 constexpr int kComboCountSlots = 50;
@@ -231,24 +229,10 @@ int CHexa::SetMoveBlock(int command) {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CHexa::ProcessBoard() {
-  for (int r = 0; r < kHexaRows; r++)
-    for (int c = 0; c < kHexaCols; c++) {
-      if (crackTimer[r][c] >= 1 && board[r][c] >= 1 && ++crackTimer[r][c] > kCrackFrames)
-        crackTimer[r][c] = 0;
-      if (reinforceTimer[r][c] >= 1 && ++reinforceTimer[r][c] > kReinforceFrames)
-        reinforceTimer[r][c] = 0;
-    }
-}
+void CHexa::ProcessBoard() { StepArmourTimers(board, crackTimer, reinforceTimer, kCrackWaits); }
 
 void CHexa::SoftDrop() {
-  if (!keyDown) return;
-  if (isComputer && !RulesDropTime()) return;
-  const int speed = RulesSpeed();
-  if (fallTimer < speed - 2) {
-    fallTimer = speed - 2;
-    values.score() += 1;
-  }
+  if (keyDown) HurrySoftDrop(fallTimer);
 }
 
 void CHexa::Process() {
@@ -582,12 +566,7 @@ int CHexa::SetContinue() {
         break;
       }
     }
-  for (int r = 0; r <= kSpawnY + 2; r++)
-    for (int c = 0; c < kHexaCols; c++)
-      if (board[r][c] >= 1) {
-        CreateEffect(kHexaFxClear, c, r, board[r][c], 0, 0, 0);
-        ClearCell(r, c);
-      }
+  ClearTopRows(board, kSpawnY + 2, kHexaFxClear, [this](int r, int c) { ClearCell(r, c); });
   FreeFallEffects();
   // Damage that was waiting would drop on the first landing and could end
   // the game again at once; the gauge is told it is gone.
@@ -609,20 +588,10 @@ void CHexa::OnAction(int kind) {
   }
   // Outside play the piece has landed: a move or a drop would act on a
   // piece that is no longer there (and hand out drop points).
+  // SetMoveBlock passes over the actions that are not piece commands.
   if (engineState != kHexaPlay) return;
-  switch (kind) {
-    case kHexaCmdLeft:
-    case kHexaCmdRight:
-      keyRepeat = 0;
-      SetMoveBlock(kind);
-      break;
-    case kHexaCmdHardDrop:
-    case kHexaCmdCycle:
-      SetMoveBlock(kind);
-      break;
-    default:
-      break;
-  }
+  RestartRepeatOnStep(kind);
+  SetMoveBlock(kind);
 }
 
 int CHexa::ProcessStepEffects() {

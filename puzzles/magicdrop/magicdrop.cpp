@@ -16,8 +16,6 @@ namespace {
 
 constexpr int kPushFrames = 6;       // a pushed row settles, one damage row drops
 constexpr int kShakeFrames = 20;
-constexpr int kCrackFrames = 24;
-constexpr int kReinforceFrames = 40;
 constexpr int kRepeatDelay = 15;     // frames a held move waits; then it repeats every second frame
 constexpr int kOpeningStep = 9;      // units the start board slides in per frame
 constexpr int kSwapShuffles = 100;
@@ -580,14 +578,13 @@ void CMagicDrop::StepCells(bool emptied[kMagicCols]) {
   // that has not moved yet this frame.
   for (int r = 0; r < kMagicRows; r++)
     for (int c = 0; c < kMagicCols; c++) {
-      if (reinforceTimer[r][c] >= 1 && ++reinforceTimer[r][c] > kReinforceFrames)
-        reinforceTimer[r][c] = 0;
+      StepReinforce(reinforceTimer[r][c]);
       if (board[r][c] == 0) {
         cellState[r][c] = kCellIdle;
         crackTimer[r][c] = 0;
         continue;
       }
-      if (crackTimer[r][c] >= 1 && ++crackTimer[r][c] > kCrackFrames) crackTimer[r][c] = 0;
+      StepCrack(crackTimer[r][c], true);
       switch (cellState[r][c]) {
         case kCellClearing:
           if (++cellTimer[r][c] >= kMagicClearFrames) {

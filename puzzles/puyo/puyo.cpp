@@ -27,8 +27,6 @@ const int32_t g_ComboScoreTable[kPuyoChainTable] = {
 
 constexpr int kSpawnX = 1, kSpawnY = 0;
 constexpr int kShakeFrames = 20;
-constexpr int kCrackFrames = 24;
-constexpr int kReinforceFrames = 40;
 constexpr int kRepeatDelay = 15;  // frames a held move waits before repeating
 constexpr int kSwapShuffles = 100;
 constexpr int kSquashFrames = 9;
@@ -381,17 +379,7 @@ int CPuyo::SetMoveBlock(int command, int direction) {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CPuyo::ProcessBoard2() {
-  for (int r = 0; r < kPuyoRows; r++)
-    for (int c = 0; c < kPuyoCols; c++) {
-      if (crackTimer[r][c] >= 1) {
-        // A crack only shakes a block that is there; an emptied cell stops it.
-        if (board[r][c] < 1 || ++crackTimer[r][c] > kCrackFrames) crackTimer[r][c] = 0;
-      }
-      if (reinforceTimer[r][c] >= 1 && ++reinforceTimer[r][c] > kReinforceFrames)
-        reinforceTimer[r][c] = 0;
-    }
-}
+void CPuyo::ProcessBoard2() { StepArmourTimers(board, crackTimer, reinforceTimer, kCrackStops); }
 
 bool CPuyo::ProcessBoard() {
   bool done = true;
@@ -410,13 +398,7 @@ bool CPuyo::ProcessBoard() {
 }
 
 void CPuyo::SoftDrop() {
-  if (!keyDown) return;
-  if (isComputer && !RulesDropTime()) return;
-  const int speed = RulesSpeed();
-  if (fallTimer < speed - 2) {
-    fallTimer = speed - 2;
-    values.score() += 1;
-  }
+  if (keyDown) HurrySoftDrop(fallTimer);
 }
 
 void CPuyo::Process() {
@@ -703,12 +685,7 @@ void CPuyo::SetGameOver() {
 }
 
 void CPuyo::ClearSpawnArea() {
-  for (int r = 0; r < kTopRows; r++)
-    for (int c = 0; c < kPuyoCols; c++) {
-      if (board[r][c] < 1) continue;
-      CreateEffect(kPuyoFxClear, c, r, board[r][c], 0, 0, 0);
-      ClearCell(r, c);
-    }
+  ClearTopRows(board, kTopRows - 1, kPuyoFxClear, [this](int r, int c) { ClearCell(r, c); });
 }
 
 int CPuyo::SetContinue() {
@@ -731,28 +708,19 @@ int CPuyo::SetContinue() {
 // ---------------------------------------------------------------------------
 // Messages and effects
 
+// The item aside, every action is a pair command; SetMoveBlock passes over
+// the others.
 void CPuyo::OnAction(int kind) {
-  switch (kind) {
-    case kPuyoCmdLeft:
-    case kPuyoCmdRight:
-      keyRepeat = 0;
-      SetMoveBlock(kind);
-      break;
-    case kPuyoCmdHardDrop:
-    case kPuyoCmdTurn:
-      SetMoveBlock(kind);
-      break;
-    case kPuyoCmdItem:
-      // Refused once the board is over or won: the item would wait for a
-      // pair that never comes.
-      if (g_PuyoItemCnt > 0 && !bigPending && engineState != kPuyoGameOver &&
-          engineState != kPuyoMissionMet) {
-        bigPending = true;
-        SpendItem(kItemPairs);
-      }
-      break;
-    default:
-      break;
+  if (kind != kPuyoCmdItem) {
+    RestartRepeatOnStep(kind);
+    SetMoveBlock(kind);
+    return;
+  }
+  // Refused once the board is over or won: the item would wait for a pair
+  // that never comes.
+  if (g_PuyoItemCnt > 0 && !bigPending && engineState != kPuyoGameOver && engineState != kPuyoMissionMet) {
+    bigPending = true;
+    SpendItem(kItemPairs);
   }
 }
 

@@ -94,8 +94,6 @@ namespace {
 
 constexpr int kSpawnX = 3, kSpawnY = 3;
 constexpr int kShakeFrames = 20;
-constexpr int kCrackFrames = 24;
-constexpr int kReinforceFrames = 40;
 constexpr int kRepeatDelay = 15;     // frames a held move waits before repeating
 constexpr int kMaxRise = kTetrisRows;
 constexpr int kSwapShuffles = 100;
@@ -389,19 +387,15 @@ void CTetris::SoftDrop() {
     return;
   }
   if (landed) return;
-  int speed = RulesSpeed();
   if (!isComputer && IsResting()) {
     landed = true;
+    const int speed = RulesSpeed();
     // Pressing down on a resting piece hurries its lock; it never delays it,
     // or tapping down would hold a piece in place for ever.
     fallTimer = std::max(fallTimer, (speed - 2) / 2);
     return;
   }
-  if (isComputer && !RulesDropTime()) return;
-  if (fallTimer < speed - 2) {
-    fallTimer = speed - 2;
-    values.score() += 1;
-  }
+  HurrySoftDrop(fallTimer);
 }
 
 void CTetris::Process() {
@@ -670,16 +664,13 @@ void CTetris::SetGameOver() {
 }
 
 void CTetris::ClearSpawnArea() {
-  for (int r = 0; r <= kTetrisHiddenRows; r++)
-    for (int c = 0; c < kTetrisCols; c++) {
-      int code = board[r][c];
-      if (code < 1) continue;
-      CreateEffect(kFxClear, c, r, code, 0, 0, 0);
-      // Counted as cleared, so a "clear every special block" mission stays
-      // reachable after the continue took one away.
-      if (code <= kCellGarbage) values.Add(kGvColorCount + code, 1);
-      ClearCell(r, c);
-    }
+  ClearTopRows(board, kTetrisHiddenRows, kFxClear, [this](int r, int c) {
+    // Counted as cleared, so a "clear every special block" mission stays
+    // reachable after the continue took one away.
+    const int code = board[r][c];
+    if (code <= kCellGarbage) values.Add(kGvColorCount + code, 1);
+    ClearCell(r, c);
+  });
 }
 
 int CTetris::SetContinue() {
@@ -704,22 +695,10 @@ int CTetris::SetContinue() {
 // ---------------------------------------------------------------------------
 // Messages and effects
 
+// Every action is a piece command; SetMoveBlock passes over the others.
 void CTetris::OnAction(int kind) {
-  switch (kind) {
-    case kCmdLeft:
-    case kCmdRight:
-      keyRepeat = 0;
-      SetMoveBlock(kind);
-      break;
-    case kCmdHardDrop:
-    case kCmdRotateCw:
-    case kCmdRotateCcw:
-    case kCmdHold:
-      SetMoveBlock(kind);
-      break;
-    default:
-      break;
-  }
+  RestartRepeatOnStep(kind);
+  SetMoveBlock(kind);
 }
 
 void CTetris::ProcessEffect() {
