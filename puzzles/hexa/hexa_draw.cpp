@@ -84,24 +84,22 @@ float CHexa::CellY(int row) const { return WellCellY(20, kCell, row - kHexaHidde
 void CHexa::Draw() {
   if (!g_Grp) return;
   const float s = boardScale;
-  int clipX, clipY;
-  ClipSharedWell(&clipX, &clipY);
-  DrawBoard();
-  // Blocks on their way down after a clear or an attack.
-  for (const auto& e : effect) {
-    if (e[0] != kHexaFxFall) continue;
-    const float x = CellX(e[3]);
-    const float y = CellY(0) + e[4] * s;
-    DrawBlock(boardIndex, e[6], x, y, s, 255, 0);
-    DrawArmour(x, y, s, e[7], 0, 0, 0);
-  }
-  if (engineState == kHexaPlay && (!RulesWindowOpen() || RulesWindowState() > 3)) {
+  auto cells = [this, s] {
+    DrawBoard();
+    // Blocks on their way down after a clear or an attack.
+    for (const auto& e : effect) {
+      if (e[0] != kHexaFxFall) continue;
+      const float x = CellX(e[3]);
+      const float y = CellY(0) + e[4] * s;
+      DrawBlock(boardIndex, e[6], x, y, s, 255, 0);
+      DrawArmour(x, y, s, e[7], 0, 0, 0);
+    }
+  };
+  auto piece = [this] {
     DrawBottomBlock();
     DrawMoveBlock();
-  }
-  g_Grp->EndClip();
-  DrawEffect();
-  DrawHitFlash(clipX, (int)CellY(kHexaHiddenRows), (int)(400 * s), (int)(798 * s));
+  };
+  DrawSharedWell(kHexaPlay, CellY(kHexaHiddenRows), 798, cells, piece, [this] { DrawEffect(); });
   if (boardIndex == 0) DrawNextBlock();
   else if (g_bLandsCape) DrawNextBlock2();
 }

@@ -28,7 +28,6 @@ const int32_t g_ComboScoreTable[kPuyoChainTable] = {
 constexpr int kSpawnX = 1, kSpawnY = 0;
 constexpr int kShakeFrames = 20;
 constexpr int kRepeatDelay = 15;  // frames a held move waits before repeating
-constexpr int kSwapShuffles = 100;
 constexpr int kSquashFrames = 9;
 constexpr int kFallStep = 19;     // units a falling block moves per frame
 constexpr int kComboCountSlots = 50;
@@ -167,24 +166,21 @@ bool CPuyo::SpawnBlocked() const {
 void CPuyo::SetScreenInfo() { PlaceBoard(PickPlace(kWellBoardPlaces)); }
 
 void CPuyo::PlaceStageCells() {
-  const _STAGEDATA* st = RulesStage();
-  if (!st || !st->cells || st->cellCount <= 0) return;
-  for (int i = 0; i < st->cellCount; i++) {
-    const _STAGECELL& c = st->cells[i];
+  PlaceEachStageCell([this](const _STAGECELL& c) {
     const int r = c.row + kPuyoHiddenRows;
     // A stage file is outside input: cells off the grid or of a kind this
     // rule set has no block for are skipped instead of written out of bounds.
-    if (!Inside(r, c.column)) continue;
+    if (!Inside(r, c.column)) return;
     if (c.kind == kPuyoTarget) {
       targetFlag[r][c.column] = 1;
-      continue;
+      return;
     }
-    if (c.kind < 1 || c.kind > kPuyoClear) continue;
+    if (c.kind < 1 || c.kind > kPuyoClear) return;
     board[r][c.column] = c.kind;
     durability[r][c.column] = std::max<int>(0, c.extra);
     fixedFlag[r][c.column] = 1;
     stageBlock[r][c.column] = 1;
-  }
+  });
 }
 
 void CPuyo::Init() {
@@ -193,17 +189,13 @@ void CPuyo::Init() {
   // the first pair: its plan and its piece count must not read the last
   // match's leftovers.
   engineState = kPuyoPlay;
-  keyLeft = keyRight = keyDown = false;
-  keyRepeat = 0;
-  dropAmount = 0;
+  StartAtRest();
   ZeroFill(values, board, durability, clearMark, squashTimer, crackTimer, reinforceTimer, fixedFlag,
            stageBlock, targetFlag, effect, clearTally);
   bigPending = false;
   stateTimer = 0;
   fallTimer = 0;
   quickTurn = 0;
-  endTimer = 0;
-  endSweepDone = false;
   aiTurnsDone = 0;
   for (int s = 0; s < 2; s++)
     for (int k = 0; k < 2; k++) nextPair[s][k] = rand() % kPuyoColors + 1;
@@ -211,7 +203,6 @@ void CPuyo::Init() {
   PlaceStageCells();
   if (boardIndex == 0) RulesOpen(1);
   SetScreenInfo();
-  shakeCnt = 0;
   RulesStartValue();
   dropPending = true;
   StartPair();
@@ -470,12 +461,7 @@ void CPuyo::Process() {
 // Groups, chains and gravity
 
 void CPuyo::ClearCell(int r, int c) {
-  board[r][c] = 0;
-  durability[r][c] = 0;
-  crackTimer[r][c] = 0;
-  reinforceTimer[r][c] = 0;
-  fixedFlag[r][c] = 0;
-  stageBlock[r][c] = 0;
+  ZeroCell(r, c, board, durability, crackTimer, reinforceTimer, fixedFlag, stageBlock);
 }
 
 void CPuyo::HitBlock(int r, int c) {
@@ -607,11 +593,7 @@ bool CPuyo::CheckRefill(bool animate) {
       for (int s = r - 1; s >= 0; s--) {
         if (fixedFlag[s][c]) break;  // a fixed block holds up what is above it
         if (board[s][c] == 0) continue;
-        board[r][c] = board[s][c];
-        durability[r][c] = durability[s][c];
-        stageBlock[r][c] = stageBlock[s][c];
-        crackTimer[r][c] = crackTimer[s][c];
-        reinforceTimer[r][c] = reinforceTimer[s][c];
+        CopyCell(s, c, r, c, board, durability, stageBlock, crackTimer, reinforceTimer);
         ClearCell(s, c);
         clearMark[s][c] = kPuyoMarkNone;
         squashTimer[r][c] = 0;
@@ -663,17 +645,11 @@ void CPuyo::DemageCtrl() {
 void CPuyo::MakeChainBlock(int count, int amount) {
   if (count < 1 || amount < 1) return;
   int cand[kCells];
-  int n = 0;
-  for (int r = 0; r < kPuyoRows; r++)
-    for (int c = 0; c < kPuyoCols; c++)
-      if (board[r][c] >= 1) cand[n++] = r * kPuyoCols + c;
-  if (n == 0) return;
-  SwapShuffle(cand, n, kSwapShuffles);
-  for (int i = 0; i < std::min(count, n); i++) {
-    const int r = cand[i] / kPuyoCols, c = cand[i] % kPuyoCols;
+  const int n = ListFilledCells(&board[0][0], kPuyoRows, kPuyoCols, cand);
+  TakeRandomCells(cand, n, kPuyoCols, count, [&](int r, int c) {
     durability[r][c] += amount;
     reinforceTimer[r][c] = 1;
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------

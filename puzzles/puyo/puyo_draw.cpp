@@ -84,18 +84,17 @@ float CPuyo::CellY(int row) const { return WellCellY(22, kH, row - kPuyoHiddenRo
 
 void CPuyo::Draw() {
   if (!g_Grp) return;
-  const float s = boardScale;
-  int clipX, clipY;
-  ClipSharedWell(&clipX, &clipY);
-  DrawBoard();
-  if (engineState == kPuyoPlay && (!RulesWindowOpen() || RulesWindowState() > 3)) {
+  // The falling blocks go with the cells: there are none while a pair is
+  // in play, so the pair never hides behind them.
+  auto cells = [this] {
+    DrawBoard();
+    DrawFalling();
+  };
+  auto pair = [this] {
     DrawBottomBlock();
     DrawMoveBlock();
-  }
-  DrawFalling();
-  g_Grp->EndClip();
-  DrawEffect();
-  DrawHitFlash(clipX, (int)CellY(kPuyoHiddenRows), (int)(400 * s), (int)(802 * s));
+  };
+  DrawSharedWell(kPuyoPlay, CellY(kPuyoHiddenRows), 802, cells, pair, [this] { DrawEffect(); });
   if (boardIndex == 0) DrawNextBlock();
   else if (g_bLandsCape) DrawNextBlock2();
 }

@@ -96,7 +96,6 @@ constexpr int kSpawnX = 3, kSpawnY = 3;
 constexpr int kShakeFrames = 20;
 constexpr int kRepeatDelay = 15;     // frames a held move waits before repeating
 constexpr int kMaxRise = kTetrisRows;
-constexpr int kSwapShuffles = 100;
 constexpr int kComboBonusMax = 1000;
 constexpr int kComboCountSlots = 50;
 constexpr int kSpinLastLock = 16;    // spinCount[16]: the last lock cleared rows
@@ -137,19 +136,16 @@ void CTetris::GetNextBlock(int index) {
 void CTetris::SetScreenInfo() { PlaceBoard(PickPlace(kWellBoardPlaces)); }
 
 void CTetris::PlaceStageCells() {
-  const _STAGEDATA* st = RulesStage();
-  if (!st || !st->cells || st->cellCount <= 0) return;
-  for (int i = 0; i < st->cellCount; i++) {
-    const _STAGECELL& c = st->cells[i];
+  PlaceEachStageCell([this](const _STAGECELL& c) {
     int r = c.row + kTetrisHiddenRows;
     // A stage file is outside input: cells off the grid or with a code this
     // rule set has no block for are skipped instead of written out of bounds.
-    if (c.column < 0 || c.column >= kTetrisCols || r < 0 || r >= kTetrisRows) continue;
-    if (c.kind < 1 || c.kind > kCellGarbage) continue;
+    if (c.column < 0 || c.column >= kTetrisCols || r < 0 || r >= kTetrisRows) return;
+    if (c.kind < 1 || c.kind > kCellGarbage) return;
     board[r][c.column] = c.kind;
     durability[r][c.column] = std::max<int>(0, c.extra);
     stageBlock[r][c.column] = 1;
-  }
+  });
 }
 
 void CTetris::Init() {
@@ -162,9 +158,7 @@ void CTetris::Init() {
   for (int i = 0; i < kTetrisQueue; i++) GetNextBlock(i);
 
   engineState = kTetrisPlay;
-  keyLeft = keyRight = keyDown = false;
-  keyRepeat = 0;
-  dropAmount = 0;
+  StartAtRest();
   ZeroFill(values, board, durability, crackTimer, reinforceTimer, fixedFlag, stageBlock, effect);
   holdBlock = 0;
   holdUsed = false;
@@ -175,7 +169,6 @@ void CTetris::Init() {
   PlaceStageCells();
   if (boardIndex == 0) RulesOpen(1);
   SetScreenInfo();
-  shakeCnt = 0;
   RulesStartValue();
   MakeMoveBlock();
   if (boardIndex == 1) RulesSetVersusAi();
@@ -372,12 +365,8 @@ int CTetris::SetRotateBlock(int state, int direction) {
 void CTetris::ProcessBoard() {
   for (int r = kSpawnY; r < kTetrisRows; r++)
     for (int c = 0; c < kTetrisCols; c++) {
-      if (crackTimer[r][c] >= 1) {
-        // A crack only shakes a block that is there; an emptied cell stops it.
-        if (board[r][c] < 1 || ++crackTimer[r][c] > kCrackFrames) crackTimer[r][c] = 0;
-      }
-      if (reinforceTimer[r][c] >= 1 && ++reinforceTimer[r][c] > kReinforceFrames)
-        reinforceTimer[r][c] = 0;
+      StepCrack(crackTimer[r][c], board[r][c] >= 1);
+      StepReinforce(reinforceTimer[r][c]);
     }
 }
 
@@ -468,12 +457,7 @@ void CTetris::Lock() {
   }
 }
 
-void CTetris::ClearCell(int r, int c) {
-  board[r][c] = 0;
-  durability[r][c] = 0;
-  fixedFlag[r][c] = 0;
-  stageBlock[r][c] = 0;
-}
+void CTetris::ClearCell(int r, int c) { ZeroCell(r, c, board, durability, fixedFlag, stageBlock); }
 
 int CTetris::CheckDestory(int lastRow) {
   lastRow = std::min(lastRow, kTetrisRows - 1);
@@ -623,9 +607,7 @@ void CTetris::MakeChainBlock(int count, int amount) {
     return i >= 0 && i < 4 && j >= 0 && j < 4 && moveBlock[i * 4 + j];
   };
   if (amount > 0) {
-    for (int r = 0; r < kTetrisRows; r++)
-      for (int c = 0; c < kTetrisCols; c++)
-        if (board[r][c] >= 1) cand[n++] = r * kTetrisCols + c;
+    n = ListFilledCells(&board[0][0], kTetrisRows, kTetrisCols, cand);
   } else {
     int top = kTetrisRows - 1;
     for (int r = 0; r < kTetrisRows; r++) {
@@ -645,13 +627,11 @@ void CTetris::MakeChainBlock(int count, int amount) {
     }
   }
   if (n == 0) return;
-  SwapShuffle(cand, n, kSwapShuffles);
-  for (int i = 0; i < std::min(count, n); i++) {
-    int r = cand[i] / kTetrisCols, c = cand[i] % kTetrisCols;
+  TakeRandomCells(cand, n, kTetrisCols, count, [&](int r, int c) {
     if (amount > 0) durability[r][c] += amount;
     else board[r][c] = kCellGarbage;
     reinforceTimer[r][c] = 1;
-  }
+  });
   if (engineState == kTetrisPlay) GetBottomPos(moveX);
 }
 
@@ -684,12 +664,7 @@ int CTetris::SetContinue() {
   ClearSpawnArea();
   // Garbage that was waiting would rise on the first lock and could end the
   // game again at once; the gauge is told it is gone.
-  return ContinueBoard([this] {
-    // State first: a spawn that still fails leaves the board over, not in play.
-    engineState = kTetrisPlay;
-    stateTimer = 0;
-    MakeMoveBlock();
-  });
+  return ContinueInPlay(kTetrisPlay, stateTimer, [this] { MakeMoveBlock(); });
 }
 
 // ---------------------------------------------------------------------------

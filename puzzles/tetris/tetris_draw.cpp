@@ -101,17 +101,13 @@ float CTetris::CellY(int row) const { return WellCellY(20, kCell, row - kTetrisH
 
 void CTetris::Draw() {
   if (!g_Grp) return;
-  const float s = boardScale;
-  int clipX, clipY;
-  ClipSharedWell(&clipX, &clipY);
-  DrawBoard();
-  if (engineState == kTetrisPlay && (!RulesWindowOpen() || RulesWindowState() > 3)) {
-    DrawBottomBlock();
-    DrawMoveBlock();
-  }
-  g_Grp->EndClip();
-  DrawEffect();
-  DrawHitFlash(clipX, (int)CellY(kTetrisHiddenRows), (int)(400 * s), (int)(802 * s));
+  DrawSharedWell(
+      kTetrisPlay, CellY(kTetrisHiddenRows), 802, [this] { DrawBoard(); },
+      [this] {
+        DrawBottomBlock();
+        DrawMoveBlock();
+      },
+      [this] { DrawEffect(); });
   if (boardIndex == 0) {
     DrawNextBlock();
     DrawHoldBlock();
