@@ -1,8 +1,7 @@
-// CPuzzleProcess: the contract every puzzle engine fulfils, with the common
-// members the match and its rules read and write, and the calls an engine
-// makes into the match rules and the match process (puzzle_process.cpp), so
-// that no engine reaches g_MainGameUICtrl or g_Proc itself. Engines add their
-// own state after these.
+// CPuzzleProcess: the contract every puzzle engine fulfils: the virtuals and
+// hooks the match calls, the common members it reads, the steps the engines
+// share, and the Rules* and Report calls into the match (puzzle_process.cpp),
+// so that no engine reaches g_MainGameUICtrl or g_Proc itself.
 #pragma once
 #include <cstring>
 
