@@ -1,8 +1,7 @@
-// CGame: the match process (state 4). It builds the puzzle engines of one
-// match (board 0 the player, board 1 the computer in versus play), loads the
-// stage, lays out the on-screen controls, turns buttons, gestures and keys
-// into engine actions, runs the pause menu and relays messages between the
-// engines and the match rules (g_MainGameUICtrl).
+// CGame: the match process (kProcGame). From its MatchSetup it makes the
+// boards' engines through the registry (board 1 the opponent, when there is
+// one), turns buttons, gestures and keys into engine actions, runs the pause
+// menu and relays messages between the engines and the match rules.
 #pragma once
 #include <string>
 

@@ -1,9 +1,7 @@
-// CGameMainUI: the match rules singleton. Missions, stars and clear records
-// (missions.cpp), fall speed, stage events and classic levels (speed.cpp),
-// effects, attack orbs and the damage gauge (attacks.cpp), experience and
-// rewards (rewards.cpp), the display around the boards (display.cpp) and the
-// match windows (windows.cpp). Engines and CGame reach it through
-// g_MainGameUICtrl.
+// CGameMainUI: the match rules singleton (g_MainGameUICtrl): missions, speed,
+// attacks, rewards, the display and the windows, one file each (missions.cpp,
+// speed.cpp, attacks.cpp, rewards.cpp, display.cpp, windows.cpp). CGame calls
+// it directly; engines only through the contract's Rules* helpers.
 #pragma once
 #include <cstdint>
 

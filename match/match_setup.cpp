@@ -29,6 +29,13 @@ void TakeOpponent(MatchSetup* s, const _STAGEDATA* rec) {
   s->oppType = FindRuleSet(opp) ? opp : 0;
 }
 
+// A story chapter with no rule set chosen plays the registry's first one.
+int FirstRuleSetType() {
+  int count = 0;
+  const PuzzleRuleSet* rows = RuleSets(&count);
+  return count > 0 ? rows[0].type : 0;
+}
+
 bool MadeInCode(int type) {
   const PuzzleRuleSet* r = FindRuleSet(type);
   return r && !r->stageFile && r->builtInStages > 0;
@@ -82,7 +89,7 @@ int StoryRecord(int position, const uint8_t* chapterTypes, int fallback) {
   const int n = (position - 1) % kStoryChapterStages;
   int type = chapterTypes ? chapterTypes[chapter] : 0;
   if (type < 1 || type > kStoryBlocks) type = fallback;
-  if (type < 1 || type > kStoryBlocks) type = kPuzzleTetris;
+  if (type < 1 || type > kStoryBlocks) type = FirstRuleSetType();
   return kStoryChapterStages * type + n - (kStoryChapterStages - 1);
 }
 
@@ -95,7 +102,7 @@ MatchSetup StorySetup(int position, const uint8_t* chapterTypes, const StageTabl
   s.stage = StoryRecord(position, chapterTypes, chapterType);
   // The record says which rule set the position plays.
   const _STAGEDATA* rec = RecordOf(stages, s.stage);
-  s.type = rec ? rec->puzzleType : chapterType >= 1 ? chapterType : int{kPuzzleTetris};
+  s.type = rec ? rec->puzzleType : chapterType >= 1 ? chapterType : FirstRuleSetType();
   TakeOpponent(&s, rec);
   s.opponent = (s.stage / kStoryOpponentStep) % kPartners;
   return s;

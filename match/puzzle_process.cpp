@@ -164,6 +164,10 @@ void CPuzzleProcess::ClipSharedWell(int* x, int* y) const {
   if (g_Grp) g_Grp->SetClip(*x, *y, (int)(400 * boardScale), (int)(822 * boardScale));
 }
 
+void CPuzzleProcess::EndWellClip() const {
+  if (g_Grp) g_Grp->EndClip();
+}
+
 float CPuzzleProcess::WellCellX(float inset, float pitch, int col) const {
   int wx, wy;
   SharedWellOrigin(&wx, &wy);
@@ -230,6 +234,14 @@ bool CPuzzleProcess::RulesWindowOpen() { return Rules() && Rules()->isWindow(); 
 int CPuzzleProcess::RulesWindowState() { return Rules() ? Rules()->GetState() : 0; }
 
 int CPuzzleProcess::RulesSpeed() { return Rules() ? Rules()->GetSpeed(boardIndex) : kNoRulesSpeed; }
+void CPuzzleProcess::HurrySoftDrop(int& fallTimer) {
+  if (isComputer && !RulesDropTime()) return;
+  const int speed = RulesSpeed();
+  if (fallTimer < speed - 2) {
+    fallTimer = speed - 2;
+    values.score() += 1;
+  }
+}
 bool CPuzzleProcess::RulesDropTime() { return !Rules() || Rules()->isDropTime(); }
 void CPuzzleProcess::RulesAddDrop() {
   if (Rules()) Rules()->AddDrop(boardIndex);
@@ -298,6 +310,13 @@ void SwapShuffle(int* list, int n, int swaps) {
     const int b = rand() % n;
     std::swap(list[a], list[b]);
   }
+}
+
+int ListFilledCells(const int32_t* cells, int rows, int cols, int* out) {
+  int n = 0;
+  for (int i = 0; i < rows * cols; i++)
+    if (cells[i] >= 1) out[n++] = i;
+  return n;
 }
 
 int FirstFilledRow(const int32_t* cells, int rows, int cols) {

@@ -1,8 +1,7 @@
-// CPuzzleProcess: the contract every puzzle engine fulfils, with the common
-// members the match and its rules read and write, and the calls an engine
-// makes into the match rules and the match process (puzzle_process.cpp), so
-// that no engine reaches g_MainGameUICtrl or g_Proc itself. Engines add their
-// own state after these.
+// CPuzzleProcess: the contract every puzzle engine fulfils: the virtuals and
+// hooks the match calls, the common members it reads, the steps the engines
+// share, and the Rules* and Report calls into the match (puzzle_process.cpp),
+// so that no engine reaches g_MainGameUICtrl or g_Proc itself.
 #pragma once
 #include <cstring>
 
@@ -51,6 +50,12 @@ enum {
   kCursorPrev = 6,
 };
 
+// The sideways steps among the control actions (kPuzzleAction kinds).
+enum {
+  kActionLeft = 0,
+  kActionRight = 1,
+};
+
 // The game modes RulesGameMode() answers (the match's own mode codes).
 enum PuzzleGameMode {
   kGameModeStory = 1,
@@ -82,10 +87,55 @@ struct BoardPlaces {
 constexpr BoardPlaces kWellBoardPlaces = {
     {0.8f, 320, -94}, {0.48f, 862, -106}, {1.0f, 0, 0}, {0.35f, 412, 468}, {0.25f, 430, -34}};
 
+// A crack shakes its block this many frames, a reinforcement glows this
+// many; then each timer is back at 0.
+constexpr int kCrackFrames = 24;
+constexpr int kReinforceFrames = 40;
+// One frame of a cell's crack timer: it stops at once when the block has
+// gone.
+inline void StepCrack(int32_t& timer, bool blockThere) {
+  if (timer >= 1 && (!blockThere || ++timer > kCrackFrames)) timer = 0;
+}
+inline void StepReinforce(int32_t& timer) {
+  if (timer >= 1 && ++timer > kReinforceFrames) timer = 0;
+}
+// How a crack treats a cell emptied while it shakes.
+enum CrackOnEmpty {
+  kCrackStops = 0,
+  kCrackWaits = 1,  // held where it was, for the block that falls in
+};
+// One frame of every cell's crack and reinforcement timers.
+template <int R, int C>
+void StepArmourTimers(const int32_t (&board)[R][C], int32_t (&crack)[R][C], int32_t (&reinforce)[R][C],
+                      CrackOnEmpty onEmpty) {
+  for (int r = 0; r < R; r++)
+    for (int c = 0; c < C; c++) {
+      const bool there = board[r][c] >= 1;
+      if (there || onEmpty == kCrackStops) StepCrack(crack[r][c], there);
+      StepReinforce(reinforce[r][c]);
+    }
+}
+
+// Swaps a shuffle of a short list takes (SwapShuffle).
+constexpr int kSwapShuffles = 100;
+void SwapShuffle(int* list, int n, int swaps);
+
 // Zeroes each of an engine's plain arrays and records in one go.
 template <typename... T>
 void ZeroFill(T&... parts) {
   (std::memset(&parts, 0, sizeof parts), ...);
+}
+
+// Cell (r, c) of each of an engine's per-cell grids back at 0.
+template <typename... Grid>
+void ZeroCell(int r, int c, Grid&... grids) {
+  ((grids[r][c] = 0), ...);
+}
+// Cell (fr, fc) of each grid copied to (tr, tc): a block moving with all it
+// carries.
+template <typename... Grid>
+void CopyCell(int fr, int fc, int tr, int tc, Grid&... grids) {
+  ((grids[tr][tc] = grids[fr][fc]), ...);
 }
 
 class CPuzzleProcess {
@@ -185,6 +235,65 @@ class CPuzzleProcess {
         clear(r, c);
       }
   }
+  // A continue's last sweep: whatever stands in rows 0..lastRow goes, with a
+  // clear effect of kind `fx`, so the first new piece cannot end the game
+  // again; `clear(r, c)` empties a cell.
+  template <int R, int C, typename Clear>
+  void ClearTopRows(const int32_t (&board)[R][C], int lastRow, int fx, Clear clear) {
+    for (int r = 0; r <= lastRow && r < R; r++)
+      for (int c = 0; c < C; c++) {
+        if (board[r][c] < 1) continue;
+        CreateEffect(fx, c, r, board[r][c], 0, 0, 0);
+        clear(r, c);
+      }
+  }
+  // A held soft drop brings the next fall step to 2 frames away, a point
+  // each time it does; the computer's only at its drop times.
+  void HurrySoftDrop(int& fallTimer);
+  // A left or right press starts the held-key repeat afresh.
+  void RestartRepeatOnStep(int action) {
+    if (action == kActionLeft || action == kActionRight) keyRepeat = 0;
+  }
+  // Whether the piece in play shows: the board is in `playState` and no
+  // window covers it.
+  bool PieceShown(int playState) { return engineState == playState && (!RulesWindowOpen() || RulesWindowState() > 3); }
+  // What every board starts a match from: keys up, no damage waiting, the
+  // shake at rest and no end sweep.
+  void StartAtRest() {
+    keyDown = keyLeft = keyRight = false;
+    keyRepeat = 0;
+    dropAmount = 0;
+    shakeCnt = 0;
+    endTimer = 0;
+    endSweepDone = false;
+  }
+  // A continue that puts the board back in play: `playState` first, so a
+  // spawn that still fails leaves the board over again, the engine's state
+  // timer at 0, then `spawn` brings the first piece.
+  template <typename Spawn>
+  int ContinueInPlay(int playState, int& stateTimer, Spawn spawn) {
+    return ContinueBoard([&] {
+      engineState = playState;
+      stateTimer = 0;
+      spawn();
+    });
+  }
+  // Hands `take(r, c)` up to `count` of the `n` candidate cells (each
+  // r * cols + c), drawn at random by a SwapShuffle.
+  template <typename Take>
+  void TakeRandomCells(int* cand, int n, int cols, int count, Take take) {
+    if (n == 0) return;
+    SwapShuffle(cand, n, kSwapShuffles);
+    for (int i = 0; i < count && i < n; i++) take(cand[i] / cols, cand[i] % cols);
+  }
+  // Hands each pre-placed cell of the current stage to `place`; none
+  // without a stage or with an empty cell list.
+  template <typename Place>
+  void PlaceEachStageCell(Place place) {
+    const _STAGEDATA* st = RulesStage();
+    if (!st || !st->cells || st->cellCount <= 0) return;
+    for (int i = 0; i < st->cellCount; i++) place(st->cells[i]);
+  }
   // A new effect in the engine's table; its slot, or -1 when all are busy.
   int CreateEffect(int kind, int x, int y, int v1, int v2, int v3, int v4);
   // The board's own attack offsets the damage waiting for it: shown on this
@@ -228,6 +337,22 @@ class CPuzzleProcess {
   void SharedWellOrigin(int* x, int* y) const;
   // Clips drawing to that well and gives its top-left.
   void ClipSharedWell(int* x, int* y) const;
+  void EndWellClip() const;
+  // A board in that well, in drawing order: `cells`, then `piece` while the
+  // piece in `playState` shows, clipped to the well; `effects` over it, and
+  // the hit flash on the `flashHeight` units from y `flashTop` down.
+  template <typename Cells, typename Piece, typename Effects>
+  void DrawSharedWell(int playState, float flashTop, int flashHeight, Cells cells, Piece piece,
+                      Effects effects) {
+    int clipX, clipY;
+    ClipSharedWell(&clipX, &clipY);
+    cells();
+    if (PieceShown(playState)) piece();
+    EndWellClip();
+    effects();
+    DrawHitFlash(clipX, static_cast<int>(flashTop), static_cast<int>(400 * boardScale),
+                 static_cast<int>(flashHeight * boardScale));
+  }
   // A cell's screen corner in that well: `inset` units in from the well's
   // edge, `pitch` units a cell, `col` columns over / `rows` rows down.
   float WellCellX(float inset, float pitch, int col) const;
@@ -305,6 +430,9 @@ int AddEngineEffect(int (*table)[kEffectFields], int kind, int x, int y, int v1,
 // one then the other (the order the seeded runs depend on). n must be 1 or
 // more.
 void SwapShuffle(int* list, int n, int swaps);
+// Lists in `out` each cell (r * cols + c) of a rows x cols grid holding a
+// block, in row order; answers how many.
+int ListFilledCells(const int32_t* cells, int rows, int cols, int* out);
 // The first row of a rows x cols grid holding a block (a code of 1 or
 // more), or `rows` when the grid is empty.
 int FirstFilledRow(const int32_t* cells, int rows, int cols);

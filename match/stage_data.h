@@ -8,16 +8,6 @@ constexpr int kMaxStageRecords = 400;
 constexpr int kStageEvents = 5;
 constexpr int kGameValues = 100;
 
-// Puzzle types (rule sets); per-type tables are indexed by type - 1.
-enum {
-  kPuzzleTetris = 1,
-  kPuzzlePuyo = 2,
-  kPuzzleHexa = 3,
-  kPuzzleMagicDrop = 4,
-  kPuzzleEightEight = 5,
-  kPuzzleDoctor = 6,
-};
-
 // A pre-placed cell: column, row, the rule set's cell code, a per-cell value.
 struct _STAGECELL {
   int8_t column, row, kind, extra;

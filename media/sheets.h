@@ -42,6 +42,37 @@ enum {
 // Block sheet slot of rule set `type` on `board` (the flash copy is + 1).
 constexpr int BlockSheetSlot(int type, int board) { return 11 + 2 * type + 10 * board; }
 
+// Frames of the main sheet (kSheetMain) that the boards draw.
+enum {
+  kMainHoldBox = 14,
+  kMainNextBox = 15,
+  kMainGarbage = 50,
+  kMainGlass = 51,           // the clear jewel
+  kMainSpecialFx = 62,       // the glow of a special block going
+  kMainSpecial = 63,         // the special block, four blinking steps
+  kMainDigit0 = 69,          // digits 0..9: a block's strength left
+  kMainTarget = 113,         // an empty target cell
+  kMainTargetCovered = 114,  // a target cell under a block
+};
+
+// Frames of the object sheet (kSheetObject): a block's cover or armour at
+// two strengths, and the shine of a new one.
+enum {
+  kObjectCover = 0,
+  kObjectCover2 = 1,
+  kObjectCoverShine = 2,
+  kObjectCrack = 3,
+  kObjectCrack2 = 4,
+  kObjectArmour = 5,
+};
+
+// Colour flags of a blit (Graphics' cflags): greyed out, and tinted toward
+// the colour value given with it.
+enum {
+  kBlitGrey = 0x1000,
+  kBlitTint = 0x111,
+};
+
 // Single-image slots (g_Image).
 enum {
   kImageLogo = 2,
@@ -49,4 +80,6 @@ enum {
   kImagePartner = 9,
   kImageOpponent = 10,
   kImageCutIn = 11,     // + character
+  kImageTrail = 19,     // a drop trail, ten steps
+  kImageBurst = 30,     // a block bursting, steps from here
 };

@@ -11,6 +11,12 @@
 #include "puzzles/puyo/puyo.h"
 #include "puzzles/tetris/tetris.h"
 
+// Each engine names its own type (it cannot include the registry).
+static_assert(kTetrisType == kPuzzleTetris && kPuyoType == kPuzzlePuyo && kHexaType == kPuzzleHexa &&
+                  kMagicDropType == kPuzzleMagicDrop && kEightEightType == kPuzzleEightEight &&
+                  kDoctorType == kPuzzleDoctor,
+              "an engine's type differs from its registry row");
+
 namespace {
 
 template <class T>

@@ -1,13 +1,23 @@
-// The rule-set registry: one row per rule set with what the match, the title
-// and the tests need to know of it without including its engine. Adding a rule
-// set means its own directory under puzzles/, one row in registry.cpp and its
-// stage sources; the match and the menus read everything else from the row.
+// The rule-set registry: the type numbers (kPuzzle*) and one row per rule set
+// with all the match, the title and the tests know of it. Only registry.cpp
+// includes the engines, and checks each engine's own type against the enum.
+// A new rule set is its directory under puzzles/, a row here and its stages.
 #pragma once
 
 #include <climits>
 
 #include "match/puzzle_process.h"
 #include "match/stage_data.h"
+
+// Puzzle types (rule sets); per-type tables are indexed by type - 1.
+enum {
+  kPuzzleTetris = 1,
+  kPuzzlePuyo = 2,
+  kPuzzleHexa = 3,
+  kPuzzleMagicDrop = 4,
+  kPuzzleEightEight = 5,
+  kPuzzleDoctor = 6,
+};
 
 constexpr int kMaxSpeedLevels = 15;
 

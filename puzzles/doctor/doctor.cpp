@@ -114,7 +114,7 @@ CUtil* Util() {
 
 }  // namespace
 
-CDoctor::CDoctor() { puzzleType = kPuzzleDoctor; }
+CDoctor::CDoctor() { puzzleType = kDoctorType; }
 
 int CDoctor::StageNo() const { return std::clamp<int>(RulesSelectedStage(), 1, kDoctorStages); }
 
@@ -924,23 +924,15 @@ int CDoctor::VideoContinueGame() {
 // ---------------------------------------------------------------------------
 // Messages and effects
 
+// The bomb aside, every action is a capsule command; SetMoveBlock passes
+// over the others.
 void CDoctor::OnAction(int kind) {
-  switch (kind) {
-    case kDocCmdLeft:
-    case kDocCmdRight:
-      keyRepeat = 0;
-      SetMoveBlock(kind);
-      break;
-    case kDocCmdHardDrop:
-    case kDocCmdTurn:
-      SetMoveBlock(kind);
-      break;
-    case kDocCmdBomb:
-      SetBomb();
-      break;
-    default:
-      break;
+  if (kind == kDocCmdBomb) {
+    SetBomb();
+    return;
   }
+  RestartRepeatOnStep(kind);
+  SetMoveBlock(kind);
 }
 
 void CDoctor::OnOrientation() {

@@ -1,13 +1,15 @@
-// CDoctor: the capsule-and-virus rule set (puzzle type 6), stage mode only.
-// A thrower tosses each two-colour capsule into a 7 x 16 bottle of viruses;
-// runs of four of a colour clear, and the stage is won when every virus is
-// gone. Rules in doctor.cpp, the computer player in doctor_ai.cpp, drawing in
-// doctor_draw.cpp; the calls into the match are the contract's.
+// CDoctor: the capsule-and-virus rule set (kDoctorType), stage mode only:
+// capsules thrown into a 7 x 16 bottle until every virus is gone. It meets the
+// match only through the contract (match/puzzle_process.h). Rules in
+// doctor.cpp; doctor_ai, _draw and _tips.cpp beside it.
 #pragma once
 #include <cstdint>
 
 #include "match/puzzle_process.h"
 #include "util/util.h"
+
+// This rule set's type number (its registry row).
+constexpr int kDoctorType = 6;
 
 constexpr int kDoctorRows = 16;
 constexpr int kDoctorCols = 7;

@@ -7,13 +7,12 @@
 
 #include "media/animation.h"
 #include "media/graphics.h"
+#include "media/sheets.h"
 #include "puzzles/doctor/doctor.h"
 #include "util/frame_values.h"
 
 namespace {
 
-constexpr int kSheetDoctor = 56;
-constexpr int kSheetBomb = 53;
 constexpr int kFrameLeft = 2;     // half pointing left: its partner is on the right
 constexpr int kFrameRight = 8;    // partner on the left
 constexpr int kFrameUp = 14;      // partner below
@@ -27,7 +26,6 @@ constexpr int kFrameStrength = 51;  // + strength 1..3
 constexpr int kFrameDestroy = 55;   // four steps
 constexpr int kFrameNextBox = 59;
 constexpr int kBombFrames = 8;
-constexpr int kGrey = 0x1000;
 constexpr float kCell = kDoctorCell;
 // The next capsule's box beside the bottle, under the thrower.
 constexpr float kNextPortraitX = 620, kNextPortraitY = 420;
@@ -116,7 +114,7 @@ void CDoctor::DrawBoardBlock() {
       const _DOCTORCELL& e = board[r][c];
       if (e.code == kDocEmpty) continue;
       const float x = CellX(e.x), y = CellY(e.y);
-      const int flags = ending && r >= greyFrom ? kGrey : 0;
+      const int flags = ending && r >= greyFrom ? kBlitGrey : 0;
       int alpha = 255;
       if (e.phase == kDocPhaseDestroy) {
         // The cell fades while the pop plays over it; a strong virus only
@@ -211,5 +209,5 @@ void CDoctor::DrawBombFlash() {
   const int frame = std::min(kBombFrames - 1, (bombFlash - 1) * kBombFrames / 28);
   const float x = CellX(GetPosFromNormalX(bombCol)) + kCell * s / 2;
   const float y = CellY(GetPosFromNormalY(bombRow)) + kCell * s / 2;
-  g_Grp->SpriteBlt3(kSheetBomb, frame, x, y, s * 1.2f, s * 1.2f, 255, 0, 0, 0);
+  g_Grp->SpriteBlt3(kSheetBombEffect, frame, x, y, s * 1.2f, s * 1.2f, 255, 0, 0, 0);
 }

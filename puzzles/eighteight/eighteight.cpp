@@ -83,13 +83,10 @@ constexpr ShapeTable BuildShapes() {
 constexpr ShapeTable kShapes = BuildShapes();
 constexpr _EIGHTSHAPE kNoShape = {};
 
-constexpr int kSwapShuffles = 100;
 constexpr int kPlacedFrames = 20;
 constexpr int kClearFrames = 20;
 constexpr int kHitFrames = 12;
 constexpr int kShakeFrames = 20;
-constexpr int kCrackFrames = 24;
-constexpr int kReinforceFrames = 40;
 constexpr int kMaxArmour = 9;
 constexpr int kComboBonusMax = 1000;
 constexpr int kComboCountSlots = 50;
@@ -125,7 +122,7 @@ const _EIGHTSHAPE& EightShape(int id, int turn) {
   return kShapes.s[id - 1][turn];
 }
 
-CEightEight::CEightEight() { puzzleType = kPuzzleEightEight; }
+CEightEight::CEightEight() { puzzleType = kEightEightType; }
 
 // ---------------------------------------------------------------------------
 // Set-up
@@ -200,19 +197,16 @@ void CEightEight::SetScreenInfo() {
 }
 
 void CEightEight::PlaceStageCells() {
-  const _STAGEDATA* st = RulesStage();
-  if (!st || !st->cells || st->cellCount <= 0) return;
-  for (int i = 0; i < st->cellCount; ++i) {
-    const _STAGECELL& c = st->cells[i];
+  PlaceEachStageCell([this](const _STAGECELL& c) {
     // A stage file is outside input: cells off the board or with a kind that
     // is neither a piece nor a stone are skipped.
-    if (c.column < 0 || c.column >= kEightCols || c.row < 0 || c.row >= kEightRows) continue;
-    if (c.kind < 1 || c.kind > kEightShapes) continue;
+    if (c.column < 0 || c.column >= kEightCols || c.row < 0 || c.row >= kEightRows) return;
+    if (c.kind < 1 || c.kind > kEightShapes) return;
     const int a = std::clamp<int>(c.extra, 0, kMaxArmour);
     board[c.row][c.column] = c.kind == kEightStageStone ? kEightStone : c.kind;
     armour[c.row][c.column] = a;
     stageMark[c.row][c.column] = static_cast<uint8_t>(a + 1);
-  }
+  });
 }
 
 void CEightEight::Init() {
@@ -226,16 +220,13 @@ void CEightEight::Init() {
   engineState = kEightWait;
   stateTimer = 0;
   slideOffset = 0;
-  dropAmount = 0;
+  StartAtRest();
   memset(&values, 0, sizeof(values));
   PlaceStageCells();
   if (boardIndex == 0) RulesOpen(1);
   SetScreenInfo();
-  shakeCnt = 0;
   hammerMode = false;
   itemSlot = 0;
-  endTimer = 0;
-  endSweepDone = false;
   CancelDrag();
   aiPhase = 0;
   RulesStartValue();
@@ -403,10 +394,8 @@ void CEightEight::ProcessBoard() {
           fadeCode[r][c] = 0;
         }
       }
-      if (crackTimer[r][c] >= 1 && (board[r][c] == 0 || ++crackTimer[r][c] > kCrackFrames))
-        crackTimer[r][c] = 0;
-      if (reinforceTimer[r][c] >= 1 && ++reinforceTimer[r][c] > kReinforceFrames)
-        reinforceTimer[r][c] = 0;
+      StepCrack(crackTimer[r][c], board[r][c] != 0);
+      StepReinforce(reinforceTimer[r][c]);
     }
 }
 

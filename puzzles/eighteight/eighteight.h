@@ -1,13 +1,14 @@
-// CEightEight: the 8x8 placement rule set (puzzle type 5). Three offered
-// pieces are dragged onto an 8x8 board; full rows and columns clear. Items
-// turn or replace the pieces, or break a 2x2 area with a hammer. Rules in
-// eighteight.cpp, touches and keys in eighteight_input.cpp, the computer
-// player in eighteight_ai.cpp, drawing in eighteight_draw.cpp; the calls into
-// the match are the contract's (match/puzzle_process.h).
+// CEightEight: the 8x8 placement rule set (kEightEightType): offered pieces
+// dragged onto the board, full rows and columns clear. It meets the match only
+// through the contract (match/puzzle_process.h). Rules in eighteight.cpp;
+// eighteight_input, _ai, _draw and _tips.cpp beside it.
 #pragma once
 #include <cstdint>
 
 #include "match/puzzle_process.h"
+
+// This rule set's type number (its registry row).
+constexpr int kEightEightType = 5;
 
 constexpr int kEightRows = 8;
 constexpr int kEightCols = 8;

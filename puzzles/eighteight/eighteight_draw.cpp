@@ -7,27 +7,20 @@
 #include <cmath>
 
 #include "media/graphics.h"
+#include "media/sheets.h"
 #include "puzzles/eighteight/eighteight.h"
 #include "util/frame_values.h"
 #include "util/util.h"
 
 namespace {
 
-constexpr int kSheetMain = 11;
-constexpr int kSheetFrame = 37;
-constexpr int kSheetGrid = 40;
-constexpr int kSheetObject = 43;
 constexpr int kFrameGrid = 2;
 constexpr int kFrameStone = 9;
-constexpr int kFrameCrack = 3, kFrameCrack2 = 4, kFrameArmourShine = 5;
-constexpr int kFrameDigit0 = 69;
 constexpr int kFrameReplace = 116, kFrameHammer = 117, kFrameTurn = 118;
 constexpr int kFrameInset = 16;  // the board frame's pivot: its rim around the cells
 constexpr float kBlockArt = 80;  // the block frames' size; cells are 81 apart
 constexpr float kCrackArt = 57;
-constexpr int kImageBurst = 30, kBurstImages = 10;
-constexpr int kGrey = 0x1000;
-constexpr int kTint = 0x111;
+constexpr int kBurstImages = 10;
 
 int Delay(int count, int step) { return g_Util ? g_Util->GetDelay(count, step, false) : 0; }
 
@@ -46,7 +39,7 @@ void CEightEight::Draw() {
   // The match frames the player's board; the computer's board frames itself.
   if (boardIndex != 0) {
     const float x = static_cast<float>(boardOffsetX), y = static_cast<float>(boardOffsetY);
-    g_Grp->SpriteBltSize(kSheetFrame, 0, x + kFrameInset * (1 - s), y + kFrameInset * (1 - s), s, s);
+    g_Grp->SpriteBltSize(kSheetEightBack, 0, x + kFrameInset * (1 - s), y + kFrameInset * (1 - s), s, s);
     g_Grp->SpriteBltSize(kSheetGrid, kFrameGrid, x, y, s, s, 200, 0, 0);
   }
   DrawBoard();
@@ -67,7 +60,7 @@ void CEightEight::DrawBoard() {
   const bool ending = RulesEndState();
   const int greyFrom = EndSweepRow();
   for (int r = 0; r < kEightRows; ++r) {
-    const int cflags = ending && r >= greyFrom ? kGrey : 0;
+    const int cflags = ending && r >= greyFrom ? kBlitGrey : 0;
     for (int c = 0; c < kEightCols; ++c) {
       const float x = CellX(c) + inset, y = CellY(r) + inset;
       const int code = board[r][c], st = cellState[r][c], t = cellTimer[r][c];
@@ -77,7 +70,7 @@ void CEightEight::DrawBoard() {
         const float k = s * std::max(0.0f, 1.0f - t / 20.0f);
         const float off = kBlockArt * (s - k) / 2;
         g_Grp->SpriteBltSize(TintSlot(boardIndex), BlockFrame(fadeCode[r][c]), x + off, y + off, k, k,
-                             255, kTint, std::min(255, 40 + 12 * t));
+                             255, kBlitTint, std::min(255, 40 + 12 * t));
         continue;
       }
       float k = s;
@@ -92,7 +85,7 @@ void CEightEight::DrawBoard() {
       const float off = kBlockArt * (s - k) / 2;
       if (cflags || tint > 0)
         g_Grp->SpriteBltSize(TintSlot(boardIndex), BlockFrame(code), x + off, y + off, k, k, 255,
-                             cflags ? cflags : kTint, tint);
+                             cflags ? cflags : kBlitTint, tint);
       else
         g_Grp->SpriteBltSize(BlockSlot(boardIndex), BlockFrame(code), x + off, y + off, k, k);
       const int a = armour[r][c];
@@ -102,15 +95,15 @@ void CEightEight::DrawBoard() {
       const float ks = s * kBlockArt / kCrackArt;
       const int crack = crackTimer[r][c], rein = reinforceTimer[r][c];
       const float sx = x + (crack > 0 ? (crack % 6) - 3 : 0);
-      if (a >= 1) g_Grp->SpriteBltSize(kSheetObject, kFrameCrack, sx, y, ks, ks, 255, cflags, 0);
-      if (a >= 2) g_Grp->SpriteBltSize(kSheetObject, kFrameCrack2, sx, y, ks, ks, 255, cflags, 0);
+      if (a >= 1) g_Grp->SpriteBltSize(kSheetObject, kObjectCrack, sx, y, ks, ks, 255, cflags, 0);
+      if (a >= 2) g_Grp->SpriteBltSize(kSheetObject, kObjectCrack2, sx, y, ks, ks, 255, cflags, 0);
       if (rein > 0) {
         const float big = std::max(ks, 2.5f * ks - 0.05f * std::max(0, rein - 20));
         const float grow = kCrackArt * (big - ks) / 2;
-        g_Grp->SpriteBltSize(kSheetObject, kFrameArmourShine, sx - grow, y - grow, big, big,
+        g_Grp->SpriteBltSize(kSheetObject, kObjectArmour, sx - grow, y - grow, big, big,
                              std::min(255, 10 * rein), 0, 0);
       } else if (a > 2) {
-        g_Grp->SpriteBltSize(kSheetMain, kFrameDigit0 + std::min(a, 9), x, y, s * 2, s * 2, 255, cflags, 0);
+        g_Grp->SpriteBltSize(kSheetMain, kMainDigit0 + std::min(a, 9), x, y, s * 2, s * 2, 255, cflags, 0);
       }
     }
   }
@@ -136,7 +129,7 @@ void CEightEight::DrawSlots() {
       for (int j = 0; j < shape.width; ++j)
         if (shape.mask[i * kEightMask + j])
           g_Grp->SpriteBltSize(stuck ? TintSlot(boardIndex) : BlockSlot(boardIndex), BlockFrame(id),
-                               left + j * pitch, top + i * pitch, k, k, 255, stuck ? kGrey : 0, 0);
+                               left + j * pitch, top + i * pitch, k, k, 255, stuck ? kBlitGrey : 0, 0);
   }
 }
 
@@ -204,7 +197,7 @@ void CEightEight::DrawEffect() {
         const float cx = CellX(e[3]) + pitch / 2, cy = CellY(e[4]) + pitch / 2;
         if (e[5] == kEightFxArmourBroken) {
           const float ks = s * kBlockArt / kCrackArt;
-          g_Grp->SpriteBltSize(kSheetObject, kFrameArmourShine, CellX(e[3]), CellY(e[4]) + n, ks, ks,
+          g_Grp->SpriteBltSize(kSheetObject, kObjectArmour, CellX(e[3]), CellY(e[4]) + n, ks, ks,
                                std::max(0, 255 - 8 * n), 0, 0);
           break;
         }

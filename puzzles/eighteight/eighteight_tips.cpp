@@ -4,6 +4,7 @@
 #include "match/stage_data.h"
 #include "media/graphics.h"
 #include "media/sheets.h"
+#include "puzzles/eighteight/eighteight.h"
 #include "ui/tip_page.h"
 #include "util/frame_values.h"
 
@@ -19,7 +20,7 @@ void DrawEightTip(int kind) {
       0, 4, 0, 3, 3, 6,  //
   };
   constexpr int kCell = 40;
-  const int slot = BlockSheetSlot(kPuzzleEightEight, 0);
+  const int slot = BlockSheetSlot(kEightEightType, 0);
   if (kind != 6) {
     DrawTipBoard(slot, kCell, 6, 5, kCells, 0x0C, 80.0f);
     const int t = g_ProcTimer % 120;
@@ -38,5 +39,5 @@ void DrawEightTip(int kind) {
 void DrawEightColour(int colour, float x, float y, float scale) {
   // The blocks show colour code mod 8, counted as colours 1 to 8 (10: stones).
   if (colour >= 1)
-    DrawFrameAt(BlockSheetSlot(kPuzzleEightEight, 0), colour == 10 ? 9 : colour % 8, x - 26, y - 26, scale);
+    DrawFrameAt(BlockSheetSlot(kEightEightType, 0), colour == 10 ? 9 : colour % 8, x - 26, y - 26, scale);
 }

@@ -18,10 +18,7 @@ namespace {
 constexpr int kSpawnX = 3, kSpawnY = 1;
 constexpr int kLastRow = kHexaRows - 1;
 constexpr int kShakeFrames = 20;
-constexpr int kCrackFrames = 24;
-constexpr int kReinforceFrames = 40;
 constexpr int kRepeatDelay = 15;  // frames a held move waits before repeating
-constexpr int kSwapShuffles = 100;
 constexpr int kComboCountSlots = 50;
 constexpr int kClearCountSlots = 20;
 constexpr int kFallStep = 19;     // units a falling block moves per frame
@@ -44,7 +41,7 @@ bool Inside(int r, int c) { return r >= 0 && r < kHexaRows && c >= 0 && c < kHex
 
 }  // namespace
 
-CHexa::CHexa() { puzzleType = kPuzzleHexa; }
+CHexa::CHexa() { puzzleType = kHexaType; }
 
 // ---------------------------------------------------------------------------
 // Set-up
@@ -56,25 +53,22 @@ void CHexa::NewColors(int32_t* piece) {
 }
 
 void CHexa::PlaceStageCells() {
-  const _STAGEDATA* st = RulesStage();
-  if (!st || !st->cells || st->cellCount <= 0) return;
-  for (int i = 0; i < st->cellCount; i++) {
-    const _STAGECELL& cell = st->cells[i];
+  PlaceEachStageCell([this](const _STAGECELL& cell) {
     const int r = cell.row + kHexaHiddenRows, c = cell.column;
     // A stage file is outside input: cells off the visible well or with a
     // code this rule set has no use for are skipped, never written out of
     // bounds; a negative extra would make a block that never breaks.
-    if (c < 0 || c >= kHexaCols || r < kHexaHiddenRows || r > kLastRow) continue;
+    if (c < 0 || c >= kHexaCols || r < kHexaHiddenRows || r > kLastRow) return;
     if (cell.kind == kHexaTargetKind) {
       targetFlag[r][c] = 1;
-      continue;
+      return;
     }
-    if (cell.kind < 1 || cell.kind > kHexaClear) continue;
+    if (cell.kind < 1 || cell.kind > kHexaClear) return;
     board[r][c] = cell.kind;
     durability[r][c] = std::max<int>(0, cell.extra);
     fixedFlag[r][c] = 1;
     stageBlock[r][c] = 1;
-  }
+  });
 }
 
 void CHexa::Init() {
@@ -88,20 +82,15 @@ void CHexa::Init() {
   engineState = kHexaPlay;
   stateTimer = 0;
   fallTimer = 0;
-  keyLeft = keyRight = keyDown = false;
-  keyRepeat = 0;
-  dropAmount = 0;
+  StartAtRest();
   ZeroFill(values, board, durability, clearMark, settled, crackTimer, reinforceTimer, fixedFlag,
            stageBlock, targetFlag, effect, clearKind);
   effectActive = false;
-  endTimer = 0;
-  endSweepDone = false;
   for (int i = 0; i < kHexaQueue; i++) NewColors(nextBlock[i]);
 
   PlaceStageCells();
   if (boardIndex == 0) RulesOpen(1);
   SetScreenInfo();
-  shakeCnt = 0;
   RulesStartValue();
   MakeMoveBlock();
 }
@@ -231,24 +220,10 @@ int CHexa::SetMoveBlock(int command) {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CHexa::ProcessBoard() {
-  for (int r = 0; r < kHexaRows; r++)
-    for (int c = 0; c < kHexaCols; c++) {
-      if (crackTimer[r][c] >= 1 && board[r][c] >= 1 && ++crackTimer[r][c] > kCrackFrames)
-        crackTimer[r][c] = 0;
-      if (reinforceTimer[r][c] >= 1 && ++reinforceTimer[r][c] > kReinforceFrames)
-        reinforceTimer[r][c] = 0;
-    }
-}
+void CHexa::ProcessBoard() { StepArmourTimers(board, crackTimer, reinforceTimer, kCrackWaits); }
 
 void CHexa::SoftDrop() {
-  if (!keyDown) return;
-  if (isComputer && !RulesDropTime()) return;
-  const int speed = RulesSpeed();
-  if (fallTimer < speed - 2) {
-    fallTimer = speed - 2;
-    values.score() += 1;
-  }
+  if (keyDown) HurrySoftDrop(fallTimer);
 }
 
 void CHexa::Process() {
@@ -360,23 +335,13 @@ void CHexa::Land() {
 }
 
 void CHexa::ClearCell(int r, int c) {
-  board[r][c] = 0;
-  durability[r][c] = 0;
-  clearMark[r][c] = 0;
-  crackTimer[r][c] = 0;
-  reinforceTimer[r][c] = 0;
-  fixedFlag[r][c] = 0;
-  stageBlock[r][c] = 0;
+  ZeroCell(r, c, board, durability, clearMark, crackTimer, reinforceTimer, fixedFlag, stageBlock);
 }
 
 // A block falls with everything it carries; left behind, its durability
 // would arm whatever lands in the emptied cell next.
 void CHexa::MoveCell(int from, int to, int c) {
-  board[to][c] = board[from][c];
-  durability[to][c] = durability[from][c];
-  crackTimer[to][c] = crackTimer[from][c];
-  reinforceTimer[to][c] = reinforceTimer[from][c];
-  stageBlock[to][c] = stageBlock[from][c];
+  CopyCell(from, c, to, c, board, durability, crackTimer, reinforceTimer, stageBlock);
   fixedFlag[to][c] = 0;
   ClearCell(from, c);
 }
@@ -543,18 +508,12 @@ void CHexa::MakeChainBlock(int count, int amount) {
   if (count < 1) return;
   amount = std::max(0, amount);
   int cand[kHexaRows * kHexaCols];
-  int n = 0;
-  for (int r = 0; r < kHexaRows; r++)
-    for (int c = 0; c < kHexaCols; c++)
-      if (board[r][c] >= 1) cand[n++] = r * kHexaCols + c;
   // An empty board has nothing to harden (and nothing to draw from).
-  if (n == 0) return;
-  SwapShuffle(cand, n, kSwapShuffles);
-  for (int i = 0; i < std::min(count, n); i++) {
-    const int r = cand[i] / kHexaCols, c = cand[i] % kHexaCols;
+  const int n = ListFilledCells(&board[0][0], kHexaRows, kHexaCols, cand);
+  TakeRandomCells(cand, n, kHexaCols, count, [&](int r, int c) {
     durability[r][c] = std::min(kMaxDurability, std::max(0, durability[r][c]) + amount);
     reinforceTimer[r][c] = 1;
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -582,21 +541,11 @@ int CHexa::SetContinue() {
         break;
       }
     }
-  for (int r = 0; r <= kSpawnY + 2; r++)
-    for (int c = 0; c < kHexaCols; c++)
-      if (board[r][c] >= 1) {
-        CreateEffect(kHexaFxClear, c, r, board[r][c], 0, 0, 0);
-        ClearCell(r, c);
-      }
+  ClearTopRows(board, kSpawnY + 2, kHexaFxClear, [this](int r, int c) { ClearCell(r, c); });
   FreeFallEffects();
   // Damage that was waiting would drop on the first landing and could end
   // the game again at once; the gauge is told it is gone.
-  return ContinueBoard([this] {
-    // Play first: a spawn that still fails leaves the board over again.
-    engineState = kHexaPlay;
-    stateTimer = 0;
-    MakeMoveBlock();
-  });
+  return ContinueInPlay(kHexaPlay, stateTimer, [this] { MakeMoveBlock(); });
 }
 
 // ---------------------------------------------------------------------------
@@ -609,20 +558,10 @@ void CHexa::OnAction(int kind) {
   }
   // Outside play the piece has landed: a move or a drop would act on a
   // piece that is no longer there (and hand out drop points).
+  // SetMoveBlock passes over the actions that are not piece commands.
   if (engineState != kHexaPlay) return;
-  switch (kind) {
-    case kHexaCmdLeft:
-    case kHexaCmdRight:
-      keyRepeat = 0;
-      SetMoveBlock(kind);
-      break;
-    case kHexaCmdHardDrop:
-    case kHexaCmdCycle:
-      SetMoveBlock(kind);
-      break;
-    default:
-      break;
-  }
+  RestartRepeatOnStep(kind);
+  SetMoveBlock(kind);
 }
 
 int CHexa::ProcessStepEffects() {

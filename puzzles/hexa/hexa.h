@@ -1,12 +1,14 @@
-// CHexa: the hexa-columns rule set (puzzle type 3) and its computer player.
-// A column of three jewels falls into a 7-wide well; runs of three or more
-// in any straight line clear and cascade. Rules in hexa.cpp, the computer
-// player in hexa_ai.cpp, drawing in hexa_draw.cpp; the calls into the match
-// are the contract's (match/puzzle_process.h).
+// CHexa: the hexa-columns rule set (kHexaType): three-jewel columns fall into
+// a 7-wide well, straight runs of three clear and cascade. It meets the match
+// only through the contract (match/puzzle_process.h). Rules in hexa.cpp,
+// computer in hexa_ai.cpp, drawing hexa_draw.cpp, tips hexa_tips.cpp.
 #pragma once
 #include <cstdint>
 
 #include "match/puzzle_process.h"
+
+// This rule set's type number (its registry row).
+constexpr int kHexaType = 3;
 
 constexpr int kHexaRows = 17;        // row 0 is dead, rows 1..2 lie above the well
 constexpr int kHexaCols = 7;

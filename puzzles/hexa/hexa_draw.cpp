@@ -6,27 +6,16 @@
 #include <algorithm>
 
 #include "media/graphics.h"
+#include "media/sheets.h"
 #include "puzzles/hexa/hexa.h"
 #include "util/frame_values.h"
 #include "util/util.h"
 
 namespace {
 
-constexpr int kSheetMain = 11;
-constexpr int kSheetObject = 43;
-constexpr int kFrameClear = 51;       // transparent block
 constexpr int kFrameMagic = 55;
-constexpr int kFrameDigit0 = 69;
-constexpr int kFrameTarget = 113;     // empty target cell
-constexpr int kFrameTargetCovered = 114;
-constexpr int kFrameNextBox = 15;
-constexpr int kFrameCrack = 3, kFrameCrack2 = 4, kFrameArmour = 5;
 constexpr int kFlashClear = 8, kFlashMagic = 9, kFlashTarget = 10;  // on the flash sheet
-constexpr int kImageTrail = 19;
-constexpr int kImageBurst = 30;
 constexpr int kBurstFrames = 9;       // images 30..38 are loaded
-constexpr int kGrey = 0x1000;
-constexpr int kTint = 0x111;
 constexpr float kCell = kHexaCell;
 constexpr float kHudCell = 40;        // the HUD sheet's cell frames
 // The next box (full size in portrait): the first piece under its label,
@@ -45,7 +34,7 @@ void DrawBlock(int board, int code, float x, float y, float s, int alpha, int cf
     g_Grp->SpriteBltSize(board * 10 + 17, code - 1, x, y, s, s, alpha, cflags, 0);
   } else if (code == kHexaClear || code == kHexaMagic) {
     const float k = s * kCell / kHudCell;
-    g_Grp->SpriteBltSize(kSheetMain, code == kHexaClear ? kFrameClear : kFrameMagic, x, y, k, k, alpha,
+    g_Grp->SpriteBltSize(kSheetMain, code == kHexaClear ? kMainGlass : kFrameMagic, x, y, k, k, alpha,
                          cflags, 0);
   }
 }
@@ -54,17 +43,17 @@ void DrawBlock(int board, int code, float x, float y, float s, int alpha, int cf
 void DrawArmour(float x, float y, float s, int d, int crack, int rein, int cflags) {
   if (d <= 0) return;
   const float sx = x + (crack > 0 ? (crack % 6) - 3 : 0);
-  g_Grp->SpriteBltSize(kSheetObject, kFrameCrack, sx, y, s, s, 255, cflags, 0);
-  if (d > 1) g_Grp->SpriteBltSize(kSheetObject, kFrameCrack2, sx, y, s, s, 255, cflags, 0);
+  g_Grp->SpriteBltSize(kSheetObject, kObjectCrack, sx, y, s, s, 255, cflags, 0);
+  if (d > 1) g_Grp->SpriteBltSize(kSheetObject, kObjectCrack2, sx, y, s, s, 255, cflags, 0);
   if (rein > 0) {
     const float big = rein > 20 ? std::max(s, 2.5f * s - 0.05f * (rein - 20)) : 2.5f * s;
     const float off = kCell * (big - s) / 2;  // grows about the cell's centre
-    g_Grp->SpriteBltSize(kSheetObject, kFrameArmour, x - off, y - off, big, big, std::min(255, 10 * rein),
+    g_Grp->SpriteBltSize(kSheetObject, kObjectArmour, x - off, y - off, big, big, std::min(255, 10 * rein),
                          cflags, 0);
   } else if (d > 2) {
     // The digit frames stop at 9; past them lie unrelated frames.
     const float k = s * kCell / kHudCell;
-    g_Grp->SpriteBltSize(kSheetMain, kFrameDigit0 + std::min(d, 9), x, y, k, k, 255, cflags, 0);
+    g_Grp->SpriteBltSize(kSheetMain, kMainDigit0 + std::min(d, 9), x, y, k, k, 255, cflags, 0);
   }
 }
 
@@ -75,8 +64,8 @@ void DrawPiece(int board, const int32_t* piece, float x, float y, float s) {
 
 // The next box with its top left at (x, y), scaled by k, and the queue in it.
 void DrawNextQueue(int board, const int32_t (*queue)[kHexaPiece], float x, float y, float k) {
-  if (const _FRAMEDATA* f = g_Grp->GetFrame(kSheetMain, kFrameNextBox))
-    g_Grp->SpriteBltSize(kSheetMain, kFrameNextBox, x + f->pivotX, y + f->pivotY, k, k);
+  if (const _FRAMEDATA* f = g_Grp->GetFrame(kSheetMain, kMainNextBox))
+    g_Grp->SpriteBltSize(kSheetMain, kMainNextBox, x + f->pivotX, y + f->pivotY, k, k);
   const float cx = x + kNextBoxW / 2 * k;
   for (int i = 0; i < kHexaQueue; i++) {
     const float s = (i == 0 ? kNextFirstScale : kNextScale) * k;
@@ -95,24 +84,22 @@ float CHexa::CellY(int row) const { return WellCellY(20, kCell, row - kHexaHidde
 void CHexa::Draw() {
   if (!g_Grp) return;
   const float s = boardScale;
-  int clipX, clipY;
-  ClipSharedWell(&clipX, &clipY);
-  DrawBoard();
-  // Blocks on their way down after a clear or an attack.
-  for (const auto& e : effect) {
-    if (e[0] != kHexaFxFall) continue;
-    const float x = CellX(e[3]);
-    const float y = CellY(0) + e[4] * s;
-    DrawBlock(boardIndex, e[6], x, y, s, 255, 0);
-    DrawArmour(x, y, s, e[7], 0, 0, 0);
-  }
-  if (engineState == kHexaPlay && (!RulesWindowOpen() || RulesWindowState() > 3)) {
+  auto cells = [this, s] {
+    DrawBoard();
+    // Blocks on their way down after a clear or an attack.
+    for (const auto& e : effect) {
+      if (e[0] != kHexaFxFall) continue;
+      const float x = CellX(e[3]);
+      const float y = CellY(0) + e[4] * s;
+      DrawBlock(boardIndex, e[6], x, y, s, 255, 0);
+      DrawArmour(x, y, s, e[7], 0, 0, 0);
+    }
+  };
+  auto piece = [this] {
     DrawBottomBlock();
     DrawMoveBlock();
-  }
-  g_Grp->EndClip();
-  DrawEffect();
-  DrawHitFlash(clipX, (int)CellY(kHexaHiddenRows), (int)(400 * s), (int)(798 * s));
+  };
+  DrawSharedWell(kHexaPlay, CellY(kHexaHiddenRows), 798, cells, piece, [this] { DrawEffect(); });
   if (boardIndex == 0) DrawNextBlock();
   else if (g_bLandsCape) DrawNextBlock2();
 }
@@ -130,7 +117,7 @@ void CHexa::DrawBoard() {
   const float hud = s * kCell / kHudCell;
   for (int r = kHexaFirstDrawnRow; r < kHexaRows; r++) {
     const float y = CellY(r);
-    const int cflags = ending && r >= greyFrom ? kGrey : 0;
+    const int cflags = ending && r >= greyFrom ? kBlitGrey : 0;
     for (int c = 0; c < kHexaCols; c++) {
       const float x = CellX(c);
       const int code = grid[r][c];
@@ -138,7 +125,7 @@ void CHexa::DrawBoard() {
         if (targetFlag[r][c]) {
           const float k = hud * targetPulse;
           const float off = kCell * s * (targetPulse - 1) / 2;
-          g_Grp->SpriteBltSize(kSheetMain, kFrameTarget, x - off, y - off, k, k, 255, cflags, 0);
+          g_Grp->SpriteBltSize(kSheetMain, kMainTarget, x - off, y - off, k, k, 255, cflags, 0);
         }
         continue;
       }
@@ -146,7 +133,7 @@ void CHexa::DrawBoard() {
       if (!falling || clearMark[r][c] != kHexaMarkArrived)
         DrawArmour(x, y, s, durability[r][c], crackTimer[r][c], reinforceTimer[r][c], cflags);
       if (targetFlag[r][c])
-        g_Grp->SpriteBltSize(kSheetMain, kFrameTargetCovered, x, y, hud, hud, coveredAlpha, cflags, 0);
+        g_Grp->SpriteBltSize(kSheetMain, kMainTargetCovered, x, y, hud, hud, coveredAlpha, cflags, 0);
     }
   }
 }
@@ -187,7 +174,7 @@ void CHexa::DrawEffect() {
     const float x = CellX(e[3]), y = CellY(e[4]);
     const int code = e[5];
     if (code == kHexaFxArmour) {
-      g_Grp->SpriteBltSize(kSheetObject, kFrameArmour, x, y + n, s, s, std::max(0, 255 - 5 * n), 0, 0);
+      g_Grp->SpriteBltSize(kSheetObject, kObjectArmour, x, y + n, s, s, std::max(0, 255 - 5 * n), 0, 0);
       continue;
     }
     if (n < 10) {
@@ -196,7 +183,7 @@ void CHexa::DrawEffect() {
       else if (code == kHexaClear) frame = kFlashClear;
       else if (code == kHexaMagic) frame = kFlashMagic;
       else if (code == kHexaFxTarget) frame = kFlashTarget;
-      if (frame >= 0) g_Grp->SpriteBltSize(flash, frame, x, y, s, s, 255, kTint, 20 * n);
+      if (frame >= 0) g_Grp->SpriteBltSize(flash, frame, x, y, s, s, 255, kBlitTint, 20 * n);
     } else {
       const int img = kImageBurst + std::min((n - 10) / 2, kBurstFrames - 1);
       if (g_Image[img])

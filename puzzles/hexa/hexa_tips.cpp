@@ -4,6 +4,7 @@
 #include "match/stage_data.h"
 #include "media/graphics.h"
 #include "media/sheets.h"
+#include "puzzles/hexa/hexa.h"
 #include "ui/tip_page.h"
 #include "util/frame_values.h"
 
@@ -26,7 +27,7 @@ void DrawHexaTip(int kind) {
     // bottom jewel completes a level run of three, the run flashes and goes
     // and the jewels above drop; the special-cell page adds a target cell
     // under the landing jewel and glass beside the run.
-    constexpr int kCols = 5, kRows = 5, kBlocks = BlockSheetSlot(kPuzzleHexa, 0);
+    constexpr int kCols = 5, kRows = 5, kBlocks = BlockSheetSlot(kHexaType, 0);
     constexpr float kCell = 57;
     static const int kCells[kRows * kCols] = {
         0, 0, 0, 0, 0,  //
@@ -76,5 +77,5 @@ void DrawHexaTip(int kind) {
 void DrawHexaColour(int colour, float x, float y, float scale) {
   // Glass and target cells are HUD frames, not jewels of the sheet.
   if (colour == 9 || colour == 10) DrawFrameAt(kSheetMain, colour == 9 ? 51 : 113, x - 26, y - 26, 52.0f / 40);
-  else if (colour >= 1) DrawFrameAt(BlockSheetSlot(kPuzzleHexa, 0), colour - 1, x - 26, y - 26, scale);
+  else if (colour >= 1) DrawFrameAt(BlockSheetSlot(kHexaType, 0), colour - 1, x - 26, y - 26, scale);
 }

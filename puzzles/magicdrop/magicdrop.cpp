@@ -16,11 +16,8 @@ namespace {
 
 constexpr int kPushFrames = 6;       // a pushed row settles, one damage row drops
 constexpr int kShakeFrames = 20;
-constexpr int kCrackFrames = 24;
-constexpr int kReinforceFrames = 40;
 constexpr int kRepeatDelay = 15;     // frames a held move waits; then it repeats every second frame
 constexpr int kOpeningStep = 9;      // units the start board slides in per frame
-constexpr int kSwapShuffles = 100;
 constexpr int kComboCountSlots = 50;
 constexpr int kMaxDrop = kMagicRows;  // more damage rows than this end the game anyway
 constexpr int kClearCountSlots = 20;
@@ -50,7 +47,7 @@ bool IsColour(int code) { return code >= 1 && code <= kMagicColours; }
 
 }  // namespace
 
-CMagicDrop::CMagicDrop() { puzzleType = kPuzzleMagicDrop; }
+CMagicDrop::CMagicDrop() { puzzleType = kMagicDropType; }
 
 // ---------------------------------------------------------------------------
 // Set-up
@@ -154,11 +151,7 @@ void CMagicDrop::Init() {
   shotColour = shotCount = 0;
   throwTimer = 0;
   pushTimer = 0;
-  dropAmount = 0;
-  keyLeft = keyRight = keyDown = false;
-  keyRepeat = 0;
-  endTimer = 0;
-  endSweepDone = false;
+  StartAtRest();
   soundPending = false;
   aiState = kAiReplan;
   aiStep = 0;
@@ -175,7 +168,6 @@ void CMagicDrop::Init() {
   stateTimer = 0;
   if (boardIndex == 0) RulesOpen(1);
   SetScreenInfo();
-  shakeCnt = 0;
   RulesStartValue();
 }
 
@@ -183,23 +175,12 @@ void CMagicDrop::Init() {
 // Cells
 
 void CMagicDrop::ResetCell(int r, int c) {
-  board[r][c] = 0;
-  armour[r][c] = 0;
+  ZeroCell(r, c, board, armour, cellTimer, chainTag, crackTimer, reinforceTimer);
   cellState[r][c] = kCellIdle;
-  cellTimer[r][c] = 0;
-  chainTag[r][c] = 0;
-  crackTimer[r][c] = 0;
-  reinforceTimer[r][c] = 0;
 }
 
 void CMagicDrop::MoveCell(int fr, int fc, int tr, int tc) {
-  board[tr][tc] = board[fr][fc];
-  armour[tr][tc] = armour[fr][fc];
-  cellState[tr][tc] = cellState[fr][fc];
-  cellTimer[tr][tc] = cellTimer[fr][fc];
-  chainTag[tr][tc] = chainTag[fr][fc];
-  crackTimer[tr][tc] = crackTimer[fr][fc];
-  reinforceTimer[tr][tc] = reinforceTimer[fr][fc];
+  CopyCell(fr, fc, tr, tc, board, armour, cellState, cellTimer, chainTag, crackTimer, reinforceTimer);
   ResetCell(fr, fc);
 }
 
@@ -580,14 +561,13 @@ void CMagicDrop::StepCells(bool emptied[kMagicCols]) {
   // that has not moved yet this frame.
   for (int r = 0; r < kMagicRows; r++)
     for (int c = 0; c < kMagicCols; c++) {
-      if (reinforceTimer[r][c] >= 1 && ++reinforceTimer[r][c] > kReinforceFrames)
-        reinforceTimer[r][c] = 0;
+      StepReinforce(reinforceTimer[r][c]);
       if (board[r][c] == 0) {
         cellState[r][c] = kCellIdle;
         crackTimer[r][c] = 0;
         continue;
       }
-      if (crackTimer[r][c] >= 1 && ++crackTimer[r][c] > kCrackFrames) crackTimer[r][c] = 0;
+      StepCrack(crackTimer[r][c], true);
       switch (cellState[r][c]) {
         case kCellClearing:
           if (++cellTimer[r][c] >= kMagicClearFrames) {

@@ -1,13 +1,14 @@
-// CMagicDrop: the magic-drop rule set (puzzle type 4) and its computer
-// player. Blocks hang from the top of a 7-column well and new rows are pushed
-// in from above; the player pulls the lowest run of one colour out of a
-// column and throws it back up into any column. Rules in magicdrop.cpp, the
-// computer player in magicdrop_ai.cpp, drawing in magicdrop_draw.cpp; the
-// calls into the match are the contract's (match/puzzle_process.h).
+// CMagicDrop: the magic-drop rule set (kMagicDropType): the player pulls the
+// lowest run of a colour out of a column of a 7-column well and throws it back
+// up. It meets the match only through the contract (match/puzzle_process.h).
+// Rules in magicdrop.cpp; magicdrop_ai, _draw and _tips.cpp beside it.
 #pragma once
 #include <cstdint>
 
 #include "match/puzzle_process.h"
+
+// This rule set's type number (its registry row).
+constexpr int kMagicDropType = 4;
 
 constexpr int kMagicRows = 15;  // row 0 is the entry row above the well
 constexpr int kMagicCols = 7;

@@ -7,21 +7,14 @@
 
 #include "util/frame_values.h"
 #include "media/graphics.h"
+#include "media/sheets.h"
 #include "puzzles/magicdrop/magicdrop.h"
 #include "util/util.h"
 
 namespace {
 
-constexpr int kSheetMain = 11;
-constexpr int kSheetObject = 43;
-constexpr int kSheetArrow = 39;
 constexpr int kFramePlayer = 28;  // standing, pulling, holding, throwing
-constexpr int kFrameCrack = 3, kFrameCrack2 = 4, kFrameReinforce = 5;
-constexpr int kFrameDigit0 = 69;
-constexpr int kImageBurst = 30;
 constexpr int kSmallDigits = 1;  // number definition of the small digits
-constexpr int kGrey = 0x1000;
-constexpr int kTint = 0x111;
 constexpr float kWellW = 403, kWellH = 855;
 constexpr float kDigitCell = 40;  // the digit frames are cell-sized for 40-unit cells
 constexpr float kPlayerScale = 0.75f;
@@ -60,7 +53,7 @@ void CMagicDrop::DrawBoard() {
                           : 0.0f;
   const int slot = BlockSlot(boardIndex);
   for (int r = 0; r < kMagicRows; r++) {
-    const int cflags = ending && r >= greyFrom ? kGrey : 0;
+    const int cflags = ending && r >= greyFrom ? kBlitGrey : 0;
     for (int c = 0; c < kMagicCols; c++) {
       const int code = board[r][c];
       if (code < 1 || code >= kMagicCodes) continue;
@@ -69,7 +62,7 @@ void CMagicDrop::DrawBoard() {
       if (st == kCellClearing) {
         // A flash, then the burst effect takes over the cell.
         if (t < 12)
-          g_Grp->SpriteBltSize(slot + 1, code - 1, x, y, s, s, 255, kTint, std::min(255, 20 * t));
+          g_Grp->SpriteBltSize(slot + 1, code - 1, x, y, s, s, 255, kBlitTint, std::min(255, 20 * t));
         continue;
       }
       if (st == kCellRising) y -= s * kMagicCell * t / kMagicRiseFrames;
@@ -81,18 +74,18 @@ void CMagicDrop::DrawBoard() {
       const int crack = crackTimer[r][c], rein = reinforceTimer[r][c];
       const float sx = x + (crack > 0 ? s * ((crack % 6) - 3) : 0);
       if (a > 0) {
-        g_Grp->SpriteBltSize(kSheetObject, kFrameCrack, sx, y, s, s, 255, cflags, 0);
-        if (a > 1) g_Grp->SpriteBltSize(kSheetObject, kFrameCrack2, sx, y, s, s, 255, cflags, 0);
+        g_Grp->SpriteBltSize(kSheetObject, kObjectCrack, sx, y, s, s, 255, cflags, 0);
+        if (a > 1) g_Grp->SpriteBltSize(kSheetObject, kObjectCrack2, sx, y, s, s, 255, cflags, 0);
       }
       if (rein > 0) {
         // Fades in and shrinks into place about the cell's centre.
         const float big = rein > 20 ? std::max(s, 2.5f * s - 0.05f * (rein - 20)) : s;
         const float off = kMagicCell * (big - s) / 2;
-        g_Grp->SpriteBltSize(kSheetObject, kFrameReinforce, sx - off, y - off, big, big,
+        g_Grp->SpriteBltSize(kSheetObject, kObjectArmour, sx - off, y - off, big, big,
                              std::min(255, 10 * rein), 0, 0);
       } else if (a > 2) {
         const float off = s * (kMagicCell - kDigitCell) / 2;
-        g_Grp->SpriteBltSize(kSheetMain, kFrameDigit0 + std::min(a, 9), x + off, y + off, s, s, 255,
+        g_Grp->SpriteBltSize(kSheetMain, kMainDigit0 + std::min(a, 9), x + off, y + off, s, s, 255,
                              cflags, 0);
       }
     }
@@ -109,7 +102,7 @@ void CMagicDrop::DrawPlayer() {
   const float head = feet - s * kPlayerScale * 104;
 
   // The aim beam up the column the player stands under.
-  g_Grp->SpriteBltSize(kSheetArrow, 0, cx, head, s, s, 70 + Delay(10, 4) * 6, 0, 0);
+  g_Grp->SpriteBltSize(kSheetMagicArrow, 0, cx, head, s, s, 70 + Delay(10, 4) * 6, 0, 0);
 
   int pose = 0;
   if (throwTimer > 0) pose = 3;
@@ -158,7 +151,7 @@ void CMagicDrop::DrawEffect() {
         const float x = CellX(e[3]), y = CellY(e[4]);
         if (e[5] == kMagicFxArmour) {
           const int fade = std::max(0, 255 - 9 * n);
-          g_Grp->SpriteBltSize(kSheetObject, kFrameReinforce, x, y + s * n, s, s, fade, 0, 0);
+          g_Grp->SpriteBltSize(kSheetObject, kObjectArmour, x, y + s * n, s, s, fade, 0, 0);
         } else if (n >= 10) {
           const int img = kImageBurst + (n - 10) / 2;
           if (img < kImageCount && g_Image[img])

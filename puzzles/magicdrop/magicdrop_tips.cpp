@@ -4,6 +4,7 @@
 #include "match/stage_data.h"
 #include "media/graphics.h"
 #include "media/sheets.h"
+#include "puzzles/magicdrop/magicdrop.h"
 #include "ui/tip_page.h"
 #include "util/frame_values.h"
 
@@ -21,7 +22,7 @@ void DrawMagicTip(int kind) {
     g_Grp->FillRectAlpha(static_cast<int>(left) - 6, static_cast<int>(top) - 6,
                          static_cast<int>(kCols * cell) + 12, static_cast<int>(kRows * cell) + 12,
                          40, 40, 80, 200);
-    const int slot = BlockSheetSlot(kPuzzleMagicDrop, 0);
+    const int slot = BlockSheetSlot(kMagicDropType, 0);
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < kCols; ++c) {
         int code = kCells[r][c];
@@ -52,5 +53,5 @@ void DrawMagicTip(int kind) {
 }
 
 void DrawMagicColour(int colour, float x, float y, float scale) {
-  if (colour >= 1) DrawFrameAt(BlockSheetSlot(kPuzzleMagicDrop, 0), colour - 1, x - 26, y - 26, scale);
+  if (colour >= 1) DrawFrameAt(BlockSheetSlot(kMagicDropType, 0), colour - 1, x - 26, y - 26, scale);
 }

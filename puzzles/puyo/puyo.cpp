@@ -27,10 +27,7 @@ const int32_t g_ComboScoreTable[kPuyoChainTable] = {
 
 constexpr int kSpawnX = 1, kSpawnY = 0;
 constexpr int kShakeFrames = 20;
-constexpr int kCrackFrames = 24;
-constexpr int kReinforceFrames = 40;
 constexpr int kRepeatDelay = 15;  // frames a held move waits before repeating
-constexpr int kSwapShuffles = 100;
 constexpr int kSquashFrames = 9;
 constexpr int kFallStep = 19;     // units a falling block moves per frame
 constexpr int kComboCountSlots = 50;
@@ -47,7 +44,7 @@ bool IsColor(int code) { return code >= 1 && code <= kPuyoColors; }
 
 }  // namespace
 
-CPuyo::CPuyo() { puzzleType = kPuzzlePuyo; }
+CPuyo::CPuyo() { puzzleType = kPuyoType; }
 
 // ---------------------------------------------------------------------------
 // Pair layouts and landing
@@ -169,24 +166,21 @@ bool CPuyo::SpawnBlocked() const {
 void CPuyo::SetScreenInfo() { PlaceBoard(PickPlace(kWellBoardPlaces)); }
 
 void CPuyo::PlaceStageCells() {
-  const _STAGEDATA* st = RulesStage();
-  if (!st || !st->cells || st->cellCount <= 0) return;
-  for (int i = 0; i < st->cellCount; i++) {
-    const _STAGECELL& c = st->cells[i];
+  PlaceEachStageCell([this](const _STAGECELL& c) {
     const int r = c.row + kPuyoHiddenRows;
     // A stage file is outside input: cells off the grid or of a kind this
     // rule set has no block for are skipped instead of written out of bounds.
-    if (!Inside(r, c.column)) continue;
+    if (!Inside(r, c.column)) return;
     if (c.kind == kPuyoTarget) {
       targetFlag[r][c.column] = 1;
-      continue;
+      return;
     }
-    if (c.kind < 1 || c.kind > kPuyoClear) continue;
+    if (c.kind < 1 || c.kind > kPuyoClear) return;
     board[r][c.column] = c.kind;
     durability[r][c.column] = std::max<int>(0, c.extra);
     fixedFlag[r][c.column] = 1;
     stageBlock[r][c.column] = 1;
-  }
+  });
 }
 
 void CPuyo::Init() {
@@ -195,17 +189,13 @@ void CPuyo::Init() {
   // the first pair: its plan and its piece count must not read the last
   // match's leftovers.
   engineState = kPuyoPlay;
-  keyLeft = keyRight = keyDown = false;
-  keyRepeat = 0;
-  dropAmount = 0;
+  StartAtRest();
   ZeroFill(values, board, durability, clearMark, squashTimer, crackTimer, reinforceTimer, fixedFlag,
            stageBlock, targetFlag, effect, clearTally);
   bigPending = false;
   stateTimer = 0;
   fallTimer = 0;
   quickTurn = 0;
-  endTimer = 0;
-  endSweepDone = false;
   aiTurnsDone = 0;
   for (int s = 0; s < 2; s++)
     for (int k = 0; k < 2; k++) nextPair[s][k] = rand() % kPuyoColors + 1;
@@ -213,7 +203,6 @@ void CPuyo::Init() {
   PlaceStageCells();
   if (boardIndex == 0) RulesOpen(1);
   SetScreenInfo();
-  shakeCnt = 0;
   RulesStartValue();
   dropPending = true;
   StartPair();
@@ -381,17 +370,7 @@ int CPuyo::SetMoveBlock(int command, int direction) {
 // ---------------------------------------------------------------------------
 // One frame
 
-void CPuyo::ProcessBoard2() {
-  for (int r = 0; r < kPuyoRows; r++)
-    for (int c = 0; c < kPuyoCols; c++) {
-      if (crackTimer[r][c] >= 1) {
-        // A crack only shakes a block that is there; an emptied cell stops it.
-        if (board[r][c] < 1 || ++crackTimer[r][c] > kCrackFrames) crackTimer[r][c] = 0;
-      }
-      if (reinforceTimer[r][c] >= 1 && ++reinforceTimer[r][c] > kReinforceFrames)
-        reinforceTimer[r][c] = 0;
-    }
-}
+void CPuyo::ProcessBoard2() { StepArmourTimers(board, crackTimer, reinforceTimer, kCrackStops); }
 
 bool CPuyo::ProcessBoard() {
   bool done = true;
@@ -410,13 +389,7 @@ bool CPuyo::ProcessBoard() {
 }
 
 void CPuyo::SoftDrop() {
-  if (!keyDown) return;
-  if (isComputer && !RulesDropTime()) return;
-  const int speed = RulesSpeed();
-  if (fallTimer < speed - 2) {
-    fallTimer = speed - 2;
-    values.score() += 1;
-  }
+  if (keyDown) HurrySoftDrop(fallTimer);
 }
 
 void CPuyo::Process() {
@@ -488,12 +461,7 @@ void CPuyo::Process() {
 // Groups, chains and gravity
 
 void CPuyo::ClearCell(int r, int c) {
-  board[r][c] = 0;
-  durability[r][c] = 0;
-  crackTimer[r][c] = 0;
-  reinforceTimer[r][c] = 0;
-  fixedFlag[r][c] = 0;
-  stageBlock[r][c] = 0;
+  ZeroCell(r, c, board, durability, crackTimer, reinforceTimer, fixedFlag, stageBlock);
 }
 
 void CPuyo::HitBlock(int r, int c) {
@@ -625,11 +593,7 @@ bool CPuyo::CheckRefill(bool animate) {
       for (int s = r - 1; s >= 0; s--) {
         if (fixedFlag[s][c]) break;  // a fixed block holds up what is above it
         if (board[s][c] == 0) continue;
-        board[r][c] = board[s][c];
-        durability[r][c] = durability[s][c];
-        stageBlock[r][c] = stageBlock[s][c];
-        crackTimer[r][c] = crackTimer[s][c];
-        reinforceTimer[r][c] = reinforceTimer[s][c];
+        CopyCell(s, c, r, c, board, durability, stageBlock, crackTimer, reinforceTimer);
         ClearCell(s, c);
         clearMark[s][c] = kPuyoMarkNone;
         squashTimer[r][c] = 0;
@@ -681,17 +645,11 @@ void CPuyo::DemageCtrl() {
 void CPuyo::MakeChainBlock(int count, int amount) {
   if (count < 1 || amount < 1) return;
   int cand[kCells];
-  int n = 0;
-  for (int r = 0; r < kPuyoRows; r++)
-    for (int c = 0; c < kPuyoCols; c++)
-      if (board[r][c] >= 1) cand[n++] = r * kPuyoCols + c;
-  if (n == 0) return;
-  SwapShuffle(cand, n, kSwapShuffles);
-  for (int i = 0; i < std::min(count, n); i++) {
-    const int r = cand[i] / kPuyoCols, c = cand[i] % kPuyoCols;
+  const int n = ListFilledCells(&board[0][0], kPuyoRows, kPuyoCols, cand);
+  TakeRandomCells(cand, n, kPuyoCols, count, [&](int r, int c) {
     durability[r][c] += amount;
     reinforceTimer[r][c] = 1;
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -703,12 +661,7 @@ void CPuyo::SetGameOver() {
 }
 
 void CPuyo::ClearSpawnArea() {
-  for (int r = 0; r < kTopRows; r++)
-    for (int c = 0; c < kPuyoCols; c++) {
-      if (board[r][c] < 1) continue;
-      CreateEffect(kPuyoFxClear, c, r, board[r][c], 0, 0, 0);
-      ClearCell(r, c);
-    }
+  ClearTopRows(board, kTopRows - 1, kPuyoFxClear, [this](int r, int c) { ClearCell(r, c); });
 }
 
 int CPuyo::SetContinue() {
@@ -731,28 +684,19 @@ int CPuyo::SetContinue() {
 // ---------------------------------------------------------------------------
 // Messages and effects
 
+// The item aside, every action is a pair command; SetMoveBlock passes over
+// the others.
 void CPuyo::OnAction(int kind) {
-  switch (kind) {
-    case kPuyoCmdLeft:
-    case kPuyoCmdRight:
-      keyRepeat = 0;
-      SetMoveBlock(kind);
-      break;
-    case kPuyoCmdHardDrop:
-    case kPuyoCmdTurn:
-      SetMoveBlock(kind);
-      break;
-    case kPuyoCmdItem:
-      // Refused once the board is over or won: the item would wait for a
-      // pair that never comes.
-      if (g_PuyoItemCnt > 0 && !bigPending && engineState != kPuyoGameOver &&
-          engineState != kPuyoMissionMet) {
-        bigPending = true;
-        SpendItem(kItemPairs);
-      }
-      break;
-    default:
-      break;
+  if (kind != kPuyoCmdItem) {
+    RestartRepeatOnStep(kind);
+    SetMoveBlock(kind);
+    return;
+  }
+  // Refused once the board is over or won: the item would wait for a pair
+  // that never comes.
+  if (g_PuyoItemCnt > 0 && !bigPending && engineState != kPuyoGameOver && engineState != kPuyoMissionMet) {
+    bigPending = true;
+    SpendItem(kItemPairs);
   }
 }
 

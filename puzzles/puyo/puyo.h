@@ -1,14 +1,14 @@
-// CPuyo: the chain-pair rule set (puzzle type 2) and its computer player.
-// Pairs of coloured blocks fall into a well six columns wide; four or more
-// orthogonally joined blocks of one colour vanish, the blocks above fall and
-// may form new groups (a chain). The match (CGame) runs one per board; the
-// engine reaches the match only through the contract's helpers
-// (match/puzzle_process.h). Rules in puyo.cpp, the computer player in
-// puyo_ai.cpp, drawing in puyo_draw.cpp.
+// CPuyo: the chain-pair rule set (kPuyoType): pairs fall into a six-column
+// well, four joined blocks of a colour vanish, what falls may chain. It meets
+// the match only through the contract (match/puzzle_process.h). Rules in
+// puyo.cpp, computer in puyo_ai.cpp, drawing puyo_draw.cpp, tips puyo_tips.cpp.
 #pragma once
 #include <cstdint>
 
 #include "match/puzzle_process.h"
+
+// This rule set's type number (its registry row).
+constexpr int kPuyoType = 2;
 
 constexpr int kPuyoRows = 16;  // rows 0 and 1 lie above the visible well
 constexpr int kPuyoCols = 6;

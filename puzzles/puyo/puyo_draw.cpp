@@ -7,28 +7,17 @@
 #include <cmath>
 
 #include "media/graphics.h"
+#include "media/sheets.h"
 #include "puzzles/puyo/puyo.h"
 #include "util/frame_values.h"
 #include "util/util.h"
 
 namespace {
 
-constexpr int kSheetMain = 11;
-constexpr int kSheetObject = 43;
 constexpr int kFrameClear = 52;           // transparent block
-constexpr int kFrameTargetEmpty = 113;    // target cell without a block
-constexpr int kFrameTargetCovered = 114;  // target cell under a block
-constexpr int kFrameSpecialFx = 62;
-constexpr int kFrameNextBox = 15;
-constexpr int kFrameDigit0 = 69;
-constexpr int kFrameCover = 0, kFrameCover2 = 1, kFrameCoverShine = 2;
 constexpr int kFrameUnlinked = 30, kFrameSquash = 31, kFrameLink = 34, kFrameBig = 38,
               kFramePivot = 39;
-constexpr int kImageTrail = 19;
-constexpr int kImageBurst = 30;
 constexpr int kImageBurstLast = 38;  // the explosion has nine loaded steps
-constexpr int kGrey = 0x1000;
-constexpr int kTint = 0x111;
 constexpr float kHudCell = 40;  // the HUD sheet's cell frames are 40 x 40
 constexpr float kW = kPuyoCellW, kH = kPuyoCellH;
 // The next box (full size in portrait), and inside it, in full-size units
@@ -69,8 +58,8 @@ void DrawQueuedPair(int board, int pivot, int child, float x, float y, float sca
 // The next box with its top left at (x, y), scaled by k, and the queue in
 // it; while a big block waits the first slot shows it.
 void DrawQueue(int board, const int next[2][2], bool big, float x, float y, float k) {
-  if (const _FRAMEDATA* f = g_Grp->GetFrame(kSheetMain, kFrameNextBox))
-    g_Grp->SpriteBltSize(kSheetMain, kFrameNextBox, x + f->pivotX, y + f->pivotY, k, k);
+  if (const _FRAMEDATA* f = g_Grp->GetFrame(kSheetMain, kMainNextBox))
+    g_Grp->SpriteBltSize(kSheetMain, kMainNextBox, x + f->pivotX, y + f->pivotY, k, k);
   const float cx = x + kNextBoxW / 2 * k;
   const float s1 = kNextFirstScale * k, s2 = kNextSecondScale * k;
   const float top1 = y + kNextFirstTop * k, top2 = y + kNextSecondTop * k;
@@ -95,18 +84,17 @@ float CPuyo::CellY(int row) const { return WellCellY(22, kH, row - kPuyoHiddenRo
 
 void CPuyo::Draw() {
   if (!g_Grp) return;
-  const float s = boardScale;
-  int clipX, clipY;
-  ClipSharedWell(&clipX, &clipY);
-  DrawBoard();
-  if (engineState == kPuyoPlay && (!RulesWindowOpen() || RulesWindowState() > 3)) {
+  // The falling blocks go with the cells: there are none while a pair is
+  // in play, so the pair never hides behind them.
+  auto cells = [this] {
+    DrawBoard();
+    DrawFalling();
+  };
+  auto pair = [this] {
     DrawBottomBlock();
     DrawMoveBlock();
-  }
-  DrawFalling();
-  g_Grp->EndClip();
-  DrawEffect();
-  DrawHitFlash(clipX, (int)CellY(kPuyoHiddenRows), (int)(400 * s), (int)(802 * s));
+  };
+  DrawSharedWell(kPuyoPlay, CellY(kPuyoHiddenRows), 802, cells, pair, [this] { DrawEffect(); });
   if (boardIndex == 0) DrawNextBlock();
   else if (g_bLandsCape) DrawNextBlock2();
 }
@@ -119,11 +107,11 @@ void CPuyo::DrawBoard() {
   const int covered = 50 + 5 * Delay(40, 1, true);
   for (int r = 1; r < kPuyoRows; r++) {
     const float cy = CellY(r);
-    const int flags = ending && r >= greyFrom ? kGrey : 0;
+    const int flags = ending && r >= greyFrom ? kBlitGrey : 0;
     for (int c = 0; c < kPuyoCols; c++) {
       const float cx = CellX(c);
       const int code = board[r][c];
-      if (targetFlag[r][c] && code < 1) HudMark(kSheetMain, kFrameTargetEmpty, cx, cy, s, pulse, 255, flags);
+      if (targetFlag[r][c] && code < 1) HudMark(kSheetMain, kMainTarget, cx, cy, s, pulse, 255, flags);
       // A block still falling is drawn by its effect.
       if (code < 1 || clearMark[r][c] == kPuyoMarkFalling) continue;
       // A landed block squashes towards its bottom edge and springs back.
@@ -154,7 +142,7 @@ void CPuyo::DrawBoard() {
         if (links == 0) g_Grp->SpriteBltSize(slot, kFrameUnlinked, cx, y, s, sy, 255, flags, 0);
         if (squash) g_Grp->SpriteBltSize(slot, kFrameSquash, cx, y, s, sy, 255, flags, 0);
       }
-      if (targetFlag[r][c]) HudMark(kSheetMain, kFrameTargetCovered, cx, y, s, 1, covered, flags);
+      if (targetFlag[r][c]) HudMark(kSheetMain, kMainTargetCovered, cx, y, s, 1, covered, flags);
       const int d = durability[r][c];
       if (d <= 0) continue;
       // Covers: shaken while cracking, fading in and shrinking into place
@@ -162,18 +150,18 @@ void CPuyo::DrawBoard() {
       const int crack = crackTimer[r][c], rein = reinforceTimer[r][c];
       const float sx = cx + (crack > 0 ? (crack % 6) - 3 : 0);
       const int alpha = rein > 0 ? std::min(255, 10 * rein) : 255;
-      HudCell(kSheetObject, kFrameCover, sx, y, s, sy, alpha, flags, 0);
-      if (d > 1) HudCell(kSheetObject, kFrameCover2, sx, y, s, sy, alpha, flags, 0);
+      HudCell(kSheetObject, kObjectCover, sx, y, s, sy, alpha, flags, 0);
+      if (d > 1) HudCell(kSheetObject, kObjectCover2, sx, y, s, sy, alpha, flags, 0);
       if (rein == 0) {
-        HudCell(kSheetObject, kFrameCoverShine, sx, y, s, sy, 255, flags, 0);
+        HudCell(kSheetObject, kObjectCoverShine, sx, y, s, sy, 255, flags, 0);
       } else if (rein > 20) {
         const float big = std::max(s, 2.5f * s - 0.05f * (rein - 20));
         const float ox = kW * (big - s) / 2, oy = kH * (big - s) / 2;  // grow about the centre
-        HudCell(kSheetObject, kFrameCoverShine, sx - ox, y - oy, big, big, alpha, flags, 0);
+        HudCell(kSheetObject, kObjectCoverShine, sx - ox, y - oy, big, big, alpha, flags, 0);
       }
       // Digits exist for 0 to 9: higher counts show 9 rather than whatever
       // frames follow the digits.
-      if (d > 2 && rein == 0) HudMark(kSheetMain, kFrameDigit0 + std::min(d, 9), cx, y, s, 1, 255, flags);
+      if (d > 2 && rein == 0) HudMark(kSheetMain, kMainDigit0 + std::min(d, 9), cx, y, s, 1, 255, flags);
     }
   }
 }
@@ -197,7 +185,7 @@ void CPuyo::DrawMoveBlock() {
     // The highlight pulses in strength and, faintly, in alpha, so the
     // pivot keeps its colour readable.
     const int pulse = Delay(10, 1, true);
-    g_Grp->SpriteBltSize(slot, kFramePivot, px, py, s, s, 60 + 10 * pulse, kTint, 50 + 5 * pulse);
+    g_Grp->SpriteBltSize(slot, kFramePivot, px, py, s, s, 60 + 10 * pulse, kBlitTint, 50 + 5 * pulse);
     g_Grp->SpriteBltSize(slot, kFrameUnlinked, px, py, s, s);
   }
   if (childColor < 1 || childColor > kPuyoColors) return;
@@ -262,13 +250,13 @@ void CPuyo::DrawEffect() {
     if (n < 10) {
       const int fade = std::max(0, 255 - 5 * n);
       if (code >= 1 && code <= kPuyoColors) {
-        g_Grp->SpriteBltSize(BlockSlot(boardIndex) + 1, code - 1, cx, cy, s, s, 255, kTint, 20 * n);
+        g_Grp->SpriteBltSize(BlockSlot(boardIndex) + 1, code - 1, cx, cy, s, s, 255, kBlitTint, 20 * n);
       } else if (code == kPuyoClear) {
-        HudCell(kSheetMain, kFrameClear, cx, cy, s, s, 255, kTint, 20 * n);
+        HudCell(kSheetMain, kFrameClear, cx, cy, s, s, 255, kBlitTint, 20 * n);
       } else if (code == kPuyoFxTargetValue) {
-        HudMark(kSheetMain, kFrameSpecialFx, cx, cy, s, 1 + 0.04f * n, fade, 0);
+        HudMark(kSheetMain, kMainSpecialFx, cx, cy, s, 1 + 0.04f * n, fade, 0);
       } else if (code == kPuyoFxCoverBroken) {
-        HudCell(kSheetObject, kFrameCoverShine, cx, cy + n, s, s, fade, 0, 0);
+        HudCell(kSheetObject, kObjectCoverShine, cx, cy + n, s, s, fade, 0, 0);
       }
     } else if (n < 30 && code != kPuyoFxCoverBroken) {
       const int img = std::min(kImageBurst + (n - 10) / 2, kImageBurstLast);

@@ -4,6 +4,7 @@
 #include "match/stage_data.h"
 #include "media/graphics.h"
 #include "media/sheets.h"
+#include "puzzles/puyo/puyo.h"
 #include "ui/tip_page.h"
 #include "util/frame_values.h"
 
@@ -29,7 +30,7 @@ void DrawPuyoTip(int kind) {
   // a 6 x 5 well of the sheet's 66 x 57 cells.
   static const int kCells[5][6] = {
       {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {1, 0, 3, 3, 0, 4}, {1, 1, 2, 3, 4, 4}};
-  const int slot = BlockSheetSlot(kPuzzlePuyo, 0);
+  const int slot = BlockSheetSlot(kPuyoType, 0);
   const float s = 0.75f, w = 66 * s, h = 57 * s;
   const float left = wc - 3 * w, top = hc - 60 - 2.5f * h;
   const int t = g_ProcTimer % 120;
@@ -64,5 +65,5 @@ void DrawPuyoTip(int kind) {
 void DrawPuyoColour(int colour, float x, float y, float scale) {
   // The transparent block and the target cell are HUD frames.
   if (colour == 7 || colour == 8) DrawFrameAt(kSheetMain, colour == 7 ? 52 : 114, x - 26, y - 26, 1.3f);
-  else if (colour >= 1) DrawFrameAt(BlockSheetSlot(kPuzzlePuyo, 0), colour - 1, x - 26, y - 26, scale);
+  else if (colour >= 1) DrawFrameAt(BlockSheetSlot(kPuyoType, 0), colour - 1, x - 26, y - 26, scale);
 }

@@ -94,11 +94,8 @@ namespace {
 
 constexpr int kSpawnX = 3, kSpawnY = 3;
 constexpr int kShakeFrames = 20;
-constexpr int kCrackFrames = 24;
-constexpr int kReinforceFrames = 40;
 constexpr int kRepeatDelay = 15;     // frames a held move waits before repeating
 constexpr int kMaxRise = kTetrisRows;
-constexpr int kSwapShuffles = 100;
 constexpr int kComboBonusMax = 1000;
 constexpr int kComboCountSlots = 50;
 constexpr int kSpinLastLock = 16;    // spinCount[16]: the last lock cleared rows
@@ -109,7 +106,7 @@ bool Occupied(const int32_t grid[kTetrisRows][kTetrisCols], int r, int c) {
 
 }  // namespace
 
-CTetris::CTetris() { puzzleType = kPuzzleTetris; }
+CTetris::CTetris() { puzzleType = kTetrisType; }
 
 // ---------------------------------------------------------------------------
 // Set-up
@@ -139,19 +136,16 @@ void CTetris::GetNextBlock(int index) {
 void CTetris::SetScreenInfo() { PlaceBoard(PickPlace(kWellBoardPlaces)); }
 
 void CTetris::PlaceStageCells() {
-  const _STAGEDATA* st = RulesStage();
-  if (!st || !st->cells || st->cellCount <= 0) return;
-  for (int i = 0; i < st->cellCount; i++) {
-    const _STAGECELL& c = st->cells[i];
+  PlaceEachStageCell([this](const _STAGECELL& c) {
     int r = c.row + kTetrisHiddenRows;
     // A stage file is outside input: cells off the grid or with a code this
     // rule set has no block for are skipped instead of written out of bounds.
-    if (c.column < 0 || c.column >= kTetrisCols || r < 0 || r >= kTetrisRows) continue;
-    if (c.kind < 1 || c.kind > kCellGarbage) continue;
+    if (c.column < 0 || c.column >= kTetrisCols || r < 0 || r >= kTetrisRows) return;
+    if (c.kind < 1 || c.kind > kCellGarbage) return;
     board[r][c.column] = c.kind;
     durability[r][c.column] = std::max<int>(0, c.extra);
     stageBlock[r][c.column] = 1;
-  }
+  });
 }
 
 void CTetris::Init() {
@@ -164,9 +158,7 @@ void CTetris::Init() {
   for (int i = 0; i < kTetrisQueue; i++) GetNextBlock(i);
 
   engineState = kTetrisPlay;
-  keyLeft = keyRight = keyDown = false;
-  keyRepeat = 0;
-  dropAmount = 0;
+  StartAtRest();
   ZeroFill(values, board, durability, crackTimer, reinforceTimer, fixedFlag, stageBlock, effect);
   holdBlock = 0;
   holdUsed = false;
@@ -177,7 +169,6 @@ void CTetris::Init() {
   PlaceStageCells();
   if (boardIndex == 0) RulesOpen(1);
   SetScreenInfo();
-  shakeCnt = 0;
   RulesStartValue();
   MakeMoveBlock();
   if (boardIndex == 1) RulesSetVersusAi();
@@ -374,12 +365,8 @@ int CTetris::SetRotateBlock(int state, int direction) {
 void CTetris::ProcessBoard() {
   for (int r = kSpawnY; r < kTetrisRows; r++)
     for (int c = 0; c < kTetrisCols; c++) {
-      if (crackTimer[r][c] >= 1) {
-        // A crack only shakes a block that is there; an emptied cell stops it.
-        if (board[r][c] < 1 || ++crackTimer[r][c] > kCrackFrames) crackTimer[r][c] = 0;
-      }
-      if (reinforceTimer[r][c] >= 1 && ++reinforceTimer[r][c] > kReinforceFrames)
-        reinforceTimer[r][c] = 0;
+      StepCrack(crackTimer[r][c], board[r][c] >= 1);
+      StepReinforce(reinforceTimer[r][c]);
     }
 }
 
@@ -389,19 +376,15 @@ void CTetris::SoftDrop() {
     return;
   }
   if (landed) return;
-  int speed = RulesSpeed();
   if (!isComputer && IsResting()) {
     landed = true;
+    const int speed = RulesSpeed();
     // Pressing down on a resting piece hurries its lock; it never delays it,
     // or tapping down would hold a piece in place for ever.
     fallTimer = std::max(fallTimer, (speed - 2) / 2);
     return;
   }
-  if (isComputer && !RulesDropTime()) return;
-  if (fallTimer < speed - 2) {
-    fallTimer = speed - 2;
-    values.score() += 1;
-  }
+  HurrySoftDrop(fallTimer);
 }
 
 void CTetris::Process() {
@@ -474,12 +457,7 @@ void CTetris::Lock() {
   }
 }
 
-void CTetris::ClearCell(int r, int c) {
-  board[r][c] = 0;
-  durability[r][c] = 0;
-  fixedFlag[r][c] = 0;
-  stageBlock[r][c] = 0;
-}
+void CTetris::ClearCell(int r, int c) { ZeroCell(r, c, board, durability, fixedFlag, stageBlock); }
 
 int CTetris::CheckDestory(int lastRow) {
   lastRow = std::min(lastRow, kTetrisRows - 1);
@@ -629,9 +607,7 @@ void CTetris::MakeChainBlock(int count, int amount) {
     return i >= 0 && i < 4 && j >= 0 && j < 4 && moveBlock[i * 4 + j];
   };
   if (amount > 0) {
-    for (int r = 0; r < kTetrisRows; r++)
-      for (int c = 0; c < kTetrisCols; c++)
-        if (board[r][c] >= 1) cand[n++] = r * kTetrisCols + c;
+    n = ListFilledCells(&board[0][0], kTetrisRows, kTetrisCols, cand);
   } else {
     int top = kTetrisRows - 1;
     for (int r = 0; r < kTetrisRows; r++) {
@@ -651,13 +627,11 @@ void CTetris::MakeChainBlock(int count, int amount) {
     }
   }
   if (n == 0) return;
-  SwapShuffle(cand, n, kSwapShuffles);
-  for (int i = 0; i < std::min(count, n); i++) {
-    int r = cand[i] / kTetrisCols, c = cand[i] % kTetrisCols;
+  TakeRandomCells(cand, n, kTetrisCols, count, [&](int r, int c) {
     if (amount > 0) durability[r][c] += amount;
     else board[r][c] = kCellGarbage;
     reinforceTimer[r][c] = 1;
-  }
+  });
   if (engineState == kTetrisPlay) GetBottomPos(moveX);
 }
 
@@ -670,16 +644,13 @@ void CTetris::SetGameOver() {
 }
 
 void CTetris::ClearSpawnArea() {
-  for (int r = 0; r <= kTetrisHiddenRows; r++)
-    for (int c = 0; c < kTetrisCols; c++) {
-      int code = board[r][c];
-      if (code < 1) continue;
-      CreateEffect(kFxClear, c, r, code, 0, 0, 0);
-      // Counted as cleared, so a "clear every special block" mission stays
-      // reachable after the continue took one away.
-      if (code <= kCellGarbage) values.Add(kGvColorCount + code, 1);
-      ClearCell(r, c);
-    }
+  ClearTopRows(board, kTetrisHiddenRows, kFxClear, [this](int r, int c) {
+    // Counted as cleared, so a "clear every special block" mission stays
+    // reachable after the continue took one away.
+    const int code = board[r][c];
+    if (code <= kCellGarbage) values.Add(kGvColorCount + code, 1);
+    ClearCell(r, c);
+  });
 }
 
 int CTetris::SetContinue() {
@@ -693,33 +664,16 @@ int CTetris::SetContinue() {
   ClearSpawnArea();
   // Garbage that was waiting would rise on the first lock and could end the
   // game again at once; the gauge is told it is gone.
-  return ContinueBoard([this] {
-    // State first: a spawn that still fails leaves the board over, not in play.
-    engineState = kTetrisPlay;
-    stateTimer = 0;
-    MakeMoveBlock();
-  });
+  return ContinueInPlay(kTetrisPlay, stateTimer, [this] { MakeMoveBlock(); });
 }
 
 // ---------------------------------------------------------------------------
 // Messages and effects
 
+// Every action is a piece command; SetMoveBlock passes over the others.
 void CTetris::OnAction(int kind) {
-  switch (kind) {
-    case kCmdLeft:
-    case kCmdRight:
-      keyRepeat = 0;
-      SetMoveBlock(kind);
-      break;
-    case kCmdHardDrop:
-    case kCmdRotateCw:
-    case kCmdRotateCcw:
-    case kCmdHold:
-      SetMoveBlock(kind);
-      break;
-    default:
-      break;
-  }
+  RestartRepeatOnStep(kind);
+  SetMoveBlock(kind);
 }
 
 void CTetris::ProcessEffect() {

@@ -1,12 +1,14 @@
-// CTetris: the falling-tetromino rule set (puzzle type 1) and its computer
-// player. The match (CGame) runs one per board; the engine asks the match
-// rules for speed, missions and effects and reports back, all through the
-// contract (match/puzzle_process.h). Rules in tetris.cpp, the computer
-// player in tetris_ai.cpp, drawing in tetris_draw.cpp.
+// CTetris: the falling-tetromino rule set (kTetrisType), made through its
+// registry row; it meets the match only through the contract
+// (match/puzzle_process.h). Rules in tetris.cpp, computer player in
+// tetris_ai.cpp, drawing in tetris_draw.cpp, mission tips in tetris_tips.cpp.
 #pragma once
 #include <cstdint>
 
 #include "match/puzzle_process.h"
+
+// This rule set's type number (its registry row).
+constexpr int kTetrisType = 1;
 
 constexpr int kTetrisRows = 24;     // rows 0..3 lie above the visible well
 constexpr int kTetrisCols = 10;

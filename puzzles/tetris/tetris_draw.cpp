@@ -12,17 +12,6 @@
 
 namespace {
 
-constexpr int kFrameGarbage = 50;
-constexpr int kFrameSpecialFx = 62;
-constexpr int kFrameSpecial = 63;
-constexpr int kFrameHoldBox = 14;
-constexpr int kFrameNextBox = 15;
-constexpr int kFrameDigit0 = 69;
-constexpr int kFrameCover = 0, kFrameCover2 = 1, kFrameCoverShine = 2;
-constexpr int kImageTrail = 19;
-constexpr int kImageBurst = 30;
-constexpr int kGrey = 0x1000;
-constexpr int kTint = 0x111;
 constexpr int kCell = 40;
 // The next box, full size in portrait and scaled down elsewhere. Inside it,
 // in full-size units from its top left: the first piece bigger under the
@@ -42,14 +31,14 @@ int Delay(int count, int step) { return g_Util ? g_Util->GetDelay(count, step, f
 // The block image of a cell code on a board's sheets; false for empty cells.
 bool BlockFrame(int board, int code, int* slot, int* frame) {
   if (code >= 1 && code <= kTetrisTypes) {
-    *slot = BlockSheetSlot(kPuzzleTetris, board);
+    *slot = BlockSheetSlot(kTetrisType, board);
     *frame = code - 1;
   } else if (code == kCellGarbage) {
     *slot = kSheetMain;
-    *frame = kFrameGarbage;
+    *frame = kMainGarbage;
   } else if (code == kCellSpecial) {
     *slot = kSheetMain;
-    *frame = kFrameSpecial + Delay(4, 6);
+    *frame = kMainSpecial + Delay(4, 6);
   } else {
     return false;
   }
@@ -79,16 +68,16 @@ void DrawPieceCentred(int board, int type, float x, float y, float scale) {
 // (cx, cy), the centre of a spawn-shaped piece. Placed here rather than by
 // its pivot, which only fits the full-size portrait slot.
 void DrawHoldBox(float cx, float cy, float k) {
-  const _FRAMEDATA* f = g_Grp->GetFrame(kSheetMain, kFrameHoldBox);
+  const _FRAMEDATA* f = g_Grp->GetFrame(kSheetMain, kMainHoldBox);
   if (!f) return;
-  g_Grp->SpriteBltSize(kSheetMain, kFrameHoldBox, cx - kHoldAreaX * k + f->pivotX,
+  g_Grp->SpriteBltSize(kSheetMain, kMainHoldBox, cx - kHoldAreaX * k + f->pivotX,
                        cy - kHoldAreaY * k + f->pivotY, k, k);
 }
 
 // The next box with its top left at (x, y), scaled by k, and the queue in it.
 void DrawNextQueue(int board, const int* queue, float x, float y, float k) {
-  if (const _FRAMEDATA* f = g_Grp->GetFrame(kSheetMain, kFrameNextBox))
-    g_Grp->SpriteBltSize(kSheetMain, kFrameNextBox, x + f->pivotX, y + f->pivotY, k, k);
+  if (const _FRAMEDATA* f = g_Grp->GetFrame(kSheetMain, kMainNextBox))
+    g_Grp->SpriteBltSize(kSheetMain, kMainNextBox, x + f->pivotX, y + f->pivotY, k, k);
   const float cx = x + kNextBoxW / 2 * k;
   for (int i = 0; i < kTetrisQueue; i++) {
     const float scale = (i == 0 ? kNextFirstScale : kNextScale) * k;
@@ -112,17 +101,13 @@ float CTetris::CellY(int row) const { return WellCellY(20, kCell, row - kTetrisH
 
 void CTetris::Draw() {
   if (!g_Grp) return;
-  const float s = boardScale;
-  int clipX, clipY;
-  ClipSharedWell(&clipX, &clipY);
-  DrawBoard();
-  if (engineState == kTetrisPlay && (!RulesWindowOpen() || RulesWindowState() > 3)) {
-    DrawBottomBlock();
-    DrawMoveBlock();
-  }
-  g_Grp->EndClip();
-  DrawEffect();
-  DrawHitFlash(clipX, (int)CellY(kTetrisHiddenRows), (int)(400 * s), (int)(802 * s));
+  DrawSharedWell(
+      kTetrisPlay, CellY(kTetrisHiddenRows), 802, [this] { DrawBoard(); },
+      [this] {
+        DrawBottomBlock();
+        DrawMoveBlock();
+      },
+      [this] { DrawEffect(); });
   if (boardIndex == 0) {
     DrawNextBlock();
     DrawHoldBlock();
@@ -138,7 +123,7 @@ void CTetris::DrawBoard() {
   const int greyFrom = EndSweepRow();
   for (int r = kTetrisFirstDrawnRow; r < kTetrisRows; r++) {
     const float cy = CellY(r);
-    const int cflags = ending && r >= greyFrom ? kGrey : 0;
+    const int cflags = ending && r >= greyFrom ? kBlitGrey : 0;
     for (int c = 0; c < kTetrisCols; c++) {
       int slot, frame;
       if (!BlockFrame(boardIndex, board[r][c], &slot, &frame)) continue;
@@ -151,18 +136,18 @@ void CTetris::DrawBoard() {
       const int crack = crackTimer[r][c], rein = reinforceTimer[r][c];
       const float sx = cx + (crack > 0 ? (crack % 6) - 3 : 0);
       const int alpha = rein > 0 ? std::min(255, 10 * rein) : 255;
-      g_Grp->SpriteBltSize(kSheetObject, kFrameCover, sx, cy, s, s, alpha, cflags, 0);
-      if (d > 1) g_Grp->SpriteBltSize(kSheetObject, kFrameCover2, sx, cy, s, s, alpha, cflags, 0);
+      g_Grp->SpriteBltSize(kSheetObject, kObjectCover, sx, cy, s, s, alpha, cflags, 0);
+      if (d > 1) g_Grp->SpriteBltSize(kSheetObject, kObjectCover2, sx, cy, s, s, alpha, cflags, 0);
       if (rein == 0) {
-        g_Grp->SpriteBltSize(kSheetObject, kFrameCoverShine, sx, cy, s, s, 255, cflags, 0);
+        g_Grp->SpriteBltSize(kSheetObject, kObjectCoverShine, sx, cy, s, s, 255, cflags, 0);
       } else if (rein > 20) {
         float big = std::max(s, 2.5f * s - 0.05f * (rein - 20));
         float off = kCell * (big - s) / 2;  // grow about the cell's centre
-        g_Grp->SpriteBltSize(kSheetObject, kFrameCoverShine, sx - off, cy - off, big, big, alpha,
+        g_Grp->SpriteBltSize(kSheetObject, kObjectCoverShine, sx - off, cy - off, big, big, alpha,
                              cflags, 0);
       }
       if (d > 2 && rein == 0)
-        g_Grp->SpriteBltSize(kSheetMain, kFrameDigit0 + std::min(d, 9), cx, cy, s, s, 255, cflags, 0);
+        g_Grp->SpriteBltSize(kSheetMain, kMainDigit0 + std::min(d, 9), cx, cy, s, s, 255, cflags, 0);
     }
   }
 }
@@ -206,16 +191,16 @@ void CTetris::DrawEffect() {
     if (n < 10) {
       const int fade = std::max(0, 255 - 5 * n);
       if (code >= 1 && code <= kTetrisTypes) {
-        g_Grp->SpriteBltSize(boardIndex * 10 + 14, code - 1, cx, cy, s, s, 255, kTint, 20 * n);
+        g_Grp->SpriteBltSize(boardIndex * 10 + 14, code - 1, cx, cy, s, s, 255, kBlitTint, 20 * n);
       } else if (code == kCellGarbage) {
-        g_Grp->SpriteBltSize(kSheetMain, kFrameGarbage, cx, cy, s, s, 255, kTint, 20 * n);
+        g_Grp->SpriteBltSize(kSheetMain, kMainGarbage, cx, cy, s, s, 255, kBlitTint, 20 * n);
       } else if (code == kCellSpecial) {
         float big = s * (1 + 0.02f * n);
         float off = kCell * (big - s) / 2;
-        g_Grp->SpriteBltSize(kSheetMain, kFrameSpecialFx + Delay(5, 6), cx - off, cy - off, big, big,
+        g_Grp->SpriteBltSize(kSheetMain, kMainSpecialFx + Delay(5, 6), cx - off, cy - off, big, big,
                              fade, 0, 0);
       } else if (code == kFxCoverBroken) {
-        g_Grp->SpriteBltSize(kSheetObject, kFrameCoverShine, cx, cy + n, s, s, fade, 0, 0);
+        g_Grp->SpriteBltSize(kSheetObject, kObjectCoverShine, cx, cy + n, s, s, fade, 0, 0);
       }
     } else if (n < 30) {
       int img = kImageBurst + (n - 10) / 2;

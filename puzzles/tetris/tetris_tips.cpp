@@ -4,6 +4,7 @@
 #include "match/stage_data.h"
 #include "media/graphics.h"
 #include "media/sheets.h"
+#include "puzzles/tetris/tetris.h"
 #include "ui/tip_page.h"
 #include "util/frame_values.h"
 
@@ -22,7 +23,7 @@ void DrawTetrisTip(int kind) {
     TipText("ATTACK:More 2 lines Clear or combos", wc, hc + 240, 28, 0, 0, 0);
     return;
   }
-  const int slot = BlockSheetSlot(kPuzzleTetris, 0);
+  const int slot = BlockSheetSlot(kTetrisType, 0);
   DrawTipBoard(slot, 40, 6, 5, kCells, kind == 1 || kind == 3 ? 0x18 : 0x10);
   const int t = g_ProcTimer % 120;
   const float drop = t < 60 ? -80 + t * 2.0f : 40;
@@ -45,5 +46,5 @@ void DrawTetrisTip(int kind) {
 }
 
 void DrawTetrisColour(int colour, float x, float y, float scale) {
-  if (colour >= 1) DrawFrameAt(BlockSheetSlot(kPuzzleTetris, 0), colour - 1, x - 26, y - 26, scale);
+  if (colour >= 1) DrawFrameAt(BlockSheetSlot(kTetrisType, 0), colour - 1, x - 26, y - 26, scale);
 }

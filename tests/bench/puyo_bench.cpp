@@ -10,6 +10,7 @@
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "puzzles/puyo/puyo.h"
+#include "puzzles/registry.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "app/app_globals.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
+#include "puzzles/registry.h"
 #include "puzzles/tetris/tetris.h"
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "app/app_globals.h"
 #include "match/game_main_ui.h"
+#include "puzzles/registry.h"
 #include "tests/media/media_fixture.h"
 
 namespace {

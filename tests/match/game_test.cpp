@@ -19,6 +19,7 @@
 #include "media/engine/engine.h"
 #include "media/graphics.h"
 #include "bridge/jni_ctrl.h"
+#include "puzzles/registry.h"
 #include "tests/support/headless.h"
 #include "title/title_globals.h"
 #include "ui/ui_ctrl.h"

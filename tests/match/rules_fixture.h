@@ -10,6 +10,7 @@
 #include "app/app_globals.h"
 #include "app/process.h"
 #include "match/game_main_ui.h"
+#include "puzzles/registry.h"
 #include "tests/support/headless.h"
 
 struct SentMess {

@@ -1,7 +1,8 @@
 // The contract's shared steps on a bare engine that only records its hooks:
-// the message dispatch and the repeat of a held move. The steps the rule sets
-// build on them (attacks, continues, the end sweep) are pinned by each rule
-// set's own tests.
+// the message dispatch, the repeat of a held move, the shake, the armour
+// timers and the cell sweeps. The steps the rule sets build on them
+// (attacks, continues, the end sweep) are pinned by each rule set's own tests.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,54 @@ TEST_F(PuzzleProcessSteps, ShakeSwingsTheBoardAndComesBackToRest) {
   }
   EXPECT_EQ(e.shakeCnt, 0);
   EXPECT_EQ(e.boardOffsetX, 100);
+}
+
+TEST_F(PuzzleProcessSteps, ArmourTimersRunOutAndACrackOnAnEmptiedCellStopsOrWaitsByRule) {
+  for (CrackOnEmpty rule : {kCrackStops, kCrackWaits}) {
+    // A cracked block, a cracked cell just emptied, a reinforced block.
+    int32_t board[1][3] = {{1, 0, 1}}, crack[1][3] = {{1, 5, 0}}, reinforce[1][3] = {{0, 0, 1}};
+    StepArmourTimers(board, crack, reinforce, rule);
+    EXPECT_EQ(crack[0][0], 2) << rule;
+    EXPECT_EQ(crack[0][1], rule == kCrackStops ? 0 : 5) << rule;
+    EXPECT_EQ(reinforce[0][2], 2) << rule;
+    for (int f = 0; f < kReinforceFrames; f++) StepArmourTimers(board, crack, reinforce, rule);
+    EXPECT_EQ(crack[0][0], 0) << rule;
+    EXPECT_EQ(reinforce[0][2], 0) << rule;
+  }
+}
+
+TEST_F(PuzzleProcessSteps, RandomCellsAreDistinctCandidatesAndNeverMoreThanThereAre) {
+  int32_t grid[3][4] = {{0, 1, 0, 0}, {1, 0, 0, 1}, {0, 0, 0, 0}};
+  int cand[12];
+  const int n = ListFilledCells(&grid[0][0], 3, 4, cand);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(cand[0], 1);
+  EXPECT_EQ(cand[2], 7);
+  for (int count : {0, 2, 3, 10}) {
+    std::vector<int> taken;
+    e.TakeRandomCells(cand, n, 4, count, [&](int r, int c) { taken.push_back(r * 4 + c); });
+    ASSERT_EQ(static_cast<int>(taken.size()), std::min(count, n)) << count;
+    for (int cell : taken) EXPECT_EQ(grid[cell / 4][cell % 4], 1) << count;
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(std::unique(taken.begin(), taken.end()), taken.end()) << count;
+  }
+  int none = 0;
+  e.TakeRandomCells(cand, 0, 4, 5, [&](int, int) { none++; });
+  EXPECT_EQ(none, 0);
+}
+
+TEST_F(PuzzleProcessSteps, TopRowSweepClearsOnlyBlocksAndStaysInsideTheGrid) {
+  int32_t board[2][2] = {{3, 0}, {0, 4}};
+  std::vector<int> cleared;
+  // A last row past the grid's end stops at the grid.
+  e.ClearTopRows(board, 5, 7, [&](int r, int c) {
+    cleared.push_back(r * 2 + c);
+    board[r][c] = 0;
+  });
+  EXPECT_EQ(cleared, (std::vector<int>{0, 3}));
+  int effects = 0;
+  for (const auto& fx : e.effect) effects += fx[0] == 7;
+  EXPECT_EQ(effects, 2);
 }
 
 }  // namespace

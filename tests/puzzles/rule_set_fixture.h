@@ -11,6 +11,7 @@
 #include "app/process.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
+#include "puzzles/registry.h"
 #include "tests/support/headless.h"
 #include "util/frame_values.h"
 

@@ -10,6 +10,7 @@
 
 #include "match/game_main_ui.h"
 #include "media/engine/engine.h"
+#include "puzzles/registry.h"
 #include "tests/save/save_fixture.h"
 #include "title/title_rules.h"
 

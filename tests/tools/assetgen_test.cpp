@@ -218,11 +218,22 @@ struct CodeRefs {
   std::vector<Load> loads;
 };
 
-// Scans one source text. Arguments count when they are integer literals or
+// The slot and frame names every file shares: the "kName = 11," items of
+// the enums in media/sheets.h.
+std::map<std::string, int> SharedSheetNames(const std::string& text) {
+  std::map<std::string, int> names;
+  static const std::regex item(R"((?:^|\n)\s*(k\w+)\s*=\s*(-?(?:0x)?[0-9a-fA-F]+)\s*,)");
+  for (std::sregex_iterator it(text.begin(), text.end(), item), end; it != end; ++it)
+    names[(*it)[1]] = static_cast<int>(std::stol((*it)[2], nullptr, 0));
+  return names;
+}
+
+// Scans one source text. Arguments count when they are integer literals,
 // names of integer constants defined once in the same text ("constexpr int
-// kSheet = 11, kFrame = 4;"); anything else (expressions, variables) is
-// skipped, so the scan never guesses.
-void ScanSource(const std::string& file, const std::string& text, CodeRefs* refs) {
+// kSheet = 11, kFrame = 4;") or `shared` names; anything else (expressions,
+// variables) is skipped, so the scan never guesses.
+void ScanSource(const std::string& file, const std::string& text, CodeRefs* refs,
+                const std::map<std::string, int>* shared = nullptr) {
   std::string code;  // without // comments
   {
     std::istringstream in(text);
@@ -250,8 +261,15 @@ void ScanSource(const std::string& file, const std::string& text, CodeRefs* refs
   auto value = [&](const std::string& arg, int* out) {
     if (std::regex_match(arg, std::regex(R"(\d+)"))) { *out = std::stoi(arg); return true; }
     auto it = consts.find(arg);
-    if (it == consts.end() || ambiguous.count(arg)) return false;
-    *out = it->second;
+    if (it != consts.end()) {
+      if (ambiguous.count(arg)) return false;
+      *out = it->second;
+      return true;
+    }
+    if (!shared) return false;
+    auto sh = shared->find(arg);
+    if (sh == shared->end()) return false;
+    *out = sh->second;
     return true;
   };
   auto lineOf = [&](size_t pos) { return file + ":" + std::to_string(1 + std::count(code.begin(), code.begin() + pos, '\n')); };
@@ -267,7 +285,8 @@ void ScanSource(const std::string& file, const std::string& text, CodeRefs* refs
   }
 }
 
-void ScanTree(const std::string& root, const std::string& rel, CodeRefs* refs) {
+void ScanTree(const std::string& root, const std::string& rel, CodeRefs* refs,
+              const std::map<std::string, int>* shared) {
   DIR* d = opendir((root + "/" + rel).c_str());
   if (!d) return;
   std::vector<std::string> names;
@@ -278,11 +297,11 @@ void ScanTree(const std::string& root, const std::string& rel, CodeRefs* refs) {
     std::string path = rel + "/" + n;
     struct stat st;
     if (stat((root + "/" + path).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) { ScanTree(root, path, refs); continue; }
+    if (S_ISDIR(st.st_mode)) { ScanTree(root, path, refs, shared); continue; }
     bool source = n.size() > 4 && (n.substr(n.size() - 4) == ".cpp" || n.substr(n.size() - 2) == ".h");
     if (!source) continue;
     auto bytes = ReadFile(root + "/" + path);
-    ScanSource(path, std::string(bytes.begin(), bytes.end()), refs);
+    ScanSource(path, std::string(bytes.begin(), bytes.end()), refs, shared);
   }
 }
 
@@ -316,7 +335,10 @@ TEST(AssetRefsScan, TakesLiteralsAndOneFileConstantsOnly) {
 // each sheet that can sit in that slot.
 TEST_F(AssetgenTest, EveryLiteralSheetAndFrameTheCodeUsesIsGenerated) {
   CodeRefs refs;
-  for (const char* dir : {"app", "media", "match", "puzzles", "ui", "title"}) ScanTree(kSource, dir, &refs);
+  const auto sheets = ReadFile(std::string(kSource) + "/media/sheets.h");
+  const auto shared = SharedSheetNames(std::string(sheets.begin(), sheets.end()));
+  ASSERT_TRUE(shared.count("kSheetMain"));
+  for (const char* dir : {"app", "media", "match", "puzzles", "ui", "title"}) ScanTree(kSource, dir, &refs, &shared);
   ASSERT_FALSE(refs.blts.empty());
   ASSERT_FALSE(refs.loads.empty());
 
