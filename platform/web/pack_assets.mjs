@@ -25,11 +25,17 @@ const kMusicKbps = 64;
 // The packs in the order they are fetched. A file goes to the first pack
 // whose pattern it matches; what none names goes to "title", so a new asset
 // is never missing from a screen, at worst fetched early. `wait` says who
-// waits for the pack: "main" (before the game starts), "title" (the logo
-// holds until it is here), "match" (a match's start), or nobody.
+// waits for the pack: "main" (before the game starts), "logo" (the logo
+// holds after its first frame until it is here), "title" (every switch to
+// another screen), "match" (a match's start), or nobody.
 const kPacks = [
   {name: 'start', wait: 'main',
-   match: /^(fonts\/DejaVuSans\.ttf|logo\.png|born\.png|(joker|bombeffect|b_doctor|doctor|doctorbg|daily|pop0|loading)\.(png|ani)|[^/]*\.mot)$/},
+   // The stage files too: a match asked for on the address is checked
+   // against its stage file before the game starts (and they are small).
+   match: /^(fonts\/DejaVuSans\.ttf|logo\.png|born\.png|(joker|bombeffect|b_doctor|doctor|doctorbg|daily|pop0|loading)\.(png|ani)|[^/]*\.mot|map\/[^/]*\.stg)$/},
+  // What the logo loads on its second frame for every screen after it.
+  {name: 'shared', wait: 'logo',
+   match: /^((pzicon|main_2|b_puyo|select|pvp|option|achieve|attack)\.(png|ani)|wind0\d\.png|eff\/.*|chara\d\.png)$/},
   {name: 'match', wait: 'match', match: /^(grid|backobj)\.(png|ani)$/},
   {name: 'rules-1', wait: 'match', match: /^b_tetris_0\d\.png$/},
   {name: 'rules-2', wait: 'match', match: /^b_puyo_0\d\.png$/},
@@ -43,7 +49,7 @@ const kPacks = [
   {name: 'title', wait: 'title', match: /./},
 ];
 // Fetched before the match and music packs, though listed last as the catch-all.
-const kOrder = ['start', 'title', 'match', 'rules-1', 'rules-2', 'rules-3', 'rules-4', 'rules-5',
+const kOrder = ['start', 'shared', 'title', 'match', 'rules-1', 'rules-2', 'rules-3', 'rules-4', 'rules-5',
                 'effects', 'music-title', 'music-1', 'music-2', 'music-3', 'music-4', 'music-5',
                 'music-6', 'extra'];
 

@@ -160,10 +160,10 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
 }
 
 // The asset packs a screen needs (platform/web/pack_assets.mjs names them):
-// the title's for everything after the logo's first frame, a match's
+// what the logo loads for every screen, the title's, and for a match its
 // common sheets and those of its rule sets.
 bool PacksReady(const AppNextProcess& next) {
-  std::string names = "title\n";
+  std::string names = "shared\ntitle\n";
   if (next.match) {
     names += "match\n";
     for (int type : {next.type, next.oppType})
@@ -192,11 +192,11 @@ void Tick() {
   const double now = emscripten_get_now();
   if (now + 2 < s_next) return;
   if (now - s_next > 5 * s_period) s_next = now;  // far behind (a hidden tab): no race
-  // After the logo's first frame the logo loads what the title draws: the
-  // game waits (the logo stays on the canvas) until the title's pack is in.
-  static bool titleHere = false;
+  // On its second frame the logo loads the sheets every later screen uses:
+  // the game waits (the logo stays on the canvas) until their pack is in.
+  static bool sharedHere = false;
   for (int n = 0; n < 2 && now + 2 >= s_next; ++n) {
-    if (AppFrameCount() >= 1 && !titleHere && !(titleHere = PacksReady(AppNextProcess()))) {
+    if (AppFrameCount() >= 1 && !sharedHere && !(sharedHere = sixfold_web_packs_ready("shared") != 0)) {
       s_next = now;
       break;
     }

@@ -19,7 +19,8 @@ Module['preRun'].push(function () {
 
 // The packs, fetched one at a time in the manifest's order, so the one a
 // screen waits for gets the whole line. Until the game says its first
-// screen is up (release) only the title's pack follows the start pack.
+// screen is up (release) only the logo's and the title's packs follow the
+// start pack.
 var SixfoldAssets = {
   packs: [],          // {name, wait, url, gz, bytes, fetchBytes, files, state, got}
   byName: {},
@@ -61,6 +62,7 @@ var SixfoldAssets = {
   release: function () {
     SixfoldAssets.held = false;
     SixfoldAssets.next();
+    if (Module['keepOffline']) Module['keepOffline']();
   },
 
   // The packs of `names` go before the others; true when all are here.
@@ -109,7 +111,7 @@ var SixfoldAssets = {
     if (A.busy) return;
     var open = A.packs.filter(function (p) { return p.state === 'waiting'; });
     var p = open.filter(function (q) { return q.urgent; })[0] ||
-            open.filter(function (q) { return !A.held || q.wait === 'title'; })[0];
+            open.filter(function (q) { return !A.held || q.wait === 'logo' || q.wait === 'title'; })[0];
     if (!p) return;
     A.fetchPack(p).then(function () { A.next(); });
   },
@@ -173,3 +175,25 @@ var SixfoldAssets = {
   },
 };
 Module['sixfoldAssets'] = SixfoldAssets;
+
+// The code compressed (a third of the bytes) where the browser can unpack a
+// stream; the plain file otherwise, or when the compressed one fails.
+Module['instantiateWasm'] = function (imports, receive) {
+  var plain = function () {
+    return fetch('index.wasm').then(function (r) {
+      if (!r.ok) throw new Error('index.wasm: ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (b) { return WebAssembly.instantiate(b, imports); });
+  };
+  var packed = typeof DecompressionStream === 'function' && WebAssembly.instantiateStreaming
+    ? fetch('index.wasm.gz').then(function (r) {
+        if (!r.ok) throw new Error('index.wasm.gz: ' + r.status);
+        var body = r.body.pipeThrough(new DecompressionStream('gzip'));
+        return WebAssembly.instantiateStreaming(new Response(body, {headers: {'Content-Type': 'application/wasm'}}), imports);
+      }).catch(plain)
+    : plain();
+  packed.then(function (out) { receive(out.instance, out.module); }, function (e) {
+    abort('the code could not be loaded (' + e + ')');
+  });
+  return {};
+};

@@ -345,8 +345,10 @@ const music = fetched.filter((r) => /\/music-[^/]*\.pack/.test(r.name));
 const early = music.filter((r) => r.start < firstAt);
 if (early.length) fail('at 10 Mbit/s the music was asked for before the first frame: ' + early.map((r) => r.name).join(', '));
 const before = fetched.filter((r) => r.end <= firstAt).reduce((n, r) => n + r.bytes, 0);
+const packsIn = fetched.filter((r) => /\/assets\/(start|shared|title)\./.test(r.name))
+  .map((r) => r.name.replace(/.*\//, '') + ' ' + Math.round(r.end) + ' ms').join(', ');
 note(`at 10 Mbit/s: first frame after ${slowLoad.started} ms (${(before / 1048576).toFixed(2)} MB fetched), ` +
-     `the title after ${slowLoad.title} ms`);
+     `the title after ${slowLoad.title} ms (in the page: first frame ${Math.round(firstAt)} ms, ${packsIn})`);
 await page.waitForFunction(() => Module.sixfoldAssets.done(), null, {timeout: 120000})
   .catch(() => fail('at 10 Mbit/s the packs did not all come'));
 const late = (await page.evaluate(() => performance.getEntriesByType('resource').map((r) => r.name)))
