@@ -14,6 +14,7 @@
 #include "bridge/jni_ctrl.h"
 #include "match/game.h"
 #include "match/match_globals.h"
+#include "match/match_setup.h"
 #include "title/title.h"
 #include "media/engine/engine.h"
 #include "media/graphics.h"
@@ -26,6 +27,7 @@ float g_FrameInterval = 1.0f / 30;
 namespace {
 
 std::function<void()> s_overlay;
+std::function<bool(const AppNextProcess&)> s_switchGate;
 bool s_inputHeld = false;
 // Fingers that went down while input was held: the rest of their touch is
 // dropped too. Fingers already down finish normally, so no control stays pressed.
@@ -126,6 +128,23 @@ void AppPostHostEvent(HostEventKind kind, int a, int b, float x, float y) {
 void AppSetOverlay(std::function<void()> draw) { s_overlay = std::move(draw); }
 
 void AppHoldInput(bool hold) { s_inputHeld = hold; }
+
+void AppSetSwitchGate(std::function<bool(const AppNextProcess&)> ready) {
+  s_switchGate = std::move(ready);
+  bool (*gate)(int) = nullptr;
+  if (s_switchGate)
+    gate = [](int state) {
+      AppNextProcess next;
+      if (state == kProcGame) {
+        const MatchSetup& m = PendingMatchSetup();
+        next.match = true;
+        next.type = m.type;
+        next.oppType = m.oppType;
+      }
+      return s_switchGate(next);
+    };
+  MainFrame::SetSwitchGate(gate);
+}
 
 bool AppStart(int width, int height) {
   if (!engine::Renderer::Ready()) return false;

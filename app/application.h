@@ -81,6 +81,16 @@ int AppArmMatchStart(const AppMatchStart& start, std::string* error);
 // answered; `level` 1..3 sets that computer's level, 0 keeps the stage's.
 void AppSetAutoPlay(bool on, int level = 0);
 
+// What a process switch is about to load. A host whose files arrive after
+// the start (the browser) holds the switch until they are here: `ready`
+// answers false to wait, and the current process goes on until a later
+// frame's answer is true. Null: switches never wait.
+struct AppNextProcess {
+  bool match = false;         // a match (else the title or another menu)
+  int type = 0, oppType = 0;  // a match's rule sets, 0 for none
+};
+void AppSetSwitchGate(std::function<bool(const AppNextProcess&)> ready);
+
 // --- Callbacks from host threads (the JNI exports, a host's services) ---
 
 // Any thread: queues a host callback (bridge/host_events.h). The next

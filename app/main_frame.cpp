@@ -204,6 +204,10 @@ static void DrawAchieveBanner() {
   if (g_Grp) g_Grp->SpriteBlt3(kSheetAchieve, AchieveIconFrame(n), x - 190, y, 0.75f, 0.75f);
 }
 
+static bool (*s_switchGate)(int state) = nullptr;
+
+void MainFrame::SetSwitchGate(bool (*gate)(int state)) { s_switchGate = gate; }
+
 static void SwitchProcess() {
   int next = NextState;
   int from = g_ProcState;
@@ -260,7 +264,7 @@ void MainFrame::draw() {
     if (g_AchievePopupIdx >= 1) DrawAchieveBanner();
     g_StatsOverlay.Draw();
 
-    if (NextState != -1) SwitchProcess();
+    if (NextState != -1 && (!s_switchGate || s_switchGate(NextState))) SwitchProcess();
   }
 
   if (++g_ProcTimer > kProcTimerMax) g_ProcTimer = 0;

@@ -34,6 +34,11 @@ class MainFrame {
   // current object. Tests install fakes here; null restores the default.
   static void SetProcessFactory(ProcessFactory factory);
   static IProcess* CreateProcess(int state);
+
+  // Asked before each process switch: false holds the switch for this
+  // frame (a host whose files arrive late has not got the next process's
+  // yet). Null: switches never wait.
+  static void SetSwitchGate(bool (*gate)(int state));
 };
 
 extern MainFrame* g_MainFrame;

@@ -2,9 +2,13 @@
 // Android surface, offscreen EGL). Vertices stream through one buffer
 // object; state is cached so repeated flushes cost no redundant GL calls.
 // It keeps frames where the target does: a framebuffer object always, a
-// window when its EGL surface preserves the back buffer across swaps.
+// window when its EGL surface preserves the back buffer across swaps, a
+// browser canvas made to preserve its drawing buffer.
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 #include <cstddef>
 #include <vector>
@@ -326,12 +330,22 @@ class Gles2Device : public RenderDevice {
       glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
                                             GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &t.attachment);
     } else {
+#ifdef __EMSCRIPTEN__
+      // The canvas's drawing buffer: a new size (a turn of the phone) is a
+      // cleared buffer.
+      int cw = 0, ch = 0;
+      if (emscripten_webgl_get_drawing_buffer_size(emscripten_webgl_get_current_context(), &cw,
+                                                   &ch) != EMSCRIPTEN_RESULT_SUCCESS)
+        t.framebuffer = -2;
+      t.surfaceW = cw, t.surfaceH = ch;
+#else
       EGLDisplay dpy = eglGetCurrentDisplay();
       EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
       if (dpy == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE ||
           !eglQuerySurface(dpy, surface, EGL_WIDTH, &t.surfaceW) ||
           !eglQuerySurface(dpy, surface, EGL_HEIGHT, &t.surfaceH))
         t.framebuffer = -2;  // unknown: never equal to the last
+#endif
     }
     t.w = w, t.h = h;
     return t;
@@ -340,7 +354,12 @@ class Gles2Device : public RenderDevice {
   // where its configuration allows; true when it does.
   static bool PreserveWindow() {
 #ifdef __EMSCRIPTEN__
-    return false;  // a WebGL canvas has no preserved swap to ask for
+    // A WebGL canvas keeps its pixels when its context was made with
+    // preserveDrawingBuffer (the web host asks for it).
+    EmscriptenWebGLContextAttributes attrs;
+    const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_get_current_context();
+    return ctx > 0 && emscripten_webgl_get_context_attributes(ctx, &attrs) == EMSCRIPTEN_RESULT_SUCCESS &&
+           attrs.preserveDrawingBuffer;
 #else
     EGLDisplay dpy = eglGetCurrentDisplay();
     EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);

@@ -16,6 +16,16 @@
 
 #include "media/engine/engine.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+// The browser fetches most assets after the start (platform/web's packs):
+// whether `path` is one of those still on its way.
+EM_JS(int, sixfold_asset_pending, (const char* path), {
+  var a = Module['sixfoldAssets'];
+  return a && a.isPending(UTF8ToString(path)) ? 1 : 0;
+});
+#endif
+
 namespace engine {
 namespace {
 
@@ -194,6 +204,13 @@ bool ReadAsset(const char* name, std::vector<uint8_t>* out, bool notice) {
   out->clear();
   if (!name || !*name) return false;
   const std::string path = FullPathForAsset(name);
+#ifdef __EMSCRIPTEN__
+  // Read before its pack came: the screen should have waited for it.
+  if (sixfold_asset_pending(path.c_str())) {
+    Log("not here yet: %s", path.c_str());
+    return false;
+  }
+#endif
   const int fd = OpenRegularFile(path);
   if (fd < 0) {
     if (notice && errno == ENOENT) Log("missing file: %s", path.c_str());
@@ -215,8 +232,13 @@ bool ReadAsset(const char* name, std::vector<uint8_t>* out, bool notice) {
 
 bool AssetExists(const char* name) {
   if (!name || !*name) return false;
+  const std::string path = FullPathForAsset(name);
+#ifdef __EMSCRIPTEN__
+  // One on its way counts: a sound is asked for by name and played once here.
+  if (sixfold_asset_pending(path.c_str())) return true;
+#endif
   struct stat st;
-  return stat(FullPathForAsset(name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 ReadStatus ReadFileUpTo(const std::string& path, uint8_t* buf, size_t cap, size_t* size,

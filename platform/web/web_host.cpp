@@ -28,6 +28,8 @@ void sixfold_web_started();
 void sixfold_web_ended();
 void sixfold_web_fail(const char* why);
 void sixfold_web_notice(const char* why);
+int sixfold_web_packs_ready(const char* names);
+void sixfold_web_packs_release();
 }
 
 namespace {
@@ -158,6 +160,31 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
   return EM_FALSE;
 }
 
+// The asset packs a screen needs (platform/web/pack_assets.mjs names them):
+// what the logo loads for every screen, the title's, and for a match its
+// common sheets and those of its rule sets.
+bool PacksReady(const AppNextProcess& next) {
+  std::string names = "shared\ntitle\n";
+  if (next.match) {
+    names += "match\n";
+    for (int type : {next.type, next.oppType})
+      if (type >= 1 && type <= 9) names += "rules-" + std::to_string(type) + "\n";
+  }
+  return sixfold_web_packs_ready(names.c_str()) != 0;
+}
+
+// A switch waits for its packs under the page's loading bar; the first that
+// goes (to the title, or a match from the address) lets the rest come.
+bool SwitchGate(const AppNextProcess& next) {
+  if (!PacksReady(next)) return false;
+  static bool released = false;
+  if (!released) {
+    released = true;
+    sixfold_web_packs_release();
+  }
+  return true;
+}
+
 // One tick of the browser's animation frame: as many game frames as the
 // time asks for (none on a display faster than the game, at most two to
 // catch up), so the game counts its frames a second on any display.
@@ -166,7 +193,14 @@ void Tick() {
   const double now = emscripten_get_now();
   if (now + 2 < s_next) return;
   if (now - s_next > 5 * s_period) s_next = now;  // far behind (a hidden tab): no race
+  // On its second frame the logo loads the sheets every later screen uses:
+  // the game waits (the logo stays on the canvas) until their pack is in.
+  static bool sharedHere = false;
   for (int n = 0; n < 2 && now + 2 >= s_next; ++n) {
+    if (AppFrameCount() >= 1 && !sharedHere && !(sharedHere = sixfold_web_packs_ready("shared") != 0)) {
+      s_next = now;
+      break;
+    }
     PollGamepads();
     s_runner->Frame();
     s_next += s_period;
@@ -256,6 +290,10 @@ int main() {
   attrs.depth = EM_FALSE;
   attrs.stencil = EM_FALSE;
   attrs.antialias = EM_FALSE;
+  // The canvas keeps its pixels between frames, so a frame redraws only
+  // what changed (the renderer's kept frames) and one that draws nothing
+  // leaves the page nothing to composite.
+  attrs.preserveDrawingBuffer = EM_TRUE;
   attrs.majorVersion = 1;
   attrs.minorVersion = 0;
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = emscripten_webgl_create_context(kCanvas, &attrs);
@@ -271,6 +309,7 @@ int main() {
   }
   engine::Renderer::Init(device);
   engine::SetAudio(CreateWebAudio());
+  AppSetSwitchGate(SwitchGate);
   if (!runner.Start(s_surface.w, s_surface.h)) {
     sixfold_web_fail("The game could not start.");
     return 1;

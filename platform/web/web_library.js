@@ -119,16 +119,24 @@ mergeInto(LibraryManager.library, {
       if (!e) {
         e = {path: path, bytes: null, buffer: null, failed: false, waiters: []};
         A.buffers[path] = e;
-        try {
-          var b = FS.readFile(path);
-          e.bytes = b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength);
-        } catch (x) {
-          e.failed = true;
-        }
-        if (!e.failed) {
+        var read = function () {
+          if (A.buffers[path] !== e) return;  // let go meanwhile
+          try {
+            var b = FS.readFile(path);
+            e.bytes = b.buffer.slice(b.byteOffset, b.byteOffset + b.byteLength);
+          } catch (x) {
+            e.failed = true;
+            e.waiters = [];
+            return;
+          }
           if (A.ctx) A.decode(e);
           else A.waiting.push(e);
-        }
+        };
+        // A track still on its way is read when its pack is in; what waits
+        // for it (the music asked to play) waits on.
+        var assets = Module['sixfoldAssets'];
+        if (assets && assets.isPending(path)) assets.whenHere(path, read);
+        else read();
       }
       if (music) {
         var at = A.musicPaths.indexOf(path);
@@ -310,6 +318,22 @@ mergeInto(LibraryManager.library, {
       });
     } catch (x) {}
     return allocateUTF8(words.join('\n'));
+  },
+
+  // --- The packs (web_pre.js) -----------------------------------------------
+  // Whether the packs named (one a line) are here; those that are not go to
+  // the front of the line, and the page shows how far they are.
+  sixfold_web_packs_ready: function (names) {
+    var A = Module['sixfoldAssets'];
+    var list = UTF8ToString(names).split('\n').filter(function (n) { return n; });
+    var ready = !A || A.need(list);
+    if (Module['onAssetWait']) Module['onAssetWait'](ready ? null : A.progress(list));
+    return ready ? 1 : 0;
+  },
+
+  // The first screen is up: the rest of the packs may come.
+  sixfold_web_packs_release: function () {
+    if (Module['sixfoldAssets']) Module['sixfoldAssets'].release();
   },
 
   // The first frame is on the screen: the loading screen goes.

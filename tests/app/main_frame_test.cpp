@@ -7,6 +7,7 @@
 #include "app/logo.h"
 #include "app/main_frame.h"
 #include "match/match_globals.h"
+#include "match/match_setup.h"
 #include "media/graphics.h"
 #include "bridge/jni_ctrl.h"
 #include "tests/app/frame_fixture.h"
@@ -261,4 +262,44 @@ TEST_F(FrameTest, BusyOverlayIsDrawnOutsideMatchesOnly) {
         << "state " << c.state << " busy " << c.requests;
   }
   EXPECT_EQ(g_Grp->rotateAngle, 0);
+}
+
+// A host whose files come late holds a switch: the current process goes on
+// until the gate opens, and the gate learns which rule sets the match needs.
+TEST_F(FrameTest, SwitchGateHoldsTheSwitchUntilItOpens) {
+  struct Reset {
+    ~Reset() { AppSetSwitchGate(nullptr); }
+  } reset;
+  bool open = false;
+  std::vector<AppNextProcess> asked;
+  AppSetSwitchGate([&](const AppNextProcess& next) {
+    asked.push_back(next);
+    return open;
+  });
+  MatchSetup setup;
+  setup.mode = kModeVersus;
+  setup.type = 3;
+  setup.oppType = 5;
+  StartMatch(setup);
+  RunFrame();
+  RunFrame();
+  EXPECT_THAT(Calls(), ElementsAre("p0.Process", "p0.Draw", "p0.Process", "p0.Draw"));
+  EXPECT_EQ(g_ProcState, 0);
+  EXPECT_EQ(NextState, 4);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(asked[0].match);
+  EXPECT_EQ(asked[0].type, 3);
+  EXPECT_EQ(asked[0].oppType, 5);
+
+  open = true;
+  g_FakeLog.Clear();
+  RunFrame();
+  EXPECT_THAT(Calls(), ElementsAre("p0.Process", "p0.Draw", "p0.Free", "create 4", "p0.delete",
+                                   "p4.Init"));
+  // A switch to a menu is asked about too, as no match.
+  current = static_cast<FakeProcess*>(g_Proc);
+  current->requests = {2};
+  RunFrame();
+  EXPECT_FALSE(asked.back().match);
+  EXPECT_EQ(g_ProcState, 2);
 }

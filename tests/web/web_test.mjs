@@ -2,7 +2,9 @@
 // a phone-sized portrait page with touch, the first run tapped through from
 // the logo and the title's first-run boxes to stage 1, the match checked in
 // the canvas's pixels, the saves read back after a reload, and the page
-// loaded again offline from its service worker.
+// loaded again offline from its service worker; then a first visit on a
+// line throttled to 10 Mbit/s, whose first frame must come before any music
+// is fetched.
 //
 // node tests/web/web_test.mjs SITE_DIR [--shot FILE.png] [--landscape-shot FILE.png]
 // Exit 0 passed, 1 failed, 77 skipped (no Chromium).
@@ -107,6 +109,8 @@ const cdp = await context.newCDPSession(page);
 const errors = [];
 page.on('console', (m) => {
   const t = m.text();
+  // A file read before its pack came: a screen that should have waited.
+  if (/not here yet/.test(t)) errors.push(t);
   if (!t.startsWith('{"frame"')) return;
   try {
     trace.push(JSON.parse(t));
@@ -320,6 +324,8 @@ if (has(event('match'))) fail('a refused start still started a match');
 // --- 5. Offline, from the service worker -----------------------------------------
 await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, {timeout: 60000})
   .catch(() => fail('the service worker does not control the page'));
+await page.waitForFunction(() => Module.sixfoldAssets.done(), null, {timeout: 60000})
+  .catch(() => fail('the packs did not all come after the reload'));
 await context.setOffline(true);
 server.closeAllConnections();
 const online = asked.length;
@@ -327,6 +333,40 @@ const offline = await load(base + 'index.html?trace');
 if (asked.length !== online) fail('offline, the page still asked the server for ' + asked.slice(online).join(', '));
 note(`offline the title came after ${offline.title} ms`);
 await context.setOffline(false);
+
+// --- 6. A first visit on a slow line -----------------------------------------------
+// At 10 Mbit/s the logo comes before any music is asked for, and the title
+// follows; the music and the match packs come in the background.
+const slow = await browser.newContext({viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
+page = await slow.newPage();
+page.on('console', (m) => {
+  const t = m.text();
+  if (/not here yet/.test(t)) errors.push(t);
+  if (t.startsWith('{"frame"')) try { trace.push(JSON.parse(t)); } catch {}
+});
+page.on('pageerror', (e) => errors.push(e.message));
+const slowCdp = await slow.newCDPSession(page);
+await slowCdp.send('Network.enable');
+await slowCdp.send('Network.emulateNetworkConditions',
+                   {offline: false, latency: 20, downloadThroughput: 10e6 / 8, uploadThroughput: 10e6 / 8});
+const slowLoad = await load(base + 'index.html?trace');
+const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((r) => ({
+  name: new URL(r.name).pathname, start: r.startTime, end: r.responseEnd, bytes: r.encodedBodySize})));
+const firstAt = await page.evaluate(() => window.sixfoldStartedAt);
+const music = fetched.filter((r) => /\/music-[^/]*\.pack/.test(r.name));
+const early = music.filter((r) => r.start < firstAt);
+if (early.length) fail('at 10 Mbit/s the music was asked for before the first frame: ' + early.map((r) => r.name).join(', '));
+const before = fetched.filter((r) => r.end <= firstAt).reduce((n, r) => n + r.bytes, 0);
+const packsIn = fetched.filter((r) => /\/assets\/(start|shared|title)\./.test(r.name))
+  .map((r) => r.name.replace(/.*\//, '') + ' ' + Math.round(r.end) + ' ms').join(', ');
+note(`at 10 Mbit/s: first frame after ${slowLoad.started} ms (${(before / 1048576).toFixed(2)} MB fetched), ` +
+     `the title after ${slowLoad.title} ms (in the page: first frame ${Math.round(firstAt)} ms, ${packsIn})`);
+await page.waitForFunction(() => Module.sixfoldAssets.done(), null, {timeout: 120000})
+  .catch(() => fail('at 10 Mbit/s the packs did not all come'));
+const late = (await page.evaluate(() => performance.getEntriesByType('resource').map((r) => r.name)))
+  .filter((n) => /\/music-[^/]*\.pack/.test(n));
+if (!late.length) fail('at 10 Mbit/s no music came after the title');
+await slow.close();
 
 if (errors.length) fail('page error: ' + errors[0]);
 clearTimeout(watchdog);
