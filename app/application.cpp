@@ -160,6 +160,9 @@ bool AppStart(int width, int height) {
 void AppFrame(const std::function<void()>& drawn) {
   // Step 0: what the host's threads asked for since the last frame.
   for (const HostEvent& e : HostEvents().Take()) RunHostEvent(e);
+  // What `drawn` reads back must be on the target, which a skipped frame on
+  // a window that keeps nothing would not leave there.
+  if (drawn) engine::Renderer::PresentNextFrame();
   engine::Renderer::BeginFrame();
   if (g_MainFrame) g_MainFrame->draw();
   if (g_MainFrame && s_overlay) s_overlay();

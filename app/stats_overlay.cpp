@@ -65,6 +65,7 @@ void CStatsOverlay::FrameBegin() {
   sum.quads += f.quads;
   sum.fill += f.pixels / screen;
   sum.redrawn += f.redrawn / screen;
+  sum.skipped += f.skipped;
   ++sum.frames;
   if (wall - secondStartNs >= kSecondNs) Publish(wall);
 }
@@ -73,25 +74,26 @@ void CStatsOverlay::Publish(int64_t now) {
   const double n = std::max(1, sum.frames);
   shown = sum;
   shown.frameMs /= n, shown.cpuMs /= n, shown.drawCalls /= n, shown.quads /= n;
-  shown.fill /= n, shown.redrawn /= n;
+  shown.fill /= n, shown.redrawn /= n, shown.skipped /= n;
   sum = Figures();
   secondStartNs = now;
   Trace("stats",
         "\"t_ms\": %.0f, \"frames\": %d, \"frame_ms\": %.2f, \"max_frame_ms\": %.2f, "
         "\"cpu_ms\": %.2f, \"max_cpu_ms\": %.2f, \"draw_calls\": %.1f, \"quads\": %.1f, "
-        "\"fill\": %.3f, \"redrawn\": %.3f",
+        "\"fill\": %.3f, \"redrawn\": %.3f, \"skipped\": %.3f",
         (now - s_startNs) / 1e6, shown.frames, shown.frameMs, shown.maxFrameMs, shown.cpuMs,
-        shown.maxCpuMs, shown.drawCalls, shown.quads, shown.fill, shown.redrawn);
+        shown.maxCpuMs, shown.drawCalls, shown.quads, shown.fill, shown.redrawn, shown.skipped);
   std::snprintf(lines[0], sizeof lines[0], "%.0f fps  frame %.1f ms (max %.1f)  cpu %.1f ms",
                 shown.frameMs > 0 ? 1000.0 / shown.frameMs : 0.0, shown.frameMs, shown.maxFrameMs,
                 shown.cpuMs);
-  std::snprintf(lines[1], sizeof lines[1], "draws %.0f  quads %.0f  fill %.2f  redrawn %.2f",
-                shown.drawCalls, shown.quads, shown.fill, shown.redrawn);
+  std::snprintf(lines[1], sizeof lines[1],
+                "draws %.0f  quads %.0f  fill %.2f  redrawn %.2f  skipped %.2f", shown.drawCalls,
+                shown.quads, shown.fill, shown.redrawn, shown.skipped);
 }
 
 void CStatsOverlay::Draw() {
   if (!enabled || !g_Grp || !g_Font || !lines[0][0]) return;
-  g_Grp->FillRectAlpha(0, 0, 470, 58, 0, 0, 0, 170);
+  g_Grp->FillRectAlpha(0, 0, 580, 58, 0, 0, 0, 170);
   g_Font->SetSize(18);
   g_Font->DrawText(lines[0], 8, 24, 0, 255, 255, 255, 255);
   g_Font->DrawText(lines[1], 8, 50, 0, 200, 255, 200, 255);

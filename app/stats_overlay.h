@@ -1,6 +1,6 @@
 // CStatsOverlay: --stats. Measures every frame (time between frames, the
-// process's CPU time, the renderer's draw calls, quads, fill and the share
-// redrawn), shows the figures of the last second in a corner of the screen,
+// process's CPU time, the renderer's draw calls, quads, fill, the share
+// redrawn and the share of frames skipped as unchanged), shows the figures of the last second in a corner of the screen,
 // and writes them to the trace once a second ("stats"). The frame calls it
 // at the start and at the end of each frame; off, it does nothing.
 #pragma once
@@ -18,7 +18,7 @@ class CStatsOverlay {
   // A second's figures, per frame.
   struct Figures {
     double frameMs = 0, maxFrameMs = 0, cpuMs = 0, maxCpuMs = 0;
-    double drawCalls = 0, quads = 0, fill = 0, redrawn = 0;
+    double drawCalls = 0, quads = 0, fill = 0, redrawn = 0, skipped = 0;
     int frames = 0;
   };
   const Figures& Shown() const { return shown; }

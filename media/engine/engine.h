@@ -326,6 +326,7 @@ struct FrameStats {
   double pixels = 0;         // frame pixels filled by what was drawn
   double blendedPixels = 0;  // the part of them drawn with blending on
   double redrawn = 0;        // frame pixels redrawn (all of them when drawn whole)
+  int skipped = 0;  // 1: the frame's draws were the last frame's; not drawn, not to be presented
 };
 
 // Vertices one draw call holds at most (6 per quad).
@@ -360,10 +361,16 @@ class Renderer {
   static void BeginFrame();
   static void EndFrame();  // submits, and the device flushes to the GPU
   static void Flush();     // submits what is queued
-  // On a device that keeps its frames, redraw only the parts of the frame
-  // that differ from the last one (on by default); off, every frame is drawn
-  // whole. The pixels are the same either way.
+  // On (the default), a frame whose draws are all the last frame's is not
+  // drawn at all (LastFrameStats().skipped: the host presents nothing), and
+  // on a device that keeps its frames only the parts of the frame that
+  // differ from the last one are redrawn; off, every frame is drawn whole.
+  // The pixels are the same either way.
   static void SetPartialRedraw(bool on);
+  // The next frame is drawn and presented even if unchanged: the host lost
+  // what the window showed (exposed, resized), or reads the frame back
+  // from a target that does not keep it.
+  static void PresentNextFrame();
   static FrameStats LastFrameStats();
   static FrameStats CurrentStats();
 

@@ -32,7 +32,7 @@ class NullRenderDevice : public RenderDevice {
   void DestroyProgram(uint32_t handle) override;
   int GetUniformLocation(uint32_t program, const char* name) override;
   void BeginFrame(int fbW, int fbH, Color4B clear) override;
-  void EndFrame() override {}
+  void EndFrame() override { ++frames_; }
   void UseProgram(uint32_t program, const float* mvp) override;
   void SetUniformInt(uint32_t program, int loc, int v) override {}
   void SetUniform4f(uint32_t program, int loc, const float* v) override {}
@@ -52,6 +52,7 @@ class NullRenderDevice : public RenderDevice {
   int DrawCalls() const { return drawCalls_; }
   int VertexCount() const { return vertexCount_; }
   int LiveTextures() const { return liveTextures_; }
+  int FramesEnded() const { return frames_; }  // in all, since it was made
   const std::vector<Draw>& Draws() const { return draws_; }
   const std::vector<Vertex>& Vertices() const { return vertices_; }
   const float* LastMvp() const { return mvp_; }
@@ -71,7 +72,7 @@ class NullRenderDevice : public RenderDevice {
   uint32_t program_ = 0, texture_ = 0;
   bool premultiplied_ = false, blend_ = true, scissor_ = false;
   int sx_ = 0, sy_ = 0, sw_ = 0, sh_ = 0;
-  int drawCalls_ = 0, vertexCount_ = 0;
+  int drawCalls_ = 0, vertexCount_ = 0, frames_ = 0;
   float mvp_[16] = {};
   std::vector<Draw> draws_;
   std::vector<Vertex> vertices_;

@@ -172,6 +172,12 @@ struct State {
   Box damage[kMaxDamage];
   int damageCount = 0;
 
+  // Unchanged frames: a frame whose draws are all the last presented
+  // frame's is neither drawn nor presented.
+  bool deviceBegun = false;  // the device's BeginFrame ran this frame
+  bool submitted = false;    // part of this frame went to the device already
+  bool presentNext = false;  // PresentNextFrame
+
   // What the next draws are added under.
   bool premultiplied = false;
   ScissorBox scissor;
@@ -474,6 +480,18 @@ uint64_t Mix(uint64_t h, uint64_t v) {
 
 uint64_t HashBytes(uint64_t h, const void* p, size_t n) {
   const unsigned char* b = static_cast<const unsigned char*>(p);
+  if (n >= 32) {
+    // Four lanes, so that the multiplies need not wait for each other:
+    // every frame signs all of its vertices.
+    uint64_t l[4] = {h, h ^ 0x2545f4914f6cdd1dull, h ^ 0x9e3779b97f4a7c15ull, ~h};
+    while (n >= 32) {
+      uint64_t v[4];
+      std::memcpy(v, b, 32);
+      for (int i = 0; i < 4; ++i) l[i] = Mix(l[i], v[i]);
+      b += 32, n -= 32;
+    }
+    h = Mix(Mix(Mix(l[0], l[1]), l[2]), l[3]);
+  }
   while (n >= 8) {
     uint64_t v;
     std::memcpy(&v, b, 8);
@@ -671,6 +689,29 @@ void Emit(const Box* within) {
   }
 }
 
+// The device's part of beginning a frame, once a frame. A device that keeps
+// its frames begins with the frame (it tells then whether the target still
+// holds the last one); any other only once something is drawn, since it
+// clears the target there, and a skipped frame must leave it as it is.
+void BeginDevice() {
+  State& s = S();
+  if (s.deviceBegun || !s.device) return;
+  s.device->BeginFrame(int(FrameW()), int(FrameH()), s.clear);
+  s.deviceBegun = true;
+}
+
+// Whether the queued frame is the last one again, item for item, with
+// nothing of it sent yet and the last frame still on show.
+bool Unchanged() {
+  const State& s = S();
+  if (!s.partial || s.submitted || s.presentNext || !s.lastValid || s.signsLost ||
+      s.signCount != s.lastSignCount || (s.keeping && !s.device->FrameKept()))
+    return false;
+  for (int i = 0; i < s.signCount; ++i)
+    if (s.signs[i].hash != s.lastSigns[i].hash) return false;
+  return true;
+}
+
 // Sends the queue to the device. At the end of a frame on a device that
 // kept the last one, only the damaged parts are cleared and drawn.
 void Submit(bool endOfFrame) {
@@ -680,7 +721,19 @@ void Submit(bool endOfFrame) {
     return;
   }
   Cull();
-  if (s.keeping) SignQueued();
+  const bool signing = s.keeping || s.partial;
+  if (signing) SignQueued();
+  if (endOfFrame && Unchanged()) {
+    // The target (or, on a device that keeps nothing, the screen) still
+    // shows this very frame; the last frame's signs stay the reference.
+    s.current.skipped = 1;
+    s.signCount = 0;
+    s.signsLost = false;
+    ClearQueue();
+    return;
+  }
+  BeginDevice();
+  s.submitted = true;
   const int fw = int(FrameW()), fh = int(FrameH());
   if (!s.keeping) {
     Emit(nullptr);
@@ -708,10 +761,10 @@ void Submit(bool endOfFrame) {
     }
     s.current.redrawn = double(area);
   }
-  if (endOfFrame && s.keeping) {
+  if (endOfFrame) {
     std::copy(s.signs, s.signs + s.signCount, s.lastSigns);
     s.lastSignCount = s.signCount;
-    s.lastValid = !s.signsLost;
+    s.lastValid = signing && !s.signsLost;
     s.signCount = 0;
     s.signsLost = false;
   }
@@ -881,14 +934,19 @@ void Renderer::BeginFrame() {
   s.current = FrameStats();
   s.scissor = ScissorBox();  // an unpaired clip must not leak into the next frame
   s.premultiplied = false;
-  if (s.device) s.device->BeginFrame(int(FrameW()), int(FrameH()), s.clear);
+  s.deviceBegun = s.submitted = false;
+  if (s.keeping) BeginDevice();
 }
 
 void Renderer::EndFrame() {
+  State& s = S();
   Submit(true);
-  if (S().device) S().device->EndFrame();
-  S().last = S().current;
+  if (s.device && !s.current.skipped) s.device->EndFrame();
+  s.presentNext = false;
+  s.last = s.current;
 }
+
+void Renderer::PresentNextFrame() { S().presentNext = true; }
 
 void Renderer::Flush() {
   if (S().itemCount > 0) Submit(false);

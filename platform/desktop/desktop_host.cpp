@@ -259,6 +259,11 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
           quit = true;
           break;
         case SDL_WINDOWEVENT:
+          // What the window showed may be gone: the next frame is presented
+          // even if nothing in it changed.
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+              ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+            engine::Renderer::PresentNextFrame();
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyLetterbox(window, runner);
           // Switching away pauses a match; minimising is a trip to the
           // background (the music stops too).
@@ -345,7 +350,9 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
     if (quit) break;
 
     runner.Frame();
-    SDL_GL_SwapWindow(window);
+    // A frame whose draws were the last one's was not drawn: the window
+    // still shows it, and a swap would only cost the copy.
+    if (!engine::Renderer::LastFrameStats().skipped) SDL_GL_SwapWindow(window);
 
     // Vsync alone would run at the display's rate; the game counts 60
     // frames a second (or --fps), so wait out the rest of the frame.

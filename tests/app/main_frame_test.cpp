@@ -257,6 +257,7 @@ TEST_F(FrameTest, BusyOverlayIsDrawnOutsideMatchesOnly) {
   for (const Case& c : cases) {
     ReplaceProcessNow(new FakeProcess("p"), c.state);
     g_JniCtrl->requestCount = c.requests;
+    engine::Renderer::PresentNextFrame();  // drawn even when the same as the last
     RunFrame();
     EXPECT_EQ(engine::Renderer::LastFrameStats().vertices > 0, c.overlay)
         << "state " << c.state << " busy " << c.requests;

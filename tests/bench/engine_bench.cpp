@@ -1,5 +1,7 @@
 // 1000 sprites of one sheet per frame through the batching renderer: on the
 // null device (the batching itself) and on GLES2 offscreen (llvmpipe here).
+// Each frame repeats the last, so partial redraw is off: every frame is
+// drawn whole, as when all of it changes.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -52,6 +54,7 @@ void Report(benchmark::State& state) {
 
 void SetUpRenderer(engine::RenderDevice* device) {
   engine::Renderer::Init(device);
+  engine::Renderer::SetPartialRedraw(false);
   engine::Renderer::SetFrameSize(720, 1280);
   engine::Renderer::SetDesignResolution(720, 1280, engine::ResolutionPolicy::kExactFit);
 }
@@ -68,6 +71,7 @@ void BM_Sprites1000_Null(benchmark::State& state) {
     Report(state);
   }
   engine::Renderer::Shutdown();
+  engine::Renderer::SetPartialRedraw(true);
 }
 BENCHMARK(BM_Sprites1000_Null);
 
@@ -91,6 +95,7 @@ void BM_Sprites1000_Gles2Offscreen(benchmark::State& state) {
     }
   }
   engine::Renderer::Shutdown();  // while the context still exists
+  engine::Renderer::SetPartialRedraw(true);
 }
 BENCHMARK(BM_Sprites1000_Gles2Offscreen)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // One busy game frame through Graphics and Font: 500 SpriteBlt, 50 coloured
 // SpriteBlt3, 20 DrawText lines and one 200-character text list, on the
-// null device and on GLES2 offscreen. Reports draw calls and quads per frame
+// null device and on GLES2 offscreen, drawn whole every time (partial redraw
+// off: each frame repeats the last, which would otherwise not be drawn). Reports draw calls and quads per frame
 // and the heap allocations made while drawing (expected: none). The global
 // operator new of the bench binary counts into g_BenchHeapAllocations.
 #include <benchmark/benchmark.h>
@@ -112,6 +113,7 @@ struct MediaScene {
 };
 
 void Run(benchmark::State& state) {
+  engine::Renderer::SetPartialRedraw(false);
   engine::Renderer::SetFrameSize(720, 1280);
   engine::Renderer::SetDesignResolution(720, 1280, engine::ResolutionPolicy::kExactFit);
   {
@@ -134,6 +136,7 @@ void Run(benchmark::State& state) {
     }
   }
   engine::Renderer::Shutdown();
+  engine::Renderer::SetPartialRedraw(true);
 }
 
 void BM_MediaFrame_Null(benchmark::State& state) {

@@ -1,7 +1,8 @@
 // The frame queue on the null device: what a later opaque draw hides is left
 // out, opaque draws go without blending, sprites are cut along transparent
 // and opaque cells, and on a target that keeps its frames only the parts
-// that changed are cleared and drawn again.
+// that changed are cleared and drawn again; a frame whose draws are all the
+// last frame's is not drawn or ended at all.
 #include <functional>
 
 #include "tests/media/engine/engine_fixture.h"
@@ -230,5 +231,90 @@ TEST_F(KeptFrameTest, WholeFramesWhenTheLastOneNoLongerTells) {
     Renderer::SetFrameSize(720, 1280);
   }
 }
+
+// Keeping frames or not, a frame that repeats the last one goes nowhere;
+// anything that changes its pixels, or loses the last one's, draws it.
+class UnchangedFrameTest : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    device = new engine::NullRenderDevice(true, GetParam());
+    Renderer::Init(device);
+    Renderer::SetDesignResolution(720, 1280, engine::ResolutionPolicy::kExactFit);
+    Renderer::SetFrameSize(720, 1280);
+    sheet = SheetOf(64, 64, [](int, int) { return 200; });
+    for (int i = 0; i < 3; ++i) sprites.push_back(At(sheet, {0, 0, 64, 64}, 100.0f + 200 * i, 300));
+  }
+  void TearDown() override {
+    for (engine::Sprite* s : sprites) s->Release();
+    sheet->Release();
+    Renderer::Shutdown();
+  }
+  // True when the frame reached the device: drawn and ended.
+  bool Frame(int count = 3) {
+    const int ended = device->FramesEnded();
+    Renderer::BeginFrame();
+    for (int i = 0; i < count; ++i) sprites[i]->Render();
+    Renderer::EndFrame();
+    const bool drawn = device->FramesEnded() > ended;
+    EXPECT_EQ(Renderer::LastFrameStats().skipped, drawn ? 0 : 1);
+    if (!drawn) EXPECT_EQ(Renderer::LastFrameStats().drawCalls, 0);
+    return drawn;
+  }
+  engine::NullRenderDevice* device = nullptr;
+  engine::Texture* sheet = nullptr;
+  std::vector<engine::Sprite*> sprites;
+};
+
+TEST_P(UnchangedFrameTest, TheSameDrawsAreNotDrawnAgainAndAnyChangeIs) {
+  EXPECT_TRUE(Frame());
+  EXPECT_FALSE(Frame());
+  EXPECT_FALSE(Frame());  // still the one on show
+  struct Case {
+    const char* name;
+    std::function<void()> before, after;
+    int count;
+  };
+  engine::Sprite* s = sprites[1];
+  const Case cases[] = {
+      {"one sprite moved", [&] { s->SetPosition(310, 300); }, [&] { s->SetPosition(300, 300); }, 3},
+      {"one sprite fainter", [&] { s->SetOpacity(100); }, [&] { s->SetOpacity(255); }, 3},
+      {"one sprite tinted", [&] { s->SetColor(255, 0, 0); }, [&] { s->SetColor(255, 255, 255); }, 3},
+      {"one sprite fewer", [] {}, [] {}, 2},
+      {"the same sprites in another order", [&] { std::swap(sprites[0], sprites[2]); },
+       [&] { std::swap(sprites[0], sprites[2]); }, 3},
+      {"another frame size", [] { Renderer::SetFrameSize(720, 1000); },
+       [] { Renderer::SetFrameSize(720, 1280); }, 3},
+      {"another clear colour", [] { Renderer::SetClearColor({1, 2, 3, 255}); },
+       [] { Renderer::SetClearColor({0, 0, 0, 255}); }, 3},
+      {"a texture went (its name comes back)",
+       [] { engine::Texture::CreateFromPixels(1, 1, (const uint8_t*)"abcd")->Release(); }, [] {}, 3},
+      {"the host asks for it", [] { Renderer::PresentNextFrame(); }, [] {}, 3},
+      {"partial redraw off", [] { Renderer::SetPartialRedraw(false); },
+       [] { Renderer::SetPartialRedraw(true); }, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.before();
+    EXPECT_TRUE(Frame(c.count));
+    c.after();
+    Frame();  // back to the three as they were (drawn, or not if nothing changed back)
+    EXPECT_FALSE(Frame());
+  }
+}
+
+TEST_P(UnchangedFrameTest, AFrameSentInPartsIsDrawnWhole) {
+  EXPECT_TRUE(Frame());
+  // A read-back (or a full queue) sends what is queued before the frame ends.
+  const int ended = device->FramesEnded();
+  Renderer::BeginFrame();
+  for (engine::Sprite* s : sprites) s->Render();
+  Renderer::Flush();
+  Renderer::EndFrame();
+  EXPECT_EQ(device->FramesEnded(), ended + 1);
+  EXPECT_EQ(Renderer::LastFrameStats().skipped, 0);
+  EXPECT_FALSE(Frame());
+}
+
+INSTANTIATE_TEST_SUITE_P(KeptOrNot, UnchangedFrameTest, ::testing::Bool());
 
 }  // namespace
