@@ -163,7 +163,7 @@ void ApplyLetterbox(SDL_Window* window, HostRunner& runner) {
 void DropRefusedFullscreen(SDL_Window* window) {
   const WindowPlace now = Settled(window);
   if (!IsFullscreen(window) || now.fullscreen) return;
-  Trace("window", "\"fullscreen\": \"refused\", \"w\": %d, \"h\": %d", now.w, now.h);
+  Trace("fullscreen", "\"refused\": 1, \"w\": %d, \"h\": %d", now.w, now.h);
   SDL_SetWindowFullscreen(window, 0);
   SDL_SetWindowSize(window, now.w, now.h);
 }

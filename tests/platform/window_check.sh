@@ -26,7 +26,7 @@ read -r sw sh <<< "$(png_size "$work/portrait/shot.png")"
 echo "720 1280 1" > "$work/full/window"
 run --data-dir "$work/full" --frames 150 --trace "$work/full/trace.jsonl" \
   --screenshot "140:$work/full/shot.png" || say "the fullscreen run failed"
-grep -q '"event": "window", "fullscreen": "refused"' "$work/full/trace.jsonl" ||
+grep -q '"event": "fullscreen", "refused": 1' "$work/full/trace.jsonl" ||
   say "the refused fullscreen was not traced"
 [ "$(cat "$work/full/window")" = "720 1280 0" ] ||
   say "a refused fullscreen saved '$(cat "$work/full/window")', not '720 1280 0'"
