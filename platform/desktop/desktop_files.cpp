@@ -14,6 +14,7 @@ constexpr const char* kWindowFile = "window";
 constexpr const char* kPadFile = "gamecontrollerdb.txt";
 // The community database is about half a megabyte.
 constexpr size_t kMaxPadFile = size_t(4) << 20;
+constexpr int kLogicalLong = 1280, kLogicalShort = 720;
 
 std::string In(const std::string& dir, const char* name) {
   return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
@@ -33,6 +34,44 @@ WindowPlace LoadWindowPlace(const std::string& dir) {
   if (std::sscanf(text, "%d %d %d", &w, &h, &fs) == 3 && w >= kMinWindow && h >= kMinWindow &&
       w <= kMaxWindow && h <= kMaxWindow) {
     p.w = w, p.h = h, p.fullscreen = fs == 1;
+  }
+  return p;
+}
+
+WindowPlace StartWindowPlace(const WindowAsk& ask, const WindowPlace& saved, int usableW, int usableH) {
+  WindowPlace p;
+  p.fullscreen = ask.fullscreen;
+  if (ask.w > 0 && ask.h > 0) {
+    p.w = ask.w, p.h = ask.h;
+    return p;
+  }
+  const bool wideSaved = saved.w > saved.h;
+  const bool asksShape = ask.portrait || ask.landscape;
+  if (saved.w > 0 && (!asksShape || ask.landscape == wideSaved)) {
+    p.w = saved.w, p.h = saved.h;
+    // Only a run that asks for nothing comes back fullscreen by itself.
+    if (!asksShape && !ask.fullscreen) p.fullscreen = saved.fullscreen;
+    return p;
+  }
+  // The logical size, shrunk to fit the desktop.
+  const int lw = ask.landscape ? kLogicalLong : kLogicalShort;
+  const int lh = ask.landscape ? kLogicalShort : kLogicalLong;
+  float scale = 1.0f;
+  if (usableW > 0 && usableH > 0) {
+    const float sx = 0.9f * usableW / lw, sy = 0.9f * usableH / lh;
+    scale = sx < sy ? sx : sy;
+    if (scale > 1.0f) scale = 1.0f;
+  }
+  p.w = int(lw * scale), p.h = int(lh * scale);
+  return p;
+}
+
+WindowPlace SettledWindow(bool fullscreenFlag, int reportedW, int reportedH, int realW, int realH) {
+  WindowPlace p;
+  p.w = reportedW, p.h = reportedH, p.fullscreen = fullscreenFlag;
+  if (realW > 0 && realH > 0 && (realW != reportedW || realH != reportedH)) {
+    p.w = realW, p.h = realH;
+    p.fullscreen = false;
   }
   return p;
 }

@@ -2,6 +2,7 @@
 // pacing, letterboxing, mouse, touch, keyboard and gamepad input.
 #include "platform/desktop/desktop_host.h"
 
+#include <EGL/egl.h>
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -13,10 +14,13 @@
 #include "platform/desktop/desktop_files.h"
 #include "platform/host/gamepad.h"
 #include "platform/host/host_main.h"
+#include "util/trace.h"
 
 namespace {
 
-constexpr int kLogicalLong = 1280, kLogicalShort = 720;
+// A window manager carries out a fullscreen switch a little later; without
+// one nothing ever happens. The real size is watched this long after a change.
+constexpr int kSettleFrames = 90;
 
 Letterbox s_box = {0, 0, 720, 1280};
 int s_windowW = 720, s_windowH = 1280;
@@ -96,10 +100,36 @@ void WindowToTouch(float px, float py, float* x, float* y) {
   *y = (s_box.h - (py - s_box.y)) * design.y / s_box.h;
 }
 
+bool IsFullscreen(SDL_Window* window) {
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+// The drawable as the server has it: SDL's size is the one it asked for.
+void RealDrawableSize(int* w, int* h) {
+  EGLint ew = 0, eh = 0;
+  EGLDisplay d = eglGetCurrentDisplay();
+  EGLSurface s = eglGetCurrentSurface(EGL_DRAW);
+  if (d == EGL_NO_DISPLAY || s == EGL_NO_SURFACE || !eglQuerySurface(d, s, EGL_WIDTH, &ew) ||
+      !eglQuerySurface(d, s, EGL_HEIGHT, &eh))
+    ew = eh = 0;
+  *w = ew, *h = eh;
+}
+
+WindowPlace Settled(SDL_Window* window) {
+  int dw = 0, dh = 0, rw = 0, rh = 0;
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  RealDrawableSize(&rw, &rh);
+  return SettledWindow(IsFullscreen(window), dw, dh, rw, rh);
+}
+
 void RememberWindowPlace(SDL_Window* window) {
-  const bool fs = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  int w = 0, h = 0;
+  const WindowPlace now = Settled(window);
+  const bool fs = now.fullscreen;
+  int w = 0, h = 0, dw = 0, dh = 0;
   SDL_GetWindowSize(window, &w, &h);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  // A size SDL only believes in is never saved; X11 has no point scale.
+  if (now.w != dw || now.h != dh) w = now.w, h = now.h;
   if (fs || w < kMinWindow || h < kMinWindow) {
     // The windowed size is the one to come back to; keep the stored one.
     const WindowPlace old = LoadWindowPlace(engine::WritablePath());
@@ -112,14 +142,14 @@ void RememberWindowPlace(SDL_Window* window) {
 }
 
 void ToggleFullscreen(SDL_Window* window) {
-  const bool fs = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, fs ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window, IsFullscreen(window) ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void ApplyLetterbox(SDL_Window* window, HostRunner& runner) {
-  int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(window, &w, &h);
+  const WindowPlace now = Settled(window);
+  const int w = now.w, h = now.h;
   if (w <= 0 || h <= 0) return;  // minimised
+  if (w == s_windowW && h == s_windowH) return;
   s_windowW = w;
   s_windowH = h;
   Letterbox box = ComputeLetterbox(w, h);
@@ -128,12 +158,24 @@ void ApplyLetterbox(SDL_Window* window, HostRunner& runner) {
   runner.Resize(box.w, box.h);
 }
 
+// A fullscreen switch nothing carried out: back to the window as it is, so
+// SDL's size, the mouse and what is saved agree with it again.
+void DropRefusedFullscreen(SDL_Window* window) {
+  const WindowPlace now = Settled(window);
+  if (!IsFullscreen(window) || now.fullscreen) return;
+  Trace("fullscreen", "\"refused\": 1, \"w\": %d, \"h\": %d", now.w, now.h);
+  SDL_SetWindowFullscreen(window, 0);
+  SDL_SetWindowSize(window, now.w, now.h);
+}
+
 // Mouse positions come in window points; the drawable may be larger (HiDPI).
+// SDL's own ratio, so a size it only believes in scales nothing.
 void PointToPixel(SDL_Window* window, int x, int y, float* px, float* py) {
-  int ww = 1, wh = 1;
+  int ww = 1, wh = 1, dw = 1, dh = 1;
   SDL_GetWindowSize(window, &ww, &wh);
-  *px = ww > 0 ? x * float(s_windowW) / ww : x;
-  *py = wh > 0 ? y * float(s_windowH) / wh : y;
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  *px = ww > 0 && dw > 0 ? x * float(dw) / ww : x;
+  *py = wh > 0 && dh > 0 ? y * float(dh) / wh : y;
 }
 
 // SDL's pad buttons as the shared host's, which map them onto keys.
@@ -175,27 +217,16 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
 
-  int w = o.width, h = o.height;
-  // Without a shape on the command line the last window comes back.
-  const bool asked = (w > 0 && h > 0) || o.landscape || o.fullscreen;
-  const WindowPlace last = asked ? WindowPlace() : LoadWindowPlace(engine::WritablePath());
-  if (last.w > 0) w = last.w, h = last.h;
-  if (w <= 0 || h <= 0) {
-    // The logical size, shrunk to fit the desktop.
-    int lw = o.landscape ? kLogicalLong : kLogicalShort;
-    int lh = o.landscape ? kLogicalShort : kLogicalLong;
-    SDL_Rect usable;
-    float scale = 1.0f;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-      float sx = 0.9f * usable.w / lw, sy = 0.9f * usable.h / lh;
-      scale = sx < sy ? sx : sy;
-      if (scale > 1.0f) scale = 1.0f;
-    }
-    w = int(lw * scale);
-    h = int(lh * scale);
-  }
+  WindowAsk ask;
+  ask.portrait = o.portrait, ask.landscape = o.landscape, ask.fullscreen = o.fullscreen;
+  ask.w = o.width, ask.h = o.height;
+  SDL_Rect usable = {0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+  const WindowPlace start =
+      StartWindowPlace(ask, LoadWindowPlace(engine::WritablePath()), usable.w, usable.h);
+  const int w = start.w, h = start.h;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen || last.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (start.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* window = SDL_CreateWindow("Sixfold", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                         w, h, flags);
   if (!window) {
@@ -225,10 +256,9 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   engine::AudioBackend* audio = engine::CreateMixerAudio();
   engine::SetAudio(audio ? audio : engine::CreateSilentAudio());
 
-  int dw = 0, dh = 0;
-  SDL_GL_GetDrawableSize(window, &dw, &dh);
-  s_windowW = dw > 0 ? dw : w;
-  s_windowH = dh > 0 ? dh : h;
+  const WindowPlace real = Settled(window);
+  s_windowW = real.w > 0 ? real.w : w;
+  s_windowH = real.h > 0 ? real.h : h;
   s_box = ComputeLetterbox(s_windowW, s_windowH);
   if (!runner.Start(s_box.w, s_box.h)) {
     fprintf(stderr, "sixfold: the game could not start\n");
@@ -251,6 +281,7 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   Uint64 next = SDL_GetPerformanceCounter() + period;
   bool mouseDown = false;
   bool quit = false;
+  int settle = kSettleFrames;
   while (!quit && !runner.Done()) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -264,7 +295,10 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
               ev.window.event == SDL_WINDOWEVENT_EXPOSED)
             engine::Renderer::PresentNextFrame();
-          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ApplyLetterbox(window, runner);
+          if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            ApplyLetterbox(window, runner);
+            settle = kSettleFrames;
+          }
           // Switching away pauses a match; minimising is a trip to the
           // background (the music stops too).
           else if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) AppFocusLost();
@@ -334,6 +368,7 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
               (ev.key.keysym.sym == SDLK_F11 ||
                (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT)))) {
             ToggleFullscreen(window);
+            settle = kSettleFrames;
             break;
           }
           if (ev.key.keysym.sym == SDLK_F11) break;
@@ -348,6 +383,10 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
       }
     }
     if (quit) break;
+    if (settle > 0) {
+      ApplyLetterbox(window, runner);
+      if (--settle == 0) DropRefusedFullscreen(window);
+    }
 
     runner.Frame();
     // A frame whose draws were the last one's was not drawn: the window

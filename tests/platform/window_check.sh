@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# The real window under Xvfb, which has no window manager: an orientation on
+# the command line wins over the saved window, and a fullscreen switch that
+# nothing carries out leaves the layout and the saved size at the window's
+# real size. Skipped (77) without xvfb-run.
+# Usage: window_check.sh SIXFOLD WORKDIR
+set -u
+bin=$1 work=$2
+command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 77; }
+rm -rf "$work" && mkdir -p "$work/portrait" "$work/full" || exit 1
+fail=0
+say() { echo "window_check: $*"; fail=1; }
+# Width and height of a PNG, from its header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
+run() { xvfb-run -a -s "-screen 0 1920x1080x24" "$bin" "$@" >/dev/null 2>&1; }
+
+echo "1280 720 0" > "$work/portrait/window"
+run --data-dir "$work/portrait" --portrait --frames 30 --screenshot "20:$work/portrait/shot.png" ||
+  say "the --portrait run failed"
+read -r w h _ < "$work/portrait/window"
+[ "${w:-0}" -lt "${h:-0}" ] || say "--portrait over a saved landscape window saved '$w $h'"
+read -r sw sh <<< "$(png_size "$work/portrait/shot.png")"
+[ "${sw:-0}" -lt "${sh:-0}" ] || say "--portrait over a saved landscape window drew ${sw}x${sh}"
+
+# Saved fullscreen: SDL reports the screen's size, the window stays 720x1280.
+echo "720 1280 1" > "$work/full/window"
+run --data-dir "$work/full" --frames 150 --trace "$work/full/trace.jsonl" \
+  --screenshot "140:$work/full/shot.png" || say "the fullscreen run failed"
+grep -q '"event": "fullscreen", "refused": 1' "$work/full/trace.jsonl" ||
+  say "the refused fullscreen was not traced"
+[ "$(cat "$work/full/window")" = "720 1280 0" ] ||
+  say "a refused fullscreen saved '$(cat "$work/full/window")', not '720 1280 0'"
+[ "$(png_size "$work/full/shot.png")" = "720 1280" ] ||
+  say "a refused fullscreen drew $(png_size "$work/full/shot.png"), not the window's 720 1280"
+exit $fail
