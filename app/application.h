@@ -81,6 +81,17 @@ int AppArmMatchStart(const AppMatchStart& start, std::string* error);
 // answered; `level` 1..3 sets that computer's level, 0 keeps the stage's.
 void AppSetAutoPlay(bool on, int level = 0);
 
+// A replay file to play after the logo instead of the title: read, checked
+// (its version, its rule sets, its setup) and armed; its inputs then come
+// from the file and the host's own do not reach the match. 0 with the
+// surface it was recorded on, or 2 with a message and nothing armed.
+int AppArmReplay(const std::string& path, std::string* error, int* surfaceW = nullptr,
+                 int* surfaceH = nullptr);
+// The armed replay's match has ended or reached its last recorded frame.
+bool AppReplayOver();
+// The host's loop has ended: a match in progress keeps its recording.
+void AppEnd();
+
 // --- Callbacks from host threads (the JNI exports, a host's services) ---
 
 // Any thread: queues a host callback (bridge/host_events.h). The next
