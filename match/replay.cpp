@@ -26,6 +26,7 @@ constexpr char kMagic[4] = {'S', 'X', 'R', 'P'};
 constexpr uint8_t kFormat = 1;
 constexpr size_t kMaxName = 32;
 constexpr int kMaxTouchId = 1023;
+constexpr size_t kMaxKeyNames = 64;
 constexpr float kMaxCoord = 1 << 16;
 constexpr const char* kDir = "replays";
 
@@ -33,6 +34,7 @@ constexpr const char* kDir = "replays";
 
 struct Writer {
   std::vector<uint8_t> out;
+  std::vector<std::string> keys;  // key names so far: a repeat is its index
   void U(uint64_t v) {
     while (v >= 0x80) {
       out.push_back(static_cast<uint8_t>(v | 0x80));
@@ -66,6 +68,7 @@ struct Reader {
   const uint8_t* p;
   const uint8_t* end;
   std::string why;
+  std::vector<std::string> keys;
   bool ok() const { return why.empty(); }
   void Fail(const char* w) {
     if (why.empty()) why = w;
@@ -161,10 +164,18 @@ void WriteEvent(Writer& w, const ReplayEvent& e) {
       w.U(static_cast<uint64_t>(std::min(std::max(e.id, 0), kMaxTouchId)));
       w.Coord(e.x), w.Coord(e.y);
       break;
-    case kReplayKey:
+    case kReplayKey: {
       w.Byte(e.down ? 1 : 0);
+      const auto seen = std::find(w.keys.begin(), w.keys.end(), e.key);
+      if (seen != w.keys.end()) {
+        w.U(static_cast<uint64_t>(seen - w.keys.begin()) + 1);
+        break;
+      }
+      w.U(0);
       w.Str(e.key);
+      if (w.keys.size() < kMaxKeyNames) w.keys.push_back(e.key);
       break;
+    }
     case kReplayResize:
       w.S(static_cast<int64_t>(e.x)), w.S(static_cast<int64_t>(e.y));
       break;
@@ -186,8 +197,18 @@ bool ReadEvent(Reader& r, ReplayEvent* e) {
       const uint8_t d = r.Byte();
       if (d > 1) r.Fail("a key state is out of range");
       e->down = d == 1;
+      const uint64_t seen = r.U();
+      if (seen > r.keys.size()) {
+        r.Fail("a key names no key before it");
+        break;
+      }
+      if (seen > 0) {
+        e->key = r.keys[seen - 1];
+        break;
+      }
       e->key = r.Str();
       if (r.ok() && e->key.empty()) r.Fail("a key has no name");
+      if (r.ok() && r.keys.size() < kMaxKeyNames) r.keys.push_back(e->key);
       break;
     }
     case kReplayResize:
@@ -374,7 +395,7 @@ int DecodeReplay(const uint8_t* data, size_t size, Replay* out, std::string* err
   if (!data || size < 5 || memcmp(data, kMagic, 4) != 0) return refuse("no replay header");
   if (size > kMaxReplayBytes) return refuse("the file is too large");
   if (data[4] != kFormat) return refuse("replay format " + std::to_string(data[4]) + " is not known");
-  Reader r{data + 5, data + size, {}};
+  Reader r{data + 5, data + size, {}, {}};
   Replay rp;
   rp.version = r.Str();
   const uint64_t rules = r.U();
@@ -497,8 +518,6 @@ void ReplayMatchBegins(const MatchSetup& setup) {
 
 void ReplayMatchFrame() {
   ++s_frames;
-  if (s_playing && !s_over && s_next >= s_play.events.size() && s_frames > s_play.result.frames)
-    s_over = true;
 }
 
 uint32_t ReplayMatchFrames() { return s_frames; }
@@ -574,7 +593,12 @@ bool NextReplayInput(ReplayEvent* out) {
   return true;
 }
 
-bool ReplayPlaybackOver() { return s_armed && s_over; }
+bool ReplayPlaybackOver() {
+  // Past the last recorded frame nothing the player did is known.
+  if (s_playing && !s_over && s_next >= s_play.events.size() && s_frames >= s_play.result.frames)
+    s_over = true;
+  return s_armed && s_over;
+}
 
 const Replay* ReplayBeingPlayed() { return s_armed ? &s_play : nullptr; }
 

@@ -3,6 +3,7 @@
 // Usage: sixfold_scenario_check CHECK SIXFOLD ASSETS WORKDIR
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -794,6 +795,92 @@ static void CheckClassicContinue() {
   CHECK(overs.size() >= 2, "the continued game never ended (%zu game overs)", overs.size());
 }
 
+// The last match's own events from its start on, each with its frame
+// counted from the match event: what a replay of it must reproduce.
+static std::vector<std::string> MatchEvents(const std::vector<JsonObject>& all) {
+  static const char* const kKinds[] = {"match", "window", "engine", "mission", "result", "error"};
+  std::vector<std::string> out;
+  long start = -1;
+  for (const JsonObject& e : all) {
+    const std::string kind = e.strings.count("event") ? e.strings.at("event") : "";
+    if (kind == "match") {
+      start = static_cast<long>(e.numbers.at("frame"));
+      out.clear();
+    }
+    if (start < 0 || std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
+      continue;
+    std::string line = std::to_string(static_cast<long>(e.numbers.at("frame")) - start) + " " + kind;
+    for (const auto& n : e.numbers)
+      if (n.first != "frame") line += " " + n.first + "=" + std::to_string(n.second);
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The newest recording in a data directory's replays/.
+static std::string NewestReplay(const std::string& data) {
+  std::string newest;
+  if (DIR* d = opendir((data + "/replays").c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string n = e->d_name;
+      if (n.rfind("recent-", 0) == 0 && n > newest) newest = n;
+    }
+    closedir(d);
+  }
+  return newest.empty() ? "" : data + "/replays/" + newest;
+}
+
+// A match recorded through the binary and played back from its file: the
+// same events at the same match frames, nothing saved by the playback.
+static void CheckReplayOf(const std::string& name, const std::vector<std::string>& args) {
+  const std::string data = Work(name + "_data"), again = Work(name + "_replay_data");
+  std::vector<std::string> rec = {"--headless", "--data-dir", data, "--assets", g_assets,
+                                  "--trace", Work(name + "_rec.jsonl")};
+  rec.insert(rec.end(), args.begin(), args.end());
+  int rc = Run(rec, Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "%s: recording exit code %d: %s", name.c_str(), rc, ReadFile(Work("err.txt")).c_str());
+  const std::string file = NewestReplay(data);
+  CHECK(!file.empty(), "%s: no replay kept", name.c_str());
+  if (file.empty()) return;
+  rc = Run({"--headless", "--data-dir", again, "--assets", g_assets, "--replay", file, "--frames",
+            "200000", "--trace", Work(name + "_play.jsonl")},
+           Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "%s: playback exit code %d: %s", name.c_str(), rc, ReadFile(Work("err.txt")).c_str());
+  const auto recorded = ReadTrace(Work(name + "_rec.jsonl"));
+  const auto played = ReadTrace(Work(name + "_play.jsonl"));
+  const auto a = MatchEvents(recorded), b = MatchEvents(played);
+  CHECK(a.size() > 3, "%s: the recorded match traced %zu events", name.c_str(), a.size());
+  size_t same = 0;
+  while (same < a.size() && same < b.size() && a[same] == b[same]) ++same;
+  CHECK(same == a.size() && same == b.size(), "%s: the playback differs at event %zu: '%s' / '%s'",
+        name.c_str(), same, same < a.size() ? a[same].c_str() : "(end)",
+        same < b.size() ? b[same].c_str() : "(end)");
+  CHECK(Events(played, "save").size() <= 1 && !Exists(again + "/pvspt_f") && !Exists(again + "/pvitemt_f"),
+        "%s: the playback saved the record", name.c_str());
+  CHECK(!Exists(again + "/replays"), "%s: the playback recorded itself", name.c_str());
+}
+
+static int CheckReplays(int type) {
+  if (!Playable(type, "stage," + std::to_string(type) + ",1")) return kSkipped;
+  const std::string t = std::to_string(type);
+  CheckReplayOf("stage", {"--start", "stage," + t + ",1", "--autoplay", "--seed", "5", "--frames", "5000"});
+  if (type <= 5)
+    CheckReplayOf("classic", {"--start", "classic," + t, "--autoplay", "--seed", "6", "--frames", "4000"});
+  if (type <= 5)
+    CheckReplayOf("versus", {"--start", "versus," + t + "," + std::to_string(type % 5 + 1) + ",2",
+                             "--autoplay", "--seed", "7", "--frames", "6000"});
+  // A player's match: the start window and the play by keys.
+  {
+    std::ofstream f(Work("keys.txt"));
+    f << "60 key Return down\n61 key Return up\n";
+    const char* keys[] = {"Left", "Right", "Space", "Z", "Down", "X", "A", "S"};
+    for (int i = 0; i < 60; ++i)
+      f << 200 + i * 41 << " key " << keys[i % 8] << " down\n" << 203 + i * 41 << " key " << keys[i % 8] << " up\n";
+  }
+  CheckReplayOf("keys", {"--start", "stage," + t + ",1", "--script", Work("keys.txt"), "--seed", "8", "--frames", "3000"});
+  return 0;
+}
+
 int main(int argc, char** argv) {
   if (argc != 5) {
     fprintf(stderr, "usage: %s CHECK SIXFOLD ASSETS WORKDIR\n", argv[0]);
@@ -814,7 +901,9 @@ int main(int argc, char** argv) {
   else if (check == "match_versus") CheckMatchVersus();
   else if (check == "two_missions") CheckTwoMissions();
   else if (check == "classic_continue") CheckClassicContinue();
-  else if (check.rfind("stage_check_", 0) == 0) {
+  else if (check.rfind("replay_check_", 0) == 0) {
+    if (CheckReplays(atoi(check.c_str() + 13)) == kSkipped && g_failures == 0) return kSkipped;
+  } else if (check.rfind("stage_check_", 0) == 0) {
     if (CheckStages(atoi(check.c_str() + 12)) == kSkipped && g_failures == 0) return kSkipped;
   } else if (check.rfind("versus_check_", 0) == 0) {
     if (CheckVersusPair(atoi(check.c_str() + 13)) == kSkipped && g_failures == 0) return kSkipped;
