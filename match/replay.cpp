@@ -189,7 +189,11 @@ bool ReadEvent(Reader& r, ReplayEvent* e) {
     case kReplayTouchBegan:
     case kReplayTouchMoved:
     case kReplayTouchEnded:
-      e->id = static_cast<int>(r.In(0, kMaxTouchId, "a touch id is out of range"));
+      {
+        const uint64_t id = r.U();
+        if (id > kMaxTouchId) r.Fail("a touch id is out of range");
+        e->id = static_cast<int>(id > kMaxTouchId ? 0 : id);
+      }
       e->x = r.Coord();
       e->y = r.Coord();
       break;
@@ -405,8 +409,11 @@ int DecodeReplay(const uint8_t* data, size_t size, Replay* out, std::string* err
   const uint64_t seed = r.U();
   if (seed > UINT32_MAX) r.Fail("the seed is out of range");
   rp.seed = static_cast<uint32_t>(seed);
-  rp.surfaceW = static_cast<int>(r.In(0, 16384, "the surface size is out of range"));
-  rp.surfaceH = static_cast<int>(r.In(0, 16384, "the surface size is out of range"));
+  for (int* side : {&rp.surfaceW, &rp.surfaceH}) {
+    const uint64_t v = r.U();
+    if (v > 16384) r.Fail("the surface size is out of range");
+    *side = static_cast<int>(v > 16384 ? 0 : v);
+  }
   for (int32_t& n : rp.profile.items) n = static_cast<int32_t>(r.In(0, INT32_MAX, "an item count is out of range"));
   rp.profile.gems = r.In(0, INT64_MAX / 2, "the gems are out of range");
   for (uint8_t& o : rp.profile.options) {
