@@ -770,10 +770,20 @@ static void CheckTwoMissions() {
 // Classic play topped out, continued from the game-over window through the
 // reward video, played on and topped out again.
 static void CheckClassicContinue() {
+  // The same run untouched first: the tap comes a little after its game over.
+  Run(Headless({"--start", "classic,1", "--seed", "1", "--frames", "20000", "--trace",
+                Work("probe.jsonl")}),
+      Work("out.txt"), Work("err.txt"));
+  int tap = 9005;
+  for (const JsonObject* w : Events(ReadTrace(Work("probe.jsonl")), "window"))
+    if (Num(w, "type") == 5) {
+      tap = Num(w, "frame") + 150;  // the continue row is up by then
+      break;
+    }
   const std::string script = Work("continue.txt");
   {
     std::ofstream f(script);
-    f << "9005 tap 540 860\n";  // the continue button of the game-over row
+    f << tap << " tap 540 860\n";  // the continue button of the game-over row
   }
   const int rc = Run(Headless({"--start", "classic,1", "--seed", "1", "--frames", "20000",
                                "--script", script, "--trace", Work("trace.jsonl")}),
@@ -783,14 +793,14 @@ static void CheckClassicContinue() {
   std::vector<int> overs;
   for (const JsonObject* w : Events(events, "window"))
     if (Num(w, "type") == 5) overs.push_back(Num(w, "frame"));
-  CHECK(!overs.empty() && overs[0] < 9005, "no game over before the tap");
+  CHECK(!overs.empty() && overs[0] < tap, "no game over before the tap");
   bool video = false;
   for (const JsonObject* h : Events(events, "host"))
     video = video || (h->strings.count("call") && h->strings.at("call") == "AdCtrl");
   CHECK(video, "the continue never asked for the reward video");
   bool resumed = false;
   for (const JsonObject* e : Events(events, "engine"))
-    resumed = resumed || (Num(e, "frame") > 9005 && Num(e, "board") == 0 && Num(e, "state") == 0);
+    resumed = resumed || (Num(e, "frame") > tap && Num(e, "board") == 0 && Num(e, "state") == 0);
   CHECK(resumed, "the board never resumed after the continue");
   CHECK(overs.size() >= 2, "the continued game never ended (%zu game overs)", overs.size());
 }
