@@ -15,6 +15,7 @@
 #include "match/game.h"
 #include "match/match_globals.h"
 #include "match/match_setup.h"
+#include "match/replay.h"
 #include "title/title.h"
 #include "media/engine/engine.h"
 #include "media/graphics.h"
@@ -33,6 +34,19 @@ bool s_inputHeld = false;
 // dropped too. Fingers already down finish normally, so no control stays pressed.
 std::vector<int> s_heldTouches;
 
+// A replay's own inputs pass; the host's do not reach the replayed match.
+bool s_feeding = false;
+bool HostInputBlocked() { return ReplayPlaying() && !s_feeding; }
+
+void Note(uint8_t kind, int id = 0, float x = 0, float y = 0) {
+  ReplayEvent e;
+  e.kind = kind;
+  e.id = id;
+  e.x = x;
+  e.y = y;
+  ReplayNoteInput(e);
+}
+
 int s_clockFps = 0;  // 0: the wall clock
 int64_t s_clockStart = 0;
 long long s_clockFrame0 = 0;
@@ -44,7 +58,7 @@ bool SurfaceSizeOk(int w, int h) {
 }
 
 void Touch(void (MainFrame::*handler)(const FrameTouch*, int), int id, float x, float y) {
-  if (!g_MainFrame) return;
+  if (!g_MainFrame || HostInputBlocked()) return;
   // A host may hand over any float: a point that is not a number is dropped
   // and the rest is held to the screen, so turning it into logical pixels
   // stays defined.
@@ -64,6 +78,10 @@ void Touch(void (MainFrame::*handler)(const FrameTouch*, int), int id, float x, 
     return;
   }
   FrameTouch t{id, x, y};
+  const uint8_t kind = handler == &MainFrame::TouchesBegan  ? kReplayTouchBegan
+                       : handler == &MainFrame::TouchesMoved ? kReplayTouchMoved
+                                                             : kReplayTouchEnded;
+  Note(kind, id, x, y);
   (g_MainFrame->*handler)(&t, 1);
 }
 
@@ -111,6 +129,28 @@ void RunHostEvent(const HostEvent& e) {
       else if (e.kind == kHostUploadAchieve) g_JniCtrl->OnUploadAchieve(e.a);
       break;
   }
+}
+
+// The replayed match's inputs due at its current frame, through the same
+// entry points a host uses.
+void FeedReplay() {
+  ReplayEvent e;
+  s_feeding = true;
+  while (NextReplayInput(&e)) {
+    switch (e.kind) {
+      case kReplayTouchBegan: AppTouchBegan(e.id, e.x, e.y); break;
+      case kReplayTouchMoved: AppTouchMoved(e.id, e.x, e.y); break;
+      case kReplayTouchEnded: AppTouchEnded(e.id, e.x, e.y); break;
+      case kReplayBack: AppBackKey(); break;
+      case kReplayKey: AppKey(e.key.c_str(), e.down); break;
+      case kReplayResize: AppResize(static_cast<int>(e.x), static_cast<int>(e.y)); break;
+      case kReplayBackground: AppDidEnterBackground(); break;
+      case kReplayForeground: AppWillEnterForeground(); break;
+      case kReplayFocusLost: AppFocusLost(); break;
+      default: break;
+    }
+  }
+  s_feeding = false;
 }
 
 }  // namespace
@@ -163,6 +203,7 @@ void AppFrame(const std::function<void()>& drawn) {
   // What `drawn` reads back must be on the target, which a skipped frame on
   // a window that keeps nothing would not leave there.
   if (drawn) engine::Renderer::PresentNextFrame();
+  FeedReplay();
   engine::Renderer::BeginFrame();
   if (g_MainFrame) g_MainFrame->draw();
   if (g_MainFrame && s_overlay) s_overlay();
@@ -187,19 +228,39 @@ void AppTouchMoved(int id, float x, float y) { Touch(&MainFrame::TouchesMoved, i
 void AppTouchEnded(int id, float x, float y) { Touch(&MainFrame::TouchesEnded, id, x, y); }
 
 void AppBackKey() {
-  if (!g_ExitSet && g_Proc && !s_inputHeld) g_Proc->BackKey();
+  if (HostInputBlocked()) return;
+  if (!g_ExitSet && g_Proc && !s_inputHeld) {
+    Note(kReplayBack);
+    g_Proc->BackKey();
+  }
 }
 
 void AppKey(const char* name, bool down) {
   // Key releases still pass, so a key held into the hold is let go.
-  if (!name || (s_inputHeld && down)) return;
-  if (g_ProcState == kProcTitle) TitleKeyEvent(name, down);
-  else GameKeyEvent(name, down);
+  if (!name || (s_inputHeld && down) || HostInputBlocked()) return;
+  if (g_ProcState == kProcTitle) {
+    TitleKeyEvent(name, down);
+    return;
+  }
+  ReplayEvent e;
+  e.kind = kReplayKey;
+  e.key = name;
+  e.down = down;
+  ReplayNoteInput(e);
+  GameKeyEvent(name, down);
 }
 
-void AppResize(int width, int height) { ChangeMode(width, height); }
+void AppResize(int width, int height) {
+  if (HostInputBlocked()) return;
+  if (width > 0 && height > 0) {
+    Note(kReplayResize, 0, static_cast<float>(width), static_cast<float>(height));
+    ReplayNoteSurface(width, height);
+  }
+  ChangeMode(width, height);
+}
 
 void AppDidEnterBackground() {
+  if (!HostInputBlocked()) Note(kReplayBackground);
   if (g_ProcState == kProcGame && g_Proc) g_Proc->SendMess(kMsgBackground, 0, 0, 0);  // the match pauses
   if (g_Sound) g_Sound->PauseMusic();
   if (g_Util) g_Util->SetPause();
@@ -209,10 +270,13 @@ void AppDidEnterBackground() {
 void AppSetStats(bool on) { g_StatsOverlay.SetEnabled(on); }
 
 void AppFocusLost() {
+  if (HostInputBlocked()) return;
+  Note(kReplayFocusLost);
   if (g_ProcState == kProcGame && g_Proc) g_Proc->SendMess(kMsgBackground, 0, 0, 0);  // the match pauses
 }
 
 void AppWillEnterForeground() {
+  if (!HostInputBlocked()) Note(kReplayForeground);
   if (g_Util) g_Util->SetResume();
   else g_bPause = false;
   if (g_ProcState == kProcTitle && g_Proc) g_Proc->SendMess(kMsgHostReturn, 7, 0, 0);
@@ -268,4 +332,21 @@ int AppArmMatchStart(const AppMatchStart& start, std::string* error) {
 void AppSetAutoPlay(bool on, int level) {
   SetAutoPlayBoard(on ? (level >= 1 && level <= kMaxComputerLevel ? level : kComputerStageLevel)
                       : kBoardPlayer);
+}
+
+int AppArmReplay(const std::string& path, std::string* error, int* surfaceW, int* surfaceH) {
+  Replay r;
+  if (LoadReplayFile(path, &r, error) != 0) return 2;
+  if (ArmReplay(r, error) != 0) return 2;
+  if (surfaceW) *surfaceW = r.surfaceW;
+  if (surfaceH) *surfaceH = r.surfaceH;
+  return 0;
+}
+
+bool AppReplayOver() { return ReplayPlaybackOver(); }
+
+void AppEnd() {
+  // A match still running when the host stops keeps its recording.
+  if (g_ProcState == kProcGame && CGame::Current() && !ReplayPlaying())
+    ReplayMatchEnds(CGame::Current()->ReplayResultNow());
 }

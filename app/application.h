@@ -90,6 +90,16 @@ struct AppNextProcess {
   int type = 0, oppType = 0;  // a match's rule sets, 0 for none
 };
 void AppSetSwitchGate(std::function<bool(const AppNextProcess&)> ready);
+// A replay file to play after the logo instead of the title: read, checked
+// (its version, its rule sets, its setup) and armed; its inputs then come
+// from the file and the host's own do not reach the match. 0 with the
+// surface it was recorded on, or 2 with a message and nothing armed.
+int AppArmReplay(const std::string& path, std::string* error, int* surfaceW = nullptr,
+                 int* surfaceH = nullptr);
+// The armed replay's match has ended or reached its last recorded frame.
+bool AppReplayOver();
+// The host's loop has ended: a match in progress keeps its recording.
+void AppEnd();
 
 // --- Callbacks from host threads (the JNI exports, a host's services) ---
 

@@ -14,6 +14,7 @@
 #include "match/match_globals.h"
 #include "match/match_setup.h"
 #include "match/puzzle_data_ctrl.h"
+#include "match/replay.h"
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
@@ -131,6 +132,8 @@ CGame::CGame() : CGame(PendingMatchSetup()) {}
 
 CGame::CGame(const MatchSetup& from) : setup(from), autoStart(from.board0 != kBoardPlayer) {
   s_current = this;
+  // Before anything draws a random number: the match's seed is set here.
+  ReplayMatchBegins(setup);
   // The match rules and the engines still read the match from these.
   PublishMatchSetup(setup);
   ShowBanner();
@@ -305,6 +308,7 @@ void CGame::Init() {
 }
 
 void CGame::Free() {
+  ReplayMatchEnds(ReplayResultNow());
   for (CPuzzleProcess* p : puzzle)
     if (p) p->Free();
   delete controls;
@@ -319,7 +323,20 @@ void CGame::TraceEngines() {
   }
 }
 
+ReplayResult CGame::ReplayResultNow() {
+  ReplayResult r;
+  CGameMainUI* rules = Rules();
+  if (puzzle[0]) r.score = puzzle[0]->values.score();
+  if (rules) {
+    r.window = rules->isWindow() ? rules->GetState() : 0;
+    r.winner = rules->winner;
+    r.stars = rules->starResult >= 0 && rules->starResult <= 3 ? rules->starResult : 0;
+  }
+  return r;
+}
+
 void CGame::Process() {
+  ReplayMatchFrame();
   CGameMainUI* rules = Rules();
   // The match waits under the options window.
   if (OptionsOpen()) {

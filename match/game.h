@@ -41,6 +41,8 @@ class CGame : public IProcess {
   void KeyStateCheck();
   void DragControl();
   void pvpContinueCheck();
+  // The score, stars and window a recording of this match ends with.
+  struct ReplayResult ReplayResultNow();
 
   // Desktop keys and gamepad buttons by SDL key name ("Left", "Space", "Z");
   // they drive the same control actions as the buttons.

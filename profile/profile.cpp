@@ -50,6 +50,12 @@ RecordSaver s_saver;
 constexpr int kRewardKinds = 9;
 int64_t s_owed[kRewardKinds] = {};
 
+// While a replay plays, nothing is saved and the record as it was comes
+// back at its end: the replayed match's gains are not the player's.
+bool s_heldForReplay = false;
+PlayerRecord s_beforeReplay;
+int64_t s_owedBeforeReplay[kRewardKinds] = {};
+
 constexpr int kFirstOpenPuzzles = 5;
 constexpr int kRewardSkin = 1;  // the skin a level reward hands out
 
@@ -95,6 +101,20 @@ void RecordClear(uint8_t* states, int16_t* scores, int size, int index, int last
 
 void SetRecordSaver(const RecordSaver& saver) { s_saver = saver; }
 
+void HoldRecordForReplay(bool on) {
+  if (on == s_heldForReplay) return;
+  if (on) {
+    s_beforeReplay = g_Profile;
+    memcpy(s_owedBeforeReplay, s_owed, sizeof s_owed);
+  } else {
+    g_Profile = s_beforeReplay;
+    memcpy(s_owed, s_owedBeforeReplay, sizeof s_owed);
+  }
+  s_heldForReplay = on;
+}
+
+bool RecordHeldForReplay() { return s_heldForReplay; }
+
 void RecordForFile(RecordFile file, PlayerRecord* out) {
   *out = g_Profile;
   if (file != kRecordItems) return;
@@ -104,7 +124,7 @@ void RecordForFile(RecordFile file, PlayerRecord* out) {
 }
 
 void SaveRecord(RecordFile file) {
-  if (!s_saver.save) return;
+  if (!s_saver.save || s_heldForReplay) return;
   // Copied for the items only: the owed rewards are added to the copy.
   bool owed = false;
   for (int64_t n : s_owed) owed |= n > 0;
@@ -322,7 +342,8 @@ int AchieveGoal(int index) {
 }
 
 AchieveStep AdvanceAchievement(int index) {
-  if (index < 0 || index >= kAchievements) return kAchieveUnchanged;
+  // A replay earns nothing: no banner, no upload.
+  if (index < 0 || index >= kAchievements || s_heldForReplay) return kAchieveUnchanged;
   uint8_t& state = g_Profile.achievements.state[index];
   if (state >= kAchieveDone) return kAchieveUnchanged;
   const int count = ++state;
@@ -340,7 +361,7 @@ AchieveStep AdvanceAchievement(int index) {
 }
 
 bool CompleteAchievement(int index) {
-  if (index < 0 || index >= kAchievements) return false;
+  if (index < 0 || index >= kAchievements || s_heldForReplay) return false;
   uint8_t& state = g_Profile.achievements.state[index];
   if (state >= kAchieveDone) return false;
   state = kAchieveDone;

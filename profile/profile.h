@@ -100,6 +100,11 @@ struct RecordSaver {
 };
 void SetRecordSaver(const RecordSaver& saver);
 
+// While held (a replay plays) nothing is saved and achievements do not
+// advance; releasing the hold puts the record back as it was when held.
+void HoldRecordForReplay(bool on);
+bool RecordHeldForReplay();
+
 // Saves `file` as RecordForFile gives it.
 void SaveRecord(RecordFile file);
 // Changes inside nest; the outermost end stores them. `whole`: a file that

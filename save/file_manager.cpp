@@ -373,6 +373,8 @@ bool CFileManager::StoreNow(int file, const uint8_t* data, size_t size) {
 }
 
 void CFileManager::Store(int file, const uint8_t* data, size_t size) {
+  // The match's own saves (items, layout) would write a replay's record.
+  if (RecordHeldForReplay()) return;
   Prepare();
   if (m_groupDepth == 0) {
     StoreNow(file, data, size);

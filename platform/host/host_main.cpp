@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/application.h"
 #include "util/trace.h"
 
 int HostMain(int argc, const char* const* argv, const HostLoops& loops) {
@@ -32,7 +33,10 @@ int HostMain(int argc, const char* const* argv, const HostLoops& loops) {
     fprintf(stderr, "sixfold: %s\n", error.c_str());
     return rc;
   }
-  rc = loop(o, runner);
+  HostOptions shaped = o;
+  runner.ReplayShape(&shaped);
+  rc = loop(shaped, runner);
+  AppEnd();
   // A trace that could not be written fails the run, so a tool reading it
   // does not take a silent, empty trace for success.
   return rc == 0 && TraceWriteFailed() ? 1 : rc;

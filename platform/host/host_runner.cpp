@@ -102,6 +102,17 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
     }
   }
 
+  if (!options.replay.empty()) {
+    std::string why;
+    if (AppArmReplay(options.replay, &why, &replayW_, &replayH_) != 0) {
+      char what[600];
+      TraceEscape(("--replay " + options.replay + ": " + why).c_str(), what, sizeof what);
+      Trace("error", "\"what\": \"%s\"", what);
+      *error = "--replay: " + options.replay + ": " + why;
+      return 2;
+    }
+  }
+
   AppUseSimulatedClock(options.headless && !options.realTime ? options.fps : 0);
   shotTaken_.assign(options.screenshots.size(), false);
   host_.SetDataDir(data);
@@ -141,7 +152,14 @@ void HostRunner::Resize(int w, int h) {
 long HostRunner::FrameIndex() const { return static_cast<long>(AppFrameCount()); }
 
 bool HostRunner::Done() const {
-  return AppExitRequested() || (options_.frames >= 0 && FrameIndex() >= options_.frames);
+  return AppExitRequested() || AppReplayOver() || (options_.frames >= 0 && FrameIndex() >= options_.frames);
+}
+
+void HostRunner::ReplayShape(HostOptions* o) const {
+  // The recorded orientation, unless the command line chose one.
+  if (replayW_ <= 0 || replayH_ <= 0 || o->portrait || o->landscape || o->width > 0) return;
+  o->landscape = replayW_ > replayH_;
+  o->portrait = !o->landscape;
 }
 
 bool HostRunner::WantsPixels() const {

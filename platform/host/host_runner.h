@@ -38,7 +38,9 @@ class HostRunner {
   bool Done() const;
   // Screenshots that were asked for but whose frame never came.
   std::vector<std::string> MissedScreenshots() const;
-  bool WantsPixels() const;  // any screenshot asked for (needs real GL)
+  bool WantsPixels() const;
+  // A --replay run takes the orientation its match was recorded in.
+  void ReplayShape(HostOptions* o) const;  // any screenshot asked for (needs real GL)
 
   // Window hosts move the window instead; the default resizes the surface.
   std::function<void(int, int)> onScriptResize;
@@ -63,4 +65,5 @@ class HostRunner {
   FILE* traceFile_ = nullptr;
   int pictureW_ = 0, pictureH_ = 0;
   bool minimised_ = false;
+  int replayW_ = 0, replayH_ = 0;
 };

@@ -57,6 +57,9 @@ static const char kUsage[] =
     "                        difficulty 1..3, versus stage 1..10 (default 1)\n"
     "  --start story,STAGE[,TYPE]  story position 1..300; TYPE plays its chapter\n"
     "                        with that rule set when none is chosen yet\n"
+    "  --replay FILE         play a recorded match (the data directory's replays/\n"
+    "                        keeps the last 20 and the best of each stage);\n"
+    "                        the run ends with the match\n"
     "  --autoplay[=N]        the computer plays board 0 and answers the start\n"
     "                        window, so a run plays from start to result; N 1..3\n"
     "                        sets its level (as the versus levels), without N it\n"
@@ -226,6 +229,10 @@ int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::str
       const char* s = need("FILE");
       if (!s || !*s) return fail("--script needs a file");
       o->script = s;
+    } else if (arg == "--replay") {
+      const char* s = need("FILE");
+      if (!s || !*s) return fail("--replay needs a file");
+      o->replay = s;
     } else if (arg == "--screenshot") {
       const char* s = need("FRAME:FILE.png");
       const char* colon = s ? strchr(s, ':') : nullptr;
@@ -264,6 +271,8 @@ int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::str
       return fail("unknown option '" + arg + "' (see --help)");
     }
   }
+  if (!o->replay.empty() && (o->start.mode != 0 || o->autoplay || !o->script.empty()))
+    return fail("--replay brings its own match and inputs: no --start, --autoplay or --script with it");
   if (o->portrait && o->landscape) return fail("--portrait and --landscape exclude each other");
   if (o->width > 0) {
     bool wide = o->width > o->height;

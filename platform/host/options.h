@@ -29,6 +29,7 @@ struct HostOptions {
   bool realTime = false;
   long frames = -1;  // -1 = until the window closes
   std::string script;
+  std::string replay;  // --replay FILE: plays a recorded match
   std::vector<ScreenshotRequest> screenshots;
   bool seedSet = false;
   unsigned seed = 0;

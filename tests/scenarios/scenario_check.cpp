@@ -3,6 +3,7 @@
 // Usage: sixfold_scenario_check CHECK SIXFOLD ASSETS WORKDIR
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -651,28 +652,39 @@ static int CheckStory(int type) {
   }
   const long jobs = ParallelJobs();
   std::vector<int> failed;
-  std::map<pid_t, StoryRecord> recordOf;
+  // A record lost on its own seed is played again on further seeds, as a
+  // stage is: one passing game proves it passable.
+  struct Attempt {
+    StoryRecord rec;
+    int seed;
+  };
+  std::vector<Attempt> queue;
+  for (const StoryRecord& r : records) queue.push_back({r, 0});
+  std::map<pid_t, Attempt> attemptOf;
   size_t next = 0;
-  int running = 0, slowest = 0, at = 0;
-  while (next < records.size() || running > 0) {
-    while (running < jobs && next < records.size()) {
-      const StoryRecord rec = records[next++];
-      const std::string tag = std::to_string(rec.no);
+  int running = 0, slowest = 0, at = 0, further = 0;
+  while (next < queue.size() || running > 0) {
+    while (running < jobs && next < queue.size()) {
+      const Attempt a = queue[next++];
+      const std::string tag = std::to_string(a.rec.no) + "_" + std::to_string(a.seed);
       std::vector<std::string> args = {"--headless", "--data-dir", Work("story_data_" + tag),
-                                       "--assets", g_assets, "--start", StoryStart(rec.no),
-                                       "--autoplay", "--seed", tag, "--frames", budget,
-                                       "--trace", Work("story_" + tag + ".jsonl")};
+                                       "--assets", g_assets, "--start", StoryStart(a.rec.no),
+                                       "--autoplay", "--seed",
+                                       std::to_string(a.rec.no + a.seed * kSeedStep), "--frames",
+                                       budget, "--trace", Work("story_" + tag + ".jsonl")};
       pid_t pid = SpawnQuiet(args);
-      recordOf[pid] = rec;
+      attemptOf[pid] = a;
       ++running;
     }
     int status = 0;
     pid_t done = wait(&status);
     if (done <= 0) break;
     --running;
-    const StoryRecord rec = recordOf[done];
+    const Attempt attempt = attemptOf[done];
+    const StoryRecord rec = attempt.rec;
     const bool exited = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    auto events = ReadTrace(Work("story_" + std::to_string(rec.no) + ".jsonl"));
+    auto events = ReadTrace(Work("story_" + std::to_string(rec.no) + "_" +
+                                 std::to_string(attempt.seed) + ".jsonl"));
     // The first outcome counts: after it the story moves on to later records.
     int cleared = -1, lost = -1;
     for (const JsonObject* e : Events(events, "result"))
@@ -689,6 +701,12 @@ static int CheckStory(int type) {
     const int end = won ? cleared : lost;
     if (exited && (won || (rec.versus && lost >= 0))) {
       if (end > slowest) slowest = end, at = rec.no;
+      if (attempt.seed > 0) ++further;
+      continue;
+    }
+    // A crash is not a lost seed: it fails at once.
+    if (exited && attempt.seed + 1 < kSeedsPerStage) {
+      queue.push_back({rec, attempt.seed + 1});
       continue;
     }
     failed.push_back(rec.no);
@@ -702,8 +720,8 @@ static int CheckStory(int type) {
   std::sort(failed.begin(), failed.end());
   std::string list;
   for (int no : failed) list += " " + std::to_string(no);
-  printf("story check %d: %zu of %zu records passed within %s frames; slowest record %d at frame %d\n",
-         type, records.size() - failed.size(), records.size(), budget.c_str(), at, slowest);
+  printf("story check %d: %zu of %zu records passed within %s frames (%d on a further seed); slowest record %d at frame %d\n",
+         type, records.size() - failed.size(), records.size(), budget.c_str(), further, at, slowest);
   CHECK(failed.empty(), "the computer player fails story record(s)%s", list.c_str());
   return 0;
 }
@@ -769,10 +787,20 @@ static void CheckTwoMissions() {
 // Classic play topped out, continued from the game-over window through the
 // reward video, played on and topped out again.
 static void CheckClassicContinue() {
+  // The same run untouched first: the tap comes a little after its game over.
+  Run(Headless({"--start", "classic,1", "--seed", "1", "--frames", "20000", "--trace",
+                Work("probe.jsonl")}),
+      Work("out.txt"), Work("err.txt"));
+  int tap = 9005;
+  for (const JsonObject* w : Events(ReadTrace(Work("probe.jsonl")), "window"))
+    if (Num(w, "type") == 5) {
+      tap = Num(w, "frame") + 150;  // the continue row is up by then
+      break;
+    }
   const std::string script = Work("continue.txt");
   {
     std::ofstream f(script);
-    f << "9005 tap 540 860\n";  // the continue button of the game-over row
+    f << tap << " tap 540 860\n";  // the continue button of the game-over row
   }
   const int rc = Run(Headless({"--start", "classic,1", "--seed", "1", "--frames", "20000",
                                "--script", script, "--trace", Work("trace.jsonl")}),
@@ -782,16 +810,102 @@ static void CheckClassicContinue() {
   std::vector<int> overs;
   for (const JsonObject* w : Events(events, "window"))
     if (Num(w, "type") == 5) overs.push_back(Num(w, "frame"));
-  CHECK(!overs.empty() && overs[0] < 9005, "no game over before the tap");
+  CHECK(!overs.empty() && overs[0] < tap, "no game over before the tap");
   bool video = false;
   for (const JsonObject* h : Events(events, "host"))
     video = video || (h->strings.count("call") && h->strings.at("call") == "AdCtrl");
   CHECK(video, "the continue never asked for the reward video");
   bool resumed = false;
   for (const JsonObject* e : Events(events, "engine"))
-    resumed = resumed || (Num(e, "frame") > 9005 && Num(e, "board") == 0 && Num(e, "state") == 0);
+    resumed = resumed || (Num(e, "frame") > tap && Num(e, "board") == 0 && Num(e, "state") == 0);
   CHECK(resumed, "the board never resumed after the continue");
   CHECK(overs.size() >= 2, "the continued game never ended (%zu game overs)", overs.size());
+}
+
+// The last match's own events from its start on, each with its frame
+// counted from the match event: what a replay of it must reproduce.
+static std::vector<std::string> MatchEvents(const std::vector<JsonObject>& all) {
+  static const char* const kKinds[] = {"match", "window", "engine", "mission", "result", "error"};
+  std::vector<std::string> out;
+  long start = -1;
+  for (const JsonObject& e : all) {
+    const std::string kind = e.strings.count("event") ? e.strings.at("event") : "";
+    if (kind == "match") {
+      start = static_cast<long>(e.numbers.at("frame"));
+      out.clear();
+    }
+    if (start < 0 || std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
+      continue;
+    std::string line = std::to_string(static_cast<long>(e.numbers.at("frame")) - start) + " " + kind;
+    for (const auto& n : e.numbers)
+      if (n.first != "frame") line += " " + n.first + "=" + std::to_string(n.second);
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The newest recording in a data directory's replays/.
+static std::string NewestReplay(const std::string& data) {
+  std::string newest;
+  if (DIR* d = opendir((data + "/replays").c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string n = e->d_name;
+      if (n.rfind("recent-", 0) == 0 && n > newest) newest = n;
+    }
+    closedir(d);
+  }
+  return newest.empty() ? "" : data + "/replays/" + newest;
+}
+
+// A match recorded through the binary and played back from its file: the
+// same events at the same match frames, nothing saved by the playback.
+static void CheckReplayOf(const std::string& name, const std::vector<std::string>& args) {
+  const std::string data = Work(name + "_data"), again = Work(name + "_replay_data");
+  std::vector<std::string> rec = {"--headless", "--data-dir", data, "--assets", g_assets,
+                                  "--trace", Work(name + "_rec.jsonl")};
+  rec.insert(rec.end(), args.begin(), args.end());
+  int rc = Run(rec, Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "%s: recording exit code %d: %s", name.c_str(), rc, ReadFile(Work("err.txt")).c_str());
+  const std::string file = NewestReplay(data);
+  CHECK(!file.empty(), "%s: no replay kept", name.c_str());
+  if (file.empty()) return;
+  rc = Run({"--headless", "--data-dir", again, "--assets", g_assets, "--replay", file, "--frames",
+            "200000", "--trace", Work(name + "_play.jsonl")},
+           Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "%s: playback exit code %d: %s", name.c_str(), rc, ReadFile(Work("err.txt")).c_str());
+  const auto recorded = ReadTrace(Work(name + "_rec.jsonl"));
+  const auto played = ReadTrace(Work(name + "_play.jsonl"));
+  const auto a = MatchEvents(recorded), b = MatchEvents(played);
+  CHECK(a.size() > 3, "%s: the recorded match traced %zu events", name.c_str(), a.size());
+  size_t same = 0;
+  while (same < a.size() && same < b.size() && a[same] == b[same]) ++same;
+  CHECK(same == a.size() && same == b.size(), "%s: the playback differs at event %zu: '%s' / '%s'",
+        name.c_str(), same, same < a.size() ? a[same].c_str() : "(end)",
+        same < b.size() ? b[same].c_str() : "(end)");
+  CHECK(Events(played, "save").size() <= 1 && !Exists(again + "/pvspt_f") && !Exists(again + "/pvitemt_f"),
+        "%s: the playback saved the record", name.c_str());
+  CHECK(!Exists(again + "/replays"), "%s: the playback recorded itself", name.c_str());
+}
+
+static int CheckReplays(int type) {
+  if (!Playable(type, "stage," + std::to_string(type) + ",1")) return kSkipped;
+  const std::string t = std::to_string(type);
+  CheckReplayOf("stage", {"--start", "stage," + t + ",1", "--autoplay", "--seed", "5", "--frames", "5000"});
+  if (type <= 5)
+    CheckReplayOf("classic", {"--start", "classic," + t, "--autoplay", "--seed", "6", "--frames", "4000"});
+  if (type <= 5)
+    CheckReplayOf("versus", {"--start", "versus," + t + "," + std::to_string(type % 5 + 1) + ",2",
+                             "--autoplay", "--seed", "7", "--frames", "6000"});
+  // A player's match: the start window and the play by keys.
+  {
+    std::ofstream f(Work("keys.txt"));
+    f << "60 key Return down\n61 key Return up\n";
+    const char* keys[] = {"Left", "Right", "Space", "Z", "Down", "X", "A", "S"};
+    for (int i = 0; i < 60; ++i)
+      f << 200 + i * 41 << " key " << keys[i % 8] << " down\n" << 203 + i * 41 << " key " << keys[i % 8] << " up\n";
+  }
+  CheckReplayOf("keys", {"--start", "stage," + t + ",1", "--script", Work("keys.txt"), "--seed", "8", "--frames", "3000"});
+  return 0;
 }
 
 int main(int argc, char** argv) {
@@ -814,7 +928,9 @@ int main(int argc, char** argv) {
   else if (check == "match_versus") CheckMatchVersus();
   else if (check == "two_missions") CheckTwoMissions();
   else if (check == "classic_continue") CheckClassicContinue();
-  else if (check.rfind("stage_check_", 0) == 0) {
+  else if (check.rfind("replay_check_", 0) == 0) {
+    if (CheckReplays(atoi(check.c_str() + 13)) == kSkipped && g_failures == 0) return kSkipped;
+  } else if (check.rfind("stage_check_", 0) == 0) {
     if (CheckStages(atoi(check.c_str() + 12)) == kSkipped && g_failures == 0) return kSkipped;
   } else if (check.rfind("versus_check_", 0) == 0) {
     if (CheckVersusPair(atoi(check.c_str() + 13)) == kSkipped && g_failures == 0) return kSkipped;

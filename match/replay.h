@@ -1,0 +1,120 @@
+// Replays: a match as its setup, the random seed it started from, what of the
+// player's record it reads, and every input it received by match frame. The
+// match calls the recorder at its start, each frame and its end; the host
+// API notes the inputs; playback feeds them back at the same match frames.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "match/match_setup.h"
+#include "profile/profile.h"
+
+enum ReplayEventKind : uint8_t {
+  kReplayTouchBegan = 1,
+  kReplayTouchMoved,
+  kReplayTouchEnded,
+  kReplayBack,
+  kReplayKey,
+  kReplayResize,      // x, y: the surface size in pixels
+  kReplayBackground,
+  kReplayForeground,
+  kReplayFocusLost,
+  kReplayEventKinds
+};
+
+struct ReplayEvent {
+  uint32_t frame = 0;  // match frames run before it came
+  uint8_t kind = 0;
+  int id = 0;          // touch id
+  float x = 0, y = 0;  // touches: design pixels; resize: pixels
+  bool down = false;   // keys
+  std::string key;     // key name
+};
+
+// What of the player's record the match reads while it plays: items to use,
+// gems to continue with, the options and the control layout of board 0's
+// rule set (both orientations).
+constexpr int kReplayLayoutEntries = 2 * kControlButtons;
+struct ReplayProfile {
+  int32_t items[kItemIds] = {};
+  int64_t gems = 0;
+  uint8_t options[kGameOptions] = {};
+  int16_t moveX[kReplayLayoutEntries] = {}, moveY[kReplayLayoutEntries] = {};
+  int16_t sizeX[kReplayLayoutEntries] = {}, sizeY[kReplayLayoutEntries] = {};
+};
+
+struct ReplayResult {
+  int64_t score = 0;
+  int stars = 0;       // the result window's stars, 0 when not cleared
+  int winner = -1;     // the match rules' winner, -1 undecided
+  int window = 0;      // the window open at the end, 0 none
+  uint32_t frames = 0; // match frames played
+};
+
+struct Replay {
+  std::string version;                 // the game's version that recorded it
+  std::vector<std::string> ruleSets;   // rule set names by type, 1 up
+  MatchSetup setup;
+  uint32_t seed = 0;
+  int surfaceW = 0, surfaceH = 0;      // the surface the match started on
+  ReplayProfile profile;
+  ReplayResult result;
+  std::vector<ReplayEvent> events;
+};
+
+// Bounds a reader holds any file to.
+constexpr size_t kMaxReplayBytes = size_t(4) << 20;
+constexpr size_t kMaxReplayEvents = 1000000;
+constexpr int kRecentReplays = 20;
+
+std::vector<uint8_t> EncodeReplay(const Replay& replay);
+// 0, or 2 with a message in *error and *out left as it was.
+int DecodeReplay(const uint8_t* data, size_t size, Replay* out, std::string* error);
+// Whether this build can play it: the same version and rule set list, a setup
+// in range. 0, or 2 with a message.
+int CheckReplayFits(const Replay& replay, std::string* error);
+// Reads, decodes and checks a file: 0, or 2 with a message.
+int LoadReplayFile(const std::string& path, Replay* out, std::string* error);
+bool WriteReplayFile(const std::string& path, const Replay& replay, std::string* why);
+// The running build's version and rule set list, as a recording names them.
+std::vector<std::string> CurrentRuleSetNames();
+
+// ---- the match's hooks -----------------------------------------------------
+
+// At the match's construction: seeds rand() from a recorded value (playback)
+// or a fresh one it records (any other match).
+void ReplayMatchBegins(const MatchSetup& setup);
+// Once per match frame, before the match's work.
+void ReplayMatchFrame();
+// The match is left (or the host ends mid-match): the recording is kept, a
+// playback is over.
+void ReplayMatchEnds(const ReplayResult& result);
+// An input the match received (the host API calls this).
+void ReplayNoteInput(const ReplayEvent& e);
+// The surface size the host API last set.
+void ReplayNoteSurface(int w, int h);
+// The recording in progress, null when none.
+const Replay* ReplayInProgress();
+
+// ---- playback --------------------------------------------------------------
+
+// Arms `replay` to be played after the logo in place of the title: its stage
+// file is loaded, its setup checked. 0, or 2 with a message.
+int ArmReplay(const Replay& replay, std::string* error);
+bool ReplayPlaying();
+// A replay was armed: this run plays it and records nothing.
+bool ReplayArmed();
+// The next recorded input due at the current match frame; false when none.
+bool NextReplayInput(ReplayEvent* out);
+// The replayed match ended or reached its last recorded frame.
+bool ReplayPlaybackOver();
+// The replay armed or playing, null when none.
+const Replay* ReplayBeingPlayed();
+// Starts the armed replay's match again from its first frame (stepping back).
+void RestartReplayMatch();
+// Match frames played so far in the current match.
+uint32_t ReplayMatchFrames();
+
+// Where the recordings go: <data>/replays/.
+std::string ReplayDirectory();
