@@ -14,6 +14,7 @@
 #include "bridge/jni_ctrl.h"
 #include "match/game.h"
 #include "match/match_globals.h"
+#include "match/match_setup.h"
 #include "title/title.h"
 #include "media/engine/engine.h"
 #include "media/graphics.h"
@@ -226,8 +227,8 @@ int AppArmMatchStart(const AppMatchStart& start, std::string* error) {
     *error = "no such rule set";
     return 2;
   }
-  if (start.level < 1 || start.level > 3) {
-    *error = "the level must be 1..3";
+  if (start.level < 1 || start.level > kVersusLevels) {
+    *error = "the level must be 1.." + std::to_string(kVersusLevels);
     return 2;
   }
   MatchStartRequest r;
