@@ -312,8 +312,8 @@ int AppArmMatchStart(const AppMatchStart& start, std::string* error) {
     *error = "no such rule set";
     return 2;
   }
-  if (start.level < 1 || start.level > 3) {
-    *error = "the level must be 1..3";
+  if (start.level < 1 || start.level > kVersusLevels) {
+    *error = "the level must be 1.." + std::to_string(kVersusLevels);
     return 2;
   }
   MatchStartRequest r;

@@ -37,10 +37,6 @@ constexpr int kBannerHide = 0, kBannerShow = 1, kBannerPause = 6;
 constexpr int kMusic = 0;
 constexpr int kAutoStartFrames = 30;  // the start window has opened before the tap
 
-// Computer levels 1..3 (the versus difficulty): (aiLevel, aiInterval); a
-// rule set's row may give intervals of its own.
-const int kPvpAi[3][2] = {{1, 40}, {1, 30}, {2, 25}};
-
 CGameMainUI* Rules() { return g_MainGameUICtrl; }
 
 void PlaySound(int slot, bool loop) {
@@ -258,29 +254,35 @@ void CGame::LoadMusic() {
   }
 }
 
-// (aiLevel, aiInterval) of a computer at `level` 1..3 playing rule set
-// `type`, whose row may think in steps of its own.
-static void ComputerLevel(int level, int type, int* aiLevel, int* aiInterval) {
-  const int l = level - 1;
-  const PuzzleRuleSet* row = FindRuleSet(type);
-  *aiLevel = kPvpAi[l][0];
-  *aiInterval = row && row->versusAiInterval[l] > 0 ? row->versusAiInterval[l] : kPvpAi[l][1];
+// A computer board takes `s`; the stage's strength stays the opponent's.
+static void ApplyComputer(CPuzzleProcess* p, const ComputerSettings& s) {
+  if (!p) return;
+  p->aiLevel = s.aiLevel;
+  p->aiInterval = s.aiInterval;
+  p->aiMistake = s.mistakePercent;
+  p->aiReaction = s.reactionFrames;
 }
 
 void CGame::SetupComputerLevels() {
   // The versus difficulty comes last on purpose: it overrides whatever the
-  // computer board set for itself in its Init, so the three levels differ.
+  // computer board set for itself in its Init, so the levels differ.
   CGameMainUI* rules = Rules();
-  if (setup.mode == kModeVersus && rules && setup.level >= 1 && setup.level <= kMaxComputerLevel) {
-    int level, interval;
-    ComputerLevel(setup.level, g_PuzzleIdx[1], &level, &interval);
-    rules->stage.aiLevel = static_cast<int16_t>(level);
-    rules->stage.aiInterval = static_cast<int16_t>(interval);
+  if (setup.mode == kModeVersus && rules && setup.level >= 1 && setup.level <= kVersusLevels) {
+    const ComputerSettings s = VersusComputer(setup.level, g_PuzzleIdx[1]);
+    rules->stage.aiLevel = static_cast<int16_t>(s.aiLevel);
+    rules->stage.aiInterval = static_cast<int16_t>(s.aiInterval);
+    ApplyComputer(puzzle[1], s);
+    // The computer on the player's board without a level is the reference
+    // player, the same against every level.
+    if (setup.board0 == kComputerStageLevel) ApplyComputer(puzzle[0], ReferenceComputer(g_PuzzleIdx[0]));
   }
-  // Board 0's computer at a chosen level plays by its own settings; the
-  // stage's stay with the opponent.
-  if (puzzle[0] && setup.board0 >= 1 && setup.board0 <= kMaxComputerLevel)
-    ComputerLevel(setup.board0, g_PuzzleIdx[0], &puzzle[0]->aiLevel, &puzzle[0]->aiInterval);
+  // Board 0's computer at a chosen level plays by its own settings; its
+  // mistakes and delay belong to versus play only.
+  if (puzzle[0] && setup.board0 >= 1 && setup.board0 <= kMaxComputerLevel) {
+    ComputerSettings s = VersusComputer(setup.board0, g_PuzzleIdx[0]);
+    if (setup.mode != kModeVersus) s.mistakePercent = s.reactionFrames = 0;
+    ApplyComputer(puzzle[0], s);
+  }
 }
 
 CGame::~CGame() {

@@ -3,6 +3,8 @@
 // process switch creates it.
 #include "match/match_setup.h"
 
+#include <algorithm>
+
 #include "app/process.h"
 #include "match/match_globals.h"
 #include "puzzles/registry.h"
@@ -190,6 +192,36 @@ void StartMatch(const MatchSetup& setup) {
 }
 
 const MatchSetup& PendingMatchSetup() { return s_pending; }
+
+namespace {
+
+// Versus levels 1..4: strength, think interval, mistake %, reaction frames.
+constexpr ComputerSettings kVersusLevelTable[kVersusLevels] = {
+    {1, 40, 35, 40}, {1, 30, 8, 8}, {2, 25, 0, 0}, {3, 18, 0, 0}};
+// The reference player: the strongest choices at NORMAL's pace, so that
+// every level from EASY to EXPERT meets it somewhere between losing and
+// winning.
+constexpr int kReferenceLevel = 2;
+
+}  // namespace
+
+ComputerSettings VersusComputer(int level, int type) {
+  const int l = std::clamp(level, 1, kVersusLevels) - 1;
+  ComputerSettings s = kVersusLevelTable[l];
+  // A rule set's own intervals scale the whole ladder, EXPERT's too.
+  const PuzzleRuleSet* row = FindRuleSet(type);
+  if (row && l < kMaxComputerLevel && row->versusAiInterval[l] > 0) s.aiInterval = row->versusAiInterval[l];
+  if (row && l == kVersusLevels - 1 && row->versusAiInterval[kMaxComputerLevel - 1] > 0)
+    s.aiInterval = std::max(1, row->versusAiInterval[kMaxComputerLevel - 1] * s.aiInterval /
+                                   kVersusLevelTable[kMaxComputerLevel - 1].aiInterval);
+  return s;
+}
+
+ComputerSettings ReferenceComputer(int type) {
+  ComputerSettings s = VersusComputer(kVersusLevels, type);
+  s.aiInterval = VersusComputer(kReferenceLevel, type).aiInterval;
+  return s;
+}
 
 void SetAutoPlayBoard(int board0) {
   s_autoPlayBoard = board0 < kBoardPlayer || board0 > kMaxComputerLevel ? kBoardPlayer : board0;

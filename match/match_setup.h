@@ -86,6 +86,23 @@ const MatchSetup& PendingMatchSetup();
 // g_OppSelectPuzzleIdx, g_PvpLevel).
 void PublishMatchSetup(const MatchSetup& setup);
 
+// A computer player's settings: its strength and think interval (the
+// stage's aiLevel and aiInterval), the chance in percent of a deliberately
+// worse placement per piece, and the frames it waits before a new plan's
+// first step.
+struct ComputerSettings {
+  int aiLevel = 0, aiInterval = 0, mistakePercent = 0, reactionFrames = 0;
+};
+// The computer at versus level 1..kVersusLevels playing rule set `type`.
+// Levels 1..3 keep the given (strength, interval) table with the rule set's
+// own intervals; the mistakes and the reaction delay set them apart where
+// that table leaves two levels equal. Level 4 (EXPERT) has settings of its
+// own. A level out of range is taken as the nearest one.
+ComputerSettings VersusComputer(int level, int type);
+// The reference player a versus run's plain --autoplay puts on board 0:
+// EXPERT's strength, no mistakes nor delay, at NORMAL's think interval.
+ComputerSettings ReferenceComputer(int type);
+
 // The run's choice of who plays board 0 in every match it starts
 // (--autoplay): kBoardPlayer, kComputerStageLevel or a level 1..3.
 void SetAutoPlayBoard(int board0);

@@ -223,6 +223,8 @@ bool CPuzzleProcess::RulesWellRect(float* x, float* y, float* scale) const {
 }
 void CPuzzleProcess::RulesResetTimer() { g_GameTimer = 0; }
 
+bool CPuzzleProcess::RulesAiMistake() { return aiMistake > 0 && rand() % 100 < aiMistake; }
+
 void CPuzzleProcess::RulesSetVersusAi() {
   if (Rules() && g_SelectGameMode == kModeVersus) {
     Rules()->stage.aiLevel = 3;

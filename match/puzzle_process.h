@@ -417,6 +417,24 @@ class CPuzzleProcess {
   // `kind`) used as a shield; bounded both ways. Reports the change to the
   // match (kMatchDamage).
   void ReceiveAttack(int kind, int amount, int from);
+
+  // What a versus level leaves to the computer beyond its strength and think
+  // interval: the chance in percent that a piece is placed worse on
+  // purpose, and the frames a new plan waits before its first step. Both 0
+  // outside versus levels.
+  int32_t aiMistake = 0, aiReaction = 0;
+  int32_t aiReactionLeft = 0;
+  // Asked once where a plan is committed: whether this piece is the
+  // deliberate mistake. Draws a random number only while a chance is set.
+  bool RulesAiMistake();
+  // A plan was committed: its first step waits the reaction delay.
+  void StartAiReaction() { aiReactionLeft = aiReaction; }
+  // True, counting down, while the reaction delay runs.
+  bool AiReacting() {
+    if (aiReactionLeft <= 0) return false;
+    --aiReactionLeft;
+    return true;
+  }
 };
 
 constexpr int kMaxPendingDamage = 999;

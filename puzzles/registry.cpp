@@ -183,7 +183,7 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
     // Its stages are made in code from the bottle's tables, so no stage file.
     {kPuzzleDoctor, "doctor", &Make<CDoctor>, true, 45, 45, nullptr, kDoctorBackSheet, -1,
      {{kSheetDoctorBlocks, "b_doctor"}, {kSheetDoctor, "doctor"}}, nullptr, 0, 0, nullptr, "block", kDoctorStages,
-     RuleSetMode(2),
+     RuleSetMode(kGameModeStage) | RuleSetMode(kGameModeVersus),
      &kNoFallSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderNone,
      0, 0, false, 6, kNoControl,
      kFallingGestures, {{kRuleItemHammer, 17}, {}}, false, &DoctorWell, &DrawDoctorTip, &DrawDoctorColour, -1,

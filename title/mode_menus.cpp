@@ -313,7 +313,7 @@ void CTitle::EnterVersus(bool fromMatch) {
   menuMode = 4;
   g_SelectGameMode = kModeVersus;
   vsPuzzle = fromMatch ? g_SelectPlayer : g_UserSelectPuzzleIdx;
-  if (vsPuzzle < 0 || vsPuzzle > 4) vsPuzzle = 0;
+  if (vsPuzzle < 0 || vsPuzzle >= kVersusPuzzles) vsPuzzle = 0;
   anim[12] = rand() % kPartners;
   anim[13] = -1;
   subTimer = 0;
@@ -374,7 +374,7 @@ void CTitle::ProcVSMode() {
   if (subTimer < 400 && ++rouletteWait >= (subTimer % 200) / 10 + 2) {
     rouletteWait = 0;
     if (subTimer < 200) rouletteChar = (rouletteChar + 1) % kPartners;
-    else roulettePuzzle = (roulettePuzzle + 1) % 5;
+    else roulettePuzzle = (roulettePuzzle + 1) % kVersusPuzzles;
   }
   if (subTimer == 199) anim[12] = rand() % kPartners;
   if (subTimer == 399) {
@@ -449,8 +449,10 @@ void CTitle::DrawVSModeScene(float dx) {
   DrawMission(static_cast<int>(APP_WC + dx), land ? 520 : 760);
 
   // The row of the player's puzzles; the ones the stage forbids are greyed.
-  for (int i = 0; i < 5; ++i) {
-    const float x = (land ? 410.5f : 129.0f) + 120 * i + dx, y = land ? 619.0f : 1114.0f;
+  for (int i = 0; i < kVersusPuzzles; ++i) {
+    int l, t, w, h;
+    VersusIconBox(i, land, &l, &t, &w, &h);
+    const float x = l + w / 2.0f + dx, y = t + h / 2.0f;
     const bool ok = VersusPuzzleAllowed(g_SelectStage, i, g_GetGame);
     // The chosen puzzle gets a round halo: its own icon, larger and lit
     // to white, behind it.

@@ -124,7 +124,7 @@ int CTitle::FocusItems(TitleFocusItem* items, int max) const {
       break;
     }
     case kTitleVersus: {
-      for (int i = 0; i < 5; ++i)
+      for (int i = 0; i < kVersusPuzzles; ++i)
         if (VersusPuzzleAllowed(g_SelectStage, i, g_GetGame)) add(TitleFocusItem::kVersusIcon, i);
       const int order[] = {52, 51};
       buttons(controls, TitleFocusItem::kButton, order, 2);
@@ -155,9 +155,7 @@ bool CTitle::FocusRect(const TitleFocusItem& item, int* x, int* y, int* w, int* 
       return true;
     case TitleFocusItem::kVersusIcon:
       // The icon boxes the taps use.
-      *x = (g_bLandsCape ? 365 : 83) + 120 * item.value, *y = g_bLandsCape ? 572 : 1069;
-      *w = 92, *h = 92;
-      return true;
+      return VersusIconBox(item.value, g_bLandsCape, x, y, w, h);
     case TitleFocusItem::kPartner: return PartnerBox(item.value, g_bLandsCape, x, y, w, h);
     case TitleFocusItem::kOffer: OfferBox(item.value, x, y, w, h); return true;
   }

@@ -135,8 +135,13 @@ int FitVersusPuzzle(int stage, int vsPuzzle, const uint8_t* g) {
   return vsPuzzle;
 }
 
+// A rule set that story play never offers has nothing to unlock.
+static bool VersusOwned(int type, const uint8_t* g) {
+  return (type < kGetGameSize && g[type]) || !RuleSetOffers(type, kModeStory);
+}
+
 bool VersusPuzzleAllowed(int stage, int i, const uint8_t* g) {
-  if (i < 0 || i > 4 || !g[i + 1]) return false;
+  if (i < 0 || i >= kVersusPuzzles || !VersusOwned(i + 1, g)) return false;
   if (stage >= 5 && stage <= 7 && i != 0 && i != 4) return false;
   if ((stage == 8 || stage == 9) && (i < 1 || i > 3)) return false;
   return true;
@@ -146,16 +151,24 @@ int VersusOpponentPuzzle(int stage, int r) {
   if (r < 0) r = -r;
   if (stage >= 5 && stage <= 7) return 0;
   if (stage == 8 || stage == 9) return 1 + r % 3;
-  return r % 4;
+  return r % kVersusPuzzles;
+}
+
+bool VersusIconBox(int i, bool landscape, int* x, int* y, int* w, int* h) {
+  if (i < 0 || i >= kVersusPuzzles) return false;
+  // Six icons centred on the screen; portrait steps closer to fit its width.
+  *x = landscape ? 305 + 120 * i : 53 + 104 * i;
+  *y = landscape ? 572 : 1069;
+  *w = 92;
+  *h = landscape ? 95 : 91;
+  return true;
 }
 
 int VersusIconAt(int x, int y, bool landscape) {
-  for (int i = 0; i < 5; ++i) {
-    if (landscape) {
-      if (x >= 365 + 120 * i && x <= 456 + 120 * i && y >= 572 && y <= 666) return i;
-    } else if (x >= 83 + 120 * i && x <= 175 + 120 * i && y >= 1069 && y <= 1159) {
-      return i;
-    }
+  for (int i = 0; i < kVersusPuzzles; ++i) {
+    int l, t, w, h;
+    VersusIconBox(i, landscape, &l, &t, &w, &h);
+    if (x >= l && x <= l + w && y >= t && y <= t + h) return i;
   }
   return -1;
 }

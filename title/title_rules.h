@@ -74,7 +74,11 @@ int FitVersusPuzzle(int stage, int vsPuzzle, const uint8_t* getGame);
 bool VersusPuzzleAllowed(int stage, int i, const uint8_t* getGame);
 // The opponent's puzzle drawn at the end of the roulette, from r = rand().
 int VersusOpponentPuzzle(int stage, int r);
-// Versus puzzle icon i under (x, y): 0..4, or -1.
+// The versus row has an icon for every rule set, puzzle type i + 1.
+constexpr int kVersusPuzzles = 6;
+// The box of versus puzzle icon i (0-based); false for i out of range.
+bool VersusIconBox(int i, bool landscape, int* x, int* y, int* w, int* h);
+// Versus puzzle icon i under (x, y): 0..kVersusPuzzles - 1, or -1.
 int VersusIconAt(int x, int y, bool landscape);
 
 // Daily reward: when the rewards file does not carry today's date, advances

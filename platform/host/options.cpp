@@ -54,7 +54,7 @@ static const char kUsage[] =
     "  --start classic,TYPE  an endless classic match (TYPE 1..5)\n"
     "  --start versus,TYPE,OPPTYPE,LEVEL[,STAGE]\n"
     "                        a versus match: your rule set, the opponent's,\n"
-    "                        difficulty 1..3, versus stage 1..10 (default 1)\n"
+    "                        difficulty 1..4, versus stage 1..10 (default 1)\n"
     "  --start story,STAGE[,TYPE]  story position 1..300; TYPE plays its chapter\n"
     "                        with that rule set when none is chosen yet\n"
     "  --replay FILE         play a recorded match (the data directory's replays/\n"
@@ -161,8 +161,8 @@ static bool ParseStart(const std::string& value, StartOption* st, std::string* w
       return *why = "versus needs versus,TYPE,OPPTYPE,LEVEL[,STAGE]", false;
     st->mode = 4;
     st->stage = 1;
-    return num(1, 1, 5, "TYPE", &st->type) && num(2, 1, 5, "OPPTYPE", &st->oppType) &&
-           num(3, 1, 3, "LEVEL", &st->level) &&
+    return num(1, 1, 6, "TYPE", &st->type) && num(2, 1, 6, "OPPTYPE", &st->oppType) &&
+           num(3, 1, 4, "LEVEL", &st->level) &&
            (f.size() == 4 || num(4, 1, 10, "STAGE", &st->stage));
   }
   if (mode == "story") {

@@ -165,7 +165,8 @@ void CDoctor::InitValue() {
   const int i = stage - 1;
   virusTotal = stageInfo_1Block[i] + stageInfo_2Block[i] + stageInfo_3Block[i] +
                stageInfo_4Block[i] + stageinfo_obstacle[i];
-  if (boardIndex == 0) RulesMakeStage(stage, kDoctorMission, virusTotal);
+  // A versus match keeps its own record; the bottle only borrows its viruses.
+  if (boardIndex == 0 && !RulesVersusMode()) RulesMakeStage(stage, kDoctorMission, virusTotal);
   RulesStartValue();
 
   MakeMonsterBlock(virusTotal);
@@ -270,6 +271,8 @@ void CDoctor::MakeMoveBlock() {
     }
   }
   aiPlanned = false;
+  // A versus stage's timed attacks count capsules like the other boards' pieces.
+  if (RulesVersusMode()) RulesAddDrop();
   if (isComputer) MakeAIInfo();
 }
 
@@ -361,11 +364,12 @@ void CDoctor::Process() {
         if (!ProcessReach()) break;
         if (CheckDestroy(1) == 2) {
           engineState = kDoctorDestroy;
-        } else if (virusDestroyed >= virusTotal) {
+        } else if (virusDestroyed >= virusTotal && !RulesVersusMode()) {
+          // In versus the bottle plays on: the match ends when one side is full.
           SetGameClear();
         } else {
           engineState = kDoctorPlay;
-          if (!CheckAttack()) SetThrowState();
+          NextCapsule();
         }
         break;
       case kDoctorSpawn:
@@ -486,7 +490,32 @@ void CDoctor::AfterReach(int result) {
     SetGameOver();
     return;
   }
+  NextCapsule();
+}
+
+// The attack goes out and waiting damage comes down as capsule halves
+// before the viruses spawn and the next capsule is thrown.
+void CDoctor::NextCapsule() {
+  if (SettleAttack(true, kDoctorSettle)) return;
   if (!CheckAttack()) SetThrowState();
+}
+
+void CDoctor::OnDamageTaken() {
+  int cols[kDoctorCols];
+  int n = 0;
+  for (int c = 0; c < kDoctorCols; c++)
+    if (!Occupied(0, c)) cols[n++] = c;
+  const int want = std::min(dropAmount, kMaxPendingDamage) * kDoctorHalvesPerPoint;
+  const int halves = std::min({want, n, kDoctorMaxGarbage});
+  // What the top row cannot take now waits for the next capsule.
+  values.damagePending() += (want - halves + kDoctorHalvesPerPoint - 1) / kDoctorHalvesPerPoint;
+  TakeRandomCells(cols, n, kDoctorCols, halves, [this](int, int c) {
+    PlaceHalf(0, c, CapsuleColour(rand() % CapsuleColours()), 0);
+    board[0][c].phase = kDocPhaseFall;
+    board[0][c].y = GetPosFromNormalY(0);
+  });
+  dropAmount = 0;
+  if (halves > 0) CheckDropBoard();
 }
 
 // ---------------------------------------------------------------------------
@@ -604,6 +633,10 @@ void CDoctor::SetBomb() {
 // ---------------------------------------------------------------------------
 // Runs, destroying, support and gravity
 
+int CDoctor::AttackPoints(int cells, int chainStep) {
+  return (cells >= kDoctorAttackCells ? 1 : 0) + chainStep * kDoctorAttackPerChain;
+}
+
 void CDoctor::Score(int n) {
   int g = 0, h = 0;
   for (int colour = 1; colour <= 6; colour++) {
@@ -614,6 +647,8 @@ void CDoctor::Score(int n) {
   const int k = values.combo();
   const int p = k >= 1 ? kComboScoreTable[std::min(k, 23)] : 0;
   values.score() += n * std::clamp(g + kindBonus + p, 1, 999) * 10;
+  // Only a versus board builds an attack; a stage has no one to send it to.
+  if (RulesVersusStage()) values.attackPending() += AttackPoints(n, k);
   if (k == 0) {
     values.combo() = 1;
     return;
@@ -681,6 +716,7 @@ int CDoctor::CheckDestroy(int afterFall) {
   }
   PlayBoardSound(kSoundClear);
   Score(n);
+  OffsetAttack();
   return 2;
 }
 

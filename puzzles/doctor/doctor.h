@@ -1,4 +1,4 @@
-// CDoctor: the capsule-and-virus rule set (kDoctorType), stage mode only:
+// CDoctor: the capsule-and-virus rule set (kDoctorType), stage and versus:
 // capsules thrown into a 7 x 16 bottle until every virus is gone. It meets the
 // match only through the contract (match/puzzle_process.h). Rules in
 // doctor.cpp; doctor_ai, _draw and _tips.cpp beside it.
@@ -23,6 +23,15 @@ constexpr int kDoctorAiStates = 4 * kDoctorRows * kDoctorCols;  // orientation x
 constexpr int kDoctorAiPlan = 64;
 constexpr int kDoctorAiDeep = 40;     // landings weighed again with the next capsule
 constexpr int kDoctorMission = 10;     // "clear the viruses": destroyed against the total
+// Versus: a clear of this many cells at once is worth an attack point, and
+// each chain step after the first as many as kDoctorAttackPerChain times its
+// number; a point of damage falls as kDoctorHalvesPerPoint single capsule
+// halves into the top row, at most kDoctorMaxGarbage a capsule (the rest
+// waits).
+constexpr int kDoctorAttackCells = 5;
+constexpr int kDoctorAttackPerChain = 1;
+constexpr int kDoctorHalvesPerPoint = 3;
+constexpr int kDoctorMaxGarbage = kDoctorCols;
 
 // Cell codes; a code's value modulo 10 is its colour for matching.
 enum {
@@ -152,6 +161,10 @@ class CDoctor : public CPuzzleProcess {
   void CheckDropBoard();
   bool ProcessReach();
   bool CheckAttack();
+  // Attack points of a clear of `cells` at chain step `chainStep` (0 = the first).
+  static int AttackPoints(int cells, int chainStep);
+  void NextCapsule();
+  void OnDamageTaken() override;
   void ProcessMoveBlock();
   int VideoContinueGame();
   void SetBomb();

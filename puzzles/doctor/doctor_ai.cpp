@@ -747,6 +747,8 @@ bool CDoctor::StepAIPlan() {
   aiSearching = false;
   aiPlanned = true;
 
+  if (RulesAiMistake()) aiBest = rand() % aiCandCount;
+  StartAiReaction();
   const int best = aiBest;
   const int* parent = aiParent;
   const int* command = aiCommand;
@@ -770,6 +772,7 @@ bool CDoctor::StepAIPlan() {
 
 int CDoctor::ProcessAI() {
   if (!moveBlock.live) return 0;
+  if (aiPlanned && AiReacting()) return 1;
   if (!aiPlanned) {
     // A search begun for another capsule, or for this one before it moved,
     // starts again from here.
@@ -780,10 +783,12 @@ int CDoctor::ProcessAI() {
       return 1;
     }
   }
+  // A versus level paces the steps; elsewhere the player steps at once.
+  const int think = RulesVersusMode() ? std::max(kThinkFrames, RulesAiInterval()) : kThinkFrames;
   const int row = moveBlock.row[1] + (gliding ? 1 : 0);
   if (aiPlanStep >= aiPlanLength) {
     keyDown = false;
-    if (++aiTimer >= kThinkFrames) SetMoveBlock(kDocCmdHardDrop);
+    if (++aiTimer >= think) SetMoveBlock(kDocCmdHardDrop);
     return 1;
   }
   const _DOCTORAISTEP& step = aiPlan[aiPlanStep];
@@ -796,7 +801,7 @@ int CDoctor::ProcessAI() {
     MakeAIInfo();  // fell past it: from here
     return 1;
   }
-  if (++aiTimer < kThinkFrames) return 1;
+  if (++aiTimer < think) return 1;
   aiTimer = 0;
   if (SetMoveBlock(step.command)) aiPlanStep++;
   else MakeAIInfo();

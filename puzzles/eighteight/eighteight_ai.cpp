@@ -205,7 +205,9 @@ bool CEightEight::MakeAIInfo() {
   // button, so the computer does not turn either.
   const int turnChoices = RulesVersusMode() ? 1 : kEightTurns;
   // A weak opponent plays one piece at a time; everyone else looks ahead.
-  const int beam = boardIndex == 1 && RulesAiLevel() < 2 ? 1 : kBeamWide;
+  // A deliberate mistake plans the same way.
+  const int beam = (boardIndex == 1 && RulesAiLevel() < 2) || RulesAiMistake() ? 1 : kBeamWide;
+  StartAiReaction();
 
   Node root;
   for (int r = 0; r < kEightRows; ++r)
@@ -321,7 +323,7 @@ bool CEightEight::MakeAIInfo() {
 }
 
 void CEightEight::ProcessAI() {
-  if (!RulesDropTime()) return;
+  if (!RulesDropTime() || AiReacting()) return;
   int think = RulesAiInterval();
   if (think <= 0) think = kDefaultThink;
   const bool tick = g_ProcTimer % think == 0;

@@ -206,6 +206,11 @@ void CHexa::MakeAIInfo() {
       aiCycles = cand[pick].cycles;
     }
   }
+  if (n > 0 && RulesAiMistake()) {
+    pick = rand() % n;
+    aiCycles = cand[pick].cycles;
+  }
+  StartAiReaction();
   if (pick >= 0) {
     const _HEXAAICAND& e = cand[pick];
     aiTargetX = e.column;
@@ -235,6 +240,7 @@ void CHexa::MakeAIInfo() {
 }
 
 int CHexa::ProcessAI() {
+  if (AiReacting()) return 1;
   int think = RulesAiInterval();
   if (think <= 0) think = kDefaultThink;
   if (g_ProcTimer % think != 0) return 1;

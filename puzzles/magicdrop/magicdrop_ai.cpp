@@ -466,7 +466,9 @@ void CMagicDrop::MakeAIInfo() {
     }
   }
 
-  if (n > 0) {
+  StartAiReaction();
+  // A deliberate mistake passes up the clears and only moves a run.
+  if (n > 0 && !RulesAiMistake()) {
     int bestCleared = 0;
     for (int i = 0; i < n; i++) bestCleared = std::max(bestCleared, cand[i].cleared);
     int keep[kMagicAiCandidates], nk = 0;
@@ -535,6 +537,7 @@ void CMagicDrop::AiStepToward(int target) {
 void CMagicDrop::ProcessAI() {
   if (aiState == kAiThrown && !ShotFlying() && !Pulling() && deferFlag == 0 && BoardSettled())
     aiState = kAiReplan;
+  if (AiReacting()) return;
   int think = RulesAiInterval();
   if (think <= 0) think = kDefaultThink;
   if (g_ProcTimer % think != 0) return;

@@ -229,6 +229,8 @@ void CPuyo::MakeAIInfo() {
     const int n2 = Keep(cand, list1, n1, list2, [&](const _PUYOAICAND& e) { return e.peakRow == p; });
     pick = &cand[list2[rand() % n2]];
   }
+  if (n > 0 && RulesAiMistake()) pick = &cand[rand() % n];
+  StartAiReaction();
   if (pick) {
     aiTargetState = pick->state;
     aiTargetX = pick->x;
@@ -253,6 +255,7 @@ void CPuyo::MakeAIInfo() {
 // Steering
 
 int CPuyo::ProcessAI() {
+  if (AiReacting()) return 1;
   int think = RulesAiInterval();
   if (think <= 0) think = kDefaultThink;
   if (g_ProcTimer % think != 0) return 1;

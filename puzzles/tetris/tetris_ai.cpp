@@ -280,6 +280,8 @@ void CTetris::MakeAIInfo() {
   } else if (level >= 2 && tn > 0) {
     pick = &cand[tuck[rand() % tn]];
   }
+  if (n > 0 && RulesAiMistake()) pick = &cand[rand() % n], fromBest = true;
+  StartAiReaction();
   if (pick) {
     aiTargetState = pick->state;
     aiTargetX = pick->x;
@@ -325,6 +327,7 @@ int CTetris::ProcessAI() {
     aiTargetX = moveX;
     aiTuckLeft = aiTuckRight = 0;
   };
+  if (AiReacting()) return 1;
   if (moveX == aiTargetX && moveY == aiTargetY) tuck();
 
   int think = RulesAiInterval();

@@ -860,7 +860,7 @@ TEST_F(GameTest, BoardZerosComputerPlaysAtItsLevel) {
     int type, board0;
     int level, interval;  // what board 0's computer reads
   } cases[] = {
-      {"the stage's settings", 1, kComputerStageLevel, 2, 25},
+      {"the reference player: EXPERT's strength at NORMAL's pace", 1, kComputerStageLevel, 3, 30},
       {"level 1", 1, 1, 1, 40},
       {"level 2", 1, 2, 1, 30},
       {"level 3", 1, 3, 2, 25},
@@ -877,6 +877,20 @@ TEST_F(GameTest, BoardZerosComputerPlaysAtItsLevel) {
     EXPECT_EQ(Board(1)->RulesAiLevel(), 2);
     EXPECT_EQ(Board(1)->RulesAiInterval(), 25);
     Drop();
+  }
+  // Where the given table leaves two levels equal (the magic drop's EASY and
+  // NORMAL) the mistakes and the delay tell them apart; EXPERT is its own.
+  for (int type = kPuzzleTetris; type <= kPuzzleDoctor; ++type) {
+    SCOPED_TRACE(type);
+    for (int level = 1; level < kVersusLevels; ++level) {
+      const ComputerSettings a = VersusComputer(level, type), b = VersusComputer(level + 1, type);
+      EXPECT_TRUE(a.aiLevel < b.aiLevel || a.aiInterval > b.aiInterval || a.mistakePercent > b.mistakePercent)
+          << "level " << level;
+      EXPECT_GE(a.mistakePercent, b.mistakePercent);
+      EXPECT_GE(a.reactionFrames, b.reactionFrames);
+    }
+    EXPECT_GE(VersusComputer(kVersusLevels, type).aiInterval, 1);
+    EXPECT_EQ(VersusComputer(99, type).aiInterval, VersusComputer(kVersusLevels, type).aiInterval);
   }
   // The run's --autoplay=2 reaches a match the title starts.
   SetAutoPlayBoard(2);

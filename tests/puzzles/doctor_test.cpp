@@ -429,6 +429,42 @@ TEST_F(DoctorTest, ClearingTheLastVirusWinsTheStage) {
   EXPECT_EQ(ui->winner, 0);
 }
 
+// Versus: clears of five cells and chain steps build the attack, which goes
+// out when the capsule has settled; waiting damage falls as single halves
+// into the top row, what the row cannot take waits; the last virus does not
+// end the match.
+TEST_F(DoctorTest, AVersusBottleSendsClearsAndTakesDamageAsHalves) {
+  g_SelectGameMode = kModeVersus;
+  ui->stage.missionKind[0] = 6;
+  CDoctor d;
+  Start(d, 1);
+  Empty(d);
+  for (int c = 0; c < 4; c++) Half(d, 15, c, 1);
+  ASSERT_EQ(d.CheckDestroy(0), 2);
+  EXPECT_EQ(d.values.attackPending(), 0);  // a run of four alone sends nothing
+  Empty(d);
+  for (int c = 0; c < 5; c++) Half(d, 15, c, 1);
+  ASSERT_EQ(d.CheckDestroy(1), 2);  // five cells, at the second chain step
+  EXPECT_EQ(d.values.attackPending(), 1 + kDoctorAttackPerChain);
+
+  Empty(d);
+  d.values.attackPending() = 0;
+  d.values.damagePending() = 5;  // 15 halves: a row of seven now, the rest waits
+  Half(d, 0, 6, 3);              // one top cell taken
+  Virus(d, 15, 0, 2);
+  d.virusTotal = 1;
+  d.virusDestroyed = 1;
+  d.NextCapsule();
+  int top = 0;
+  for (int c = 0; c < kDoctorCols; c++) top += d.board[0][c].code != kDocEmpty;
+  EXPECT_EQ(top, kDoctorCols);
+  EXPECT_EQ(d.engineState, kDoctorSettle);
+  EXPECT_EQ(d.values.damagePending(), (15 - 6 + kDoctorHalvesPerPoint - 1) / kDoctorHalvesPerPoint);
+  ASSERT_TRUE(RunUntil(d, [&] { return d.engineState != kDoctorSettle; }));
+  EXPECT_NE(d.engineState, kDoctorCleared);
+  g_SelectGameMode = kModeStage;
+}
+
 TEST_F(DoctorTest, TheBombClearsItsSquareInsideTheBottle) {
   g_EightItemCnt[2] = 2;
   CDoctor d;

@@ -348,7 +348,7 @@ static void CheckBadArgs() {
       {"--start", "stage,1,x"},
       {"--start", "stage,1,101"},  // the stage file has 100 stages
       {"--start", "classic,6"},
-      {"--start", "versus,1,1,4"},
+      {"--start", "versus,1,1,5"},  // levels 1..4
       {"--start", "versus,1,1,1,11"},
       {"--start", "story,0"},
       {"--start", "race,1"},

@@ -692,6 +692,18 @@ TEST(TitleRules, VersusPuzzleFitsStagesFiveToNine) {
   EXPECT_FALSE(VersusPuzzleAllowed(9, 4, all));
   const uint8_t one[kGetGameSize] = {0, 1};
   EXPECT_FALSE(VersusPuzzleAllowed(1, 2, one));  // locked
+  // The capsules have nothing to unlock and may be picked where any rule
+  // set may; the row has an icon for each of the six.
+  EXPECT_TRUE(VersusPuzzleAllowed(1, kPuzzleDoctor - 1, one));
+  EXPECT_FALSE(VersusPuzzleAllowed(6, kPuzzleDoctor - 1, all));
+  EXPECT_FALSE(VersusPuzzleAllowed(1, kVersusPuzzles, all));
+  for (bool land : {false, true})
+    for (int i = 0; i < kVersusPuzzles; ++i) {
+      int x, y, w, h;
+      ASSERT_TRUE(VersusIconBox(i, land, &x, &y, &w, &h));
+      EXPECT_EQ(VersusIconAt(x + w / 2, y + h / 2, land), i);
+      EXPECT_LE(x + w, land ? 1280 : 720);
+    }
   for (int r : {0, 1, 2, 7}) {
     EXPECT_EQ(VersusOpponentPuzzle(6, r), 0);
     EXPECT_GE(VersusOpponentPuzzle(8, r), 1);
