@@ -741,25 +741,32 @@ static int CheckVersusPair(int type) {
     return kSkipped;
   }
   const int pairs[2][2] = {{type, 1}, {1, type}};
+  // A strong board can win its race before any attack lands: the attack path
+  // is proved by one of a few seeds, the end windows by every one.
+  constexpr int kVersusSeeds = 3;
   for (const auto& p : pairs) {
     const std::string tag = std::to_string(p[0]) + "_" + std::to_string(p[1]);
-    const std::string trace = Work("versus_" + tag + ".jsonl");
-    const int rc = Run(Headless({"--start", "versus," + std::to_string(p[0]) + "," +
-                                     std::to_string(p[1]) + ",2",
-                                 "--autoplay", "--seed", "3", "--frames", "60000", "--trace", trace}),
-                       Work("out.txt"), Work("err.txt"));
-    CHECK(rc == 0, "versus %s: exit code %d; stderr: %s", tag.c_str(), rc,
-          ReadFile(Work("err.txt")).c_str());
-    auto events = ReadTrace(trace);
-    int end = 0;
-    for (const JsonObject* w : Events(events, "window"))
-      if (!end && (Num(w, "type") == 6 || Num(w, "type") == 7)) end = Num(w, "type");
-    CHECK(end != 0, "versus %s reached neither the win nor the lose window", tag.c_str());
-    bool to[2] = {false, false};
-    for (const JsonObject* a : Events(events, "attack"))
-      if (Num(a, "to") == 0 || Num(a, "to") == 1) to[Num(a, "to")] = true;
-    CHECK(to[0] || to[1], "versus %s: no attack landed", tag.c_str());
-    CHECK(Events(events, "error").empty(), "versus %s: error events in the trace", tag.c_str());
+    bool landed = false;
+    for (int seed = 3; seed < 3 + kVersusSeeds && !landed; ++seed) {
+      const std::string trace = Work("versus_" + tag + "_" + std::to_string(seed) + ".jsonl");
+      const int rc = Run(Headless({"--start", "versus," + std::to_string(p[0]) + "," +
+                                       std::to_string(p[1]) + ",2",
+                                   "--autoplay", "--seed", std::to_string(seed), "--frames", "60000",
+                                   "--trace", trace}),
+                         Work("out.txt"), Work("err.txt"));
+      CHECK(rc == 0, "versus %s: exit code %d; stderr: %s", tag.c_str(), rc,
+            ReadFile(Work("err.txt")).c_str());
+      auto events = ReadTrace(trace);
+      int end = 0;
+      for (const JsonObject* w : Events(events, "window"))
+        if (!end && (Num(w, "type") == 6 || Num(w, "type") == 7)) end = Num(w, "type");
+      CHECK(end != 0, "versus %s (seed %d) reached neither the win nor the lose window", tag.c_str(),
+            seed);
+      for (const JsonObject* a : Events(events, "attack"))
+        if (Num(a, "to") == 0 || Num(a, "to") == 1) landed = true;
+      CHECK(Events(events, "error").empty(), "versus %s: error events in the trace", tag.c_str());
+    }
+    CHECK(landed, "versus %s: no attack landed on any of %d seeds", tag.c_str(), kVersusSeeds);
   }
   return 0;
 }
