@@ -153,6 +153,47 @@ void FeedReplay() {
   s_feeding = false;
 }
 
+// The replay screen: held (paused, or just rebuilt at a move), its speed,
+// and a move to rebuild once the replayed match runs.
+bool s_replayHeld = false;
+int s_replaySpeed = 1;
+int s_replaySeek = -1;
+// The frame timer's step that ends a frame is owed by a headless one, so
+// the timer the computer players read stays as in the recorded match.
+bool s_tickOwed = false;
+constexpr int kProcTimerWrap = 65535;  // as the frame loop wraps it
+
+void TickOwed() {
+  if (s_tickOwed && ++g_ProcTimer > kProcTimerWrap) g_ProcTimer = 0;
+  s_tickOwed = false;
+}
+
+void ReplayFrameStep() {
+  TickOwed();
+  FeedReplay();
+  if (!g_bPause && g_Proc) g_Proc->Process();
+  s_tickOwed = true;
+}
+
+void SeekMove(int n) {
+  s_tickOwed = true;  // the restarted match is owed the step its creation frame ends with
+  SeekReplayMove(n);
+  s_replayHeld = true;
+}
+
+void ReplayKeyDown(const char* name) {
+  const std::string k = name;
+  if (k == "P") {
+    s_replayHeld = !s_replayHeld;
+  } else if (k == "1" || k == "2" || k == "4") {
+    s_replaySpeed = k[0] - '0';
+  } else if (k == "Left" || k == "Right") {
+    const bool held = s_replayHeld;
+    SeekMove(ReplayMovesLanded() + (k == "Left" ? -1 : 1));
+    s_replayHeld = held;
+  }
+}
+
 }  // namespace
 
 void AppPostHostEvent(HostEventKind kind, int a, int b, float x, float y) {
@@ -203,9 +244,30 @@ void AppFrame(const std::function<void()>& drawn) {
   // What `drawn` reads back must be on the target, which a skipped frame on
   // a window that keeps nothing would not leave there.
   if (drawn) engine::Renderer::PresentNextFrame();
-  FeedReplay();
+  if (s_replaySeek >= 0 && ReplayPlaying() && g_ProcState == kProcGame && NextState == -1) {
+    SeekMove(s_replaySeek);
+    s_replaySeek = -1;
+  }
+  const bool held = ReplayPlaying() && s_replayHeld;
+  const int procTimer = g_ProcTimer;
+  const bool pause = g_bPause;
+  if (held) {
+    // Drawn as it stands: no inputs, no match step, the timer kept.
+    g_bPause = true;
+  } else {
+    TickOwed();
+    for (int i = 1; ReplayPlaying() && i < s_replaySpeed; ++i) {
+      ReplayFrameStep();
+      TickOwed();
+    }
+    FeedReplay();
+  }
   engine::Renderer::BeginFrame();
   if (g_MainFrame) g_MainFrame->draw();
+  if (held) {
+    g_bPause = pause;
+    g_ProcTimer = procTimer;
+  }
   if (g_MainFrame && s_overlay) s_overlay();
   engine::Renderer::EndFrame();
   if (drawn) {
@@ -236,6 +298,11 @@ void AppBackKey() {
 }
 
 void AppKey(const char* name, bool down) {
+  // The replay screen's own keys; the host's others do not reach the match.
+  if (name && ReplayPlaying() && !s_feeding) {
+    if (down) ReplayKeyDown(name);
+    return;
+  }
   // Key releases still pass, so a key held into the hold is let go.
   if (!name || (s_inputHeld && down) || HostInputBlocked()) return;
   if (g_ProcState == kProcTitle) {
@@ -338,12 +405,22 @@ int AppArmReplay(const std::string& path, std::string* error, int* surfaceW, int
   Replay r;
   if (LoadReplayFile(path, &r, error) != 0) return 2;
   if (ArmReplay(r, error) != 0) return 2;
+  SetReplayFrameStep(ReplayFrameStep);
   if (surfaceW) *surfaceW = r.surfaceW;
   if (surfaceH) *surfaceH = r.surfaceH;
   return 0;
 }
 
 bool AppReplayOver() { return ReplayPlaybackOver(); }
+
+void AppSeekReplayMove(int move) {
+  SetReplayFrameStep(ReplayFrameStep);
+  s_replaySeek = move >= 0 ? move : -1;
+}
+
+int AppReplayMove() { return ReplayMovesLanded(); }
+
+int AppReplaySpeed() { return ReplayPlaying() && s_replayHeld ? 0 : s_replaySpeed; }
 
 void AppEnd() {
   // A match still running when the host stops keeps its recording.

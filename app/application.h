@@ -98,6 +98,13 @@ int AppArmReplay(const std::string& path, std::string* error, int* surfaceW = nu
                  int* surfaceH = nullptr);
 // The armed replay's match has ended or reached its last recorded frame.
 bool AppReplayOver();
+// The replay screen: once the armed replay's match runs it is rebuilt at
+// board 0's `move`-th landed move and held there (keys P, 1/2/4 and
+// Left/Right go on from it); -1 plays from the start.
+void AppSeekReplayMove(int move);
+// Board 0's moves landed so far, and the replay's speed (0 while held).
+int AppReplayMove();
+int AppReplaySpeed();
 // The host's loop has ended: a match in progress keeps its recording.
 void AppEnd();
 

@@ -15,6 +15,7 @@
 #include "media/sound.h"
 #include "save/file_manager.h"
 #include "util/frame_values.h"
+#include "util/trace.h"
 #include "util/util.h"
 
 static_assert(int{kGameModeStory} == int{kModeStory} && int{kGameModeStage} == int{kModeStage} &&
@@ -54,6 +55,11 @@ int CPuzzleProcess::DispatchMessage(int msg, int kind, int a, int b) {
     default:
       return 0;
   }
+}
+
+void CPuzzleProcess::NoteMoveLanded() {
+  ++movesLanded;
+  Trace("move", "\"board\": %d, \"count\": %d", boardIndex, movesLanded);
 }
 
 void CPuzzleProcess::StepShake(int frames) {

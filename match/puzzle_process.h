@@ -184,6 +184,9 @@ class CPuzzleProcess {
   // match chooses them (board 0 played by the computer at a level); -1 =
   // the stage's.
   int32_t aiLevel = -1, aiInterval = -1;
+  // Moves this board has landed (a piece locked, a pair or piece placed, a
+  // throw landed): what a replay steps by. Raised through NoteMoveLanded.
+  int32_t movesLanded = 0;
 
   // The board's hit shake (StepShake) and its resting x offset.
   int shakeCnt = 0, shakeBaseX = 0;
@@ -198,6 +201,9 @@ class CPuzzleProcess {
   int DispatchMessage(int msg, int kind, int a, int b);
 
   // Steps every engine takes the same way.
+
+  // A move has landed on this board: counted and traced.
+  void NoteMoveLanded();
 
   // One frame of the hit shake: `frames` long, swinging the board 2 scaled
   // units either way, then back at rest.

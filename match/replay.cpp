@@ -18,6 +18,7 @@
 #include "match/match_globals.h"
 #include "media/engine/engine.h"
 #include "puzzles/registry.h"
+#include "util/frame_values.h"
 #include "util/trace.h"
 
 namespace {
@@ -240,6 +241,11 @@ bool s_playing = false;  // its match runs
 bool s_over = false;
 Replay s_play;
 size_t s_next = 0;
+// The frame timer the replayed match first started on: the computer players
+// think on its multiples, so every restart starts from it again.
+bool s_procTimerKept = false;
+int s_procTimer0 = 0;
+void (*s_frameStep)() = nullptr;
 
 ReplayProfile ProfileNow(int type) {
   ReplayProfile p;
@@ -503,6 +509,9 @@ void ReplayMatchBegins(const MatchSetup& setup) {
     s_next = 0;
     s_recording = false;
     srand(s_play.seed);
+    if (!s_procTimerKept) s_procTimer0 = g_ProcTimer;
+    s_procTimerKept = true;
+    g_ProcTimer = s_procTimer0;
     HoldRecordForReplay(true);
     ApplyProfile(s_play.profile, s_play.setup.type);
     Trace("replay", "\"playing\": %zu, \"frames\": %u", s_play.events.size(), s_play.result.frames);
@@ -581,6 +590,7 @@ int ArmReplay(const Replay& replay, std::string* error) {
   if (BuildMatchStart(req, &unused, error) != 0) return 2;
   if (ValidateMatchSetup(replay.setup, LoadedStages(), error) != 0) return 2;
   s_play = replay;
+  s_procTimerKept = false;
   s_armed = true;
   s_playing = false;
   s_over = false;
@@ -613,4 +623,34 @@ void RestartReplayMatch() {
   if (!s_armed) return;
   s_over = false;
   StartMatch(s_play.setup);
+}
+
+int ReplayMovesLanded() {
+  const CGame* game = g_ProcState == kProcGame ? CGame::Current() : nullptr;
+  return game && game->puzzle[0] ? game->puzzle[0]->movesLanded : 0;
+}
+
+void SetReplayFrameStep(void (*step)()) { s_frameStep = step; }
+
+int SeekReplayMove(int n) {
+  if (!s_armed || !s_frameStep) return -1;
+  n = std::max(n, 0);
+  // The match starts again at once, not at the next frame's process switch,
+  // so the frames below run the new one.
+  StartMatch(s_play.setup);
+  NextState = -1;
+  IProcess* old = g_Proc;
+  if (old) old->Free();
+  g_ProcState = kProcGame;
+  g_Proc = CreateProcessFor(kProcGame);
+  if (g_Proc != old) delete old;
+  if (g_Proc) g_Proc->Init();
+  s_over = false;
+  // Bounded by the recording: a count it never reaches ends at its last frame.
+  while (ReplayPlaying() && ReplayMovesLanded() < n && s_frames < s_play.result.frames &&
+         g_ProcState == kProcGame && NextState == -1)
+    s_frameStep();
+  const int reached = ReplayMovesLanded();
+  Trace("replay", "\"seek\": %d, \"reached\": %d, \"frames\": %u", n, reached, s_frames);
+  return reached;
 }

@@ -116,5 +116,18 @@ void RestartReplayMatch();
 // Match frames played so far in the current match.
 uint32_t ReplayMatchFrames();
 
+// ---- stepping by move ----------------------------------------------------
+
+// Board 0's moves landed so far in the current match; 0 without one.
+int ReplayMovesLanded();
+// One match frame without drawing, as the frame loop runs it (the frame
+// timer, the replay's inputs due, the match's step); the app installs it.
+void SetReplayFrameStep(void (*step)());
+// Rebuilds the replayed match as it stood when board 0's n-th move landed:
+// the match starts again and runs its recorded frames headless until the
+// count reaches n or the recording ends. Step forward is n + 1, back n - 1.
+// Answers the move reached, -1 when no replay plays.
+int SeekReplayMove(int n);
+
 // Where the recordings go: <data>/replays/.
 std::string ReplayDirectory();

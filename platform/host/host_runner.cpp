@@ -111,6 +111,7 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
       *error = "--replay: " + options.replay + ": " + why;
       return 2;
     }
+    AppSeekReplayMove(options.replayMove);
   }
 
   AppUseSimulatedClock(options.headless && !options.realTime ? options.fps : 0);

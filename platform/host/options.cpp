@@ -59,7 +59,10 @@ static const char kUsage[] =
     "                        with that rule set when none is chosen yet\n"
     "  --replay FILE         play a recorded match (the data directory's replays/\n"
     "                        keeps the last 20 and the best of each stage);\n"
-    "                        the run ends with the match\n"
+    "                        the run ends with the match; in a window P pauses,\n"
+    "                        1, 2, 4 set the speed, Left/Right step a move\n"
+    "  --replay-move K       start the replay held where board 0's K-th move\n"
+    "                        landed (rebuilt from the start without drawing)\n"
     "  --autoplay[=N]        the computer plays board 0 and answers the start\n"
     "                        window, so a run plays from start to result; N 1..3\n"
     "                        sets its level (as the versus levels), without N it\n"
@@ -233,6 +236,10 @@ int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::str
       const char* s = need("FILE");
       if (!s || !*s) return fail("--replay needs a file");
       o->replay = s;
+    } else if (arg == "--replay-move") {
+      const char* s = need("K");
+      if (!s || !ParseLong(s, 0, 1000000, &v)) return fail("--replay-move needs a move number from 0");
+      o->replayMove = static_cast<int>(v);
     } else if (arg == "--screenshot") {
       const char* s = need("FRAME:FILE.png");
       const char* colon = s ? strchr(s, ':') : nullptr;
@@ -273,6 +280,10 @@ int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::str
   }
   if (!o->replay.empty() && (o->start.mode != 0 || o->autoplay || !o->script.empty()))
     return fail("--replay brings its own match and inputs: no --start, --autoplay or --script with it");
+  if (o->replayMove >= 0 && o->replay.empty()) return fail("--replay-move steps a --replay FILE");
+  // Held at the move, a headless replay never ends by itself.
+  if (o->replayMove >= 0 && o->headless && o->frames < 0)
+    return fail("--replay-move in a headless run needs --frames");
   if (o->portrait && o->landscape) return fail("--portrait and --landscape exclude each other");
   if (o->width > 0) {
     bool wide = o->width > o->height;

@@ -30,6 +30,7 @@ struct HostOptions {
   long frames = -1;  // -1 = until the window closes
   std::string script;
   std::string replay;  // --replay FILE: plays a recorded match
+  int replayMove = -1;  // --replay-move K: starts it held at board 0's K-th move
   std::vector<ScreenshotRequest> screenshots;
   bool seedSet = false;
   unsigned seed = 0;

@@ -451,6 +451,7 @@ void CDoctor::PlaceHalf(int row, int col, int code, int link) {
 
 // True when something enters the destroy phase.
 bool CDoctor::Land() {
+  NoteMoveLanded();
   _DOCTORCAPSULE c = moveBlock;
   moveBlock.live = false;
   if (c.bomb) {

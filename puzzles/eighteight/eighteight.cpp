@@ -290,6 +290,7 @@ int CEightEight::BoardSetCheck() {
       ++placed;
     }
   slotPiece[dragSlot] = -1;
+  NoteMoveLanded();
   values.score() += placed;
   engineState = kEightPlaced;
   stateTimer = 0;

@@ -300,6 +300,7 @@ void CHexa::ProcessMoveBlock() {
 }
 
 void CHexa::Land() {
+  NoteMoveLanded();
   bool magicPiece = false;
   for (int i = 0; i < kHexaPiece; i++) {
     const int r = moveY + i;

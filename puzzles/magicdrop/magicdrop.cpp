@@ -337,6 +337,7 @@ int CMagicDrop::ProcessMoveBlock() {
 }
 
 void CMagicDrop::Land() {
+  NoteMoveLanded();  // a throw; a pull only fills the hand
   const int col = shotColumn, colour = shotColour, n = shotCount;
   const int row = LandingRow(col);
   shotCount = 0;

@@ -274,6 +274,7 @@ void CPuyo::ProcessMoveBlock() {
 }
 
 void CPuyo::Land() {
+  NoteMoveLanded();
   int rows[4], cols[4], codes[4], from[4];
   const int n = DropBlocks(moveBlock, moveX, moveY, board, rows, cols, codes, from);
   for (int k = 0; k < n; k++) {

@@ -432,6 +432,7 @@ void CTetris::ProcessMoveBlock() {
 }
 
 void CTetris::Lock() {
+  NoteMoveLanded();
   int lowest = moveY;
   for (int i = 0; i < 4; i++)
     for (int j = 0; j < 4; j++) {

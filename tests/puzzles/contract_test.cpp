@@ -163,6 +163,24 @@ TEST_P(EngineContract, ComputerPlaysThousandsOfFramesInBothOrientations) {
   }
 }
 
+// A replay steps by this counter: it must move in every engine, never back,
+// and at most once a frame.
+TEST_P(EngineContract, ComputerLandsMovesAndCountsEachOnce) {
+  CPuzzleProcess* p = Make(0, true);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->movesLanded, 0);
+  int32_t last = 0;
+  for (int f = 0; f < 4000; ++f) {
+    Run(p, 1);
+    ASSERT_GE(p->movesLanded, last) << "frame " << f;
+    ASSERT_LE(p->movesLanded, last + 1) << "frame " << f;
+    last = p->movesLanded;
+  }
+  EXPECT_GE(last, 3);
+  p->Free();
+  delete p;
+}
+
 TEST_P(EngineContract, HostileTouchesAreIgnored) {
   CPuzzleProcess* p = Make(0, false);
   ASSERT_NE(p, nullptr);

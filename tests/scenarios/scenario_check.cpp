@@ -864,6 +864,32 @@ static std::string NewestReplay(const std::string& data) {
   return newest.empty() ? "" : data + "/replays/" + newest;
 }
 
+// A replay rebuilt at board 0's middle move (--replay-move) shows the same
+// picture as playing it through to the frame where that move landed.
+static void CheckSeekOf(const std::string& name, const std::string& file,
+                        const std::vector<JsonObject>& played) {
+  std::vector<long> landed;  // frame of each of board 0's moves
+  for (const JsonObject* e : Events(played, "move"))
+    if (Num(e, "board") == 0) landed.push_back(static_cast<long>(Num(e, "frame")));
+  CHECK(!landed.empty(), "%s: the playback traced no move of board 0", name.c_str());
+  if (landed.empty()) return;
+  const size_t k = (landed.size() + 1) / 2;
+  const std::string at = std::to_string(landed[k - 1]), until = std::to_string(landed[k - 1] + 2);
+  const std::string through = Work(name + "_through.png"), seek = Work(name + "_seek.png");
+  int rc = Run({"--headless", "--data-dir", Work(name + "_through_data"), "--assets", g_assets,
+                "--replay", file, "--frames", until, "--screenshot", at + ":" + through},
+               Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "%s: playthrough exit code %d", name.c_str(), rc);
+  rc = Run({"--headless", "--data-dir", Work(name + "_seek_data"), "--assets", g_assets, "--replay",
+            file, "--replay-move", std::to_string(k), "--frames", until, "--screenshot", at + ":" + seek,
+            "--trace", Work(name + "_seek.jsonl")},
+           Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "%s: seek exit code %d", name.c_str(), rc);
+  const std::string a = ReadFile(through), b = ReadFile(seek);
+  CHECK(!a.empty() && a == b, "%s: move %zu rebuilt at frame %s differs from the playthrough",
+        name.c_str(), k, at.c_str());
+}
+
 // A match recorded through the binary and played back from its file: the
 // same events at the same match frames, nothing saved by the playback.
 static void CheckReplayOf(const std::string& name, const std::vector<std::string>& args) {
@@ -892,6 +918,7 @@ static void CheckReplayOf(const std::string& name, const std::vector<std::string
   CHECK(Events(played, "save").size() <= 1 && !Exists(again + "/pvspt_f") && !Exists(again + "/pvitemt_f"),
         "%s: the playback saved the record", name.c_str());
   CHECK(!Exists(again + "/replays"), "%s: the playback recorded itself", name.c_str());
+  CheckSeekOf(name, file, played);
 }
 
 static int CheckReplays(int type) {
