@@ -540,7 +540,8 @@ bool CMagicDrop::CheckDestroy(int column, int row, int overflow, int colour) {
         if (!armoured) specials++;
       }
     }
-  checkCount[colour] += overflow;
+  // Overflow blocks only complete the run: they never reached the board, so
+  // they are not counted as cleared cells.
   values.Add(kGvColorCount + kMagicSpecial, specials);
 
   int cleared = 0, distinct = 0, multiplier = 0;

@@ -94,6 +94,22 @@ TEST_F(MagicDropTest, ThrowUnderTheSameColourClearsAndScores) {
   EXPECT_FALSE(m.ShotFlying());
 }
 
+TEST_F(MagicDropTest, OverflowBlocksMakeTheRunButOnlyCellsOnTheBoardCount) {
+  // The column ends in two 1s one row above the bottom row: three 1s thrown
+  // put one in row 14 and two past it, a run of five of which three are cells.
+  CMagicDrop m;
+  Start(m);
+  Column(m, 2, "3434343434311");
+  Throw(m, 2, 1, 3);
+  RunUntilSettled(m);
+  EXPECT_EQ(ColumnText(m, 2), "34343434343");
+  EXPECT_EQ(m.values.v[kGvColorCount + 1], 3);
+  EXPECT_EQ(m.values.v[kGvClearCount + 3], 1);
+  EXPECT_EQ(m.values.v[kGvClearCount + 5], 0);
+  EXPECT_EQ(m.values.score(), 30);
+  EXPECT_NE(m.engineState, kMagicGameOver);
+}
+
 TEST_F(MagicDropTest, AThrowThatReachesTheBottomRowWithoutAMatchEndsTheGame) {
   struct Case {
     int colour, count;
@@ -324,7 +340,7 @@ TEST_F(MagicDropTest, ThrowsLandingDuringAClearWaitWithTheirOverflow) {
   RunUntilSettled(m);
   EXPECT_EQ(ColumnText(m, 0), "323232323232");
   EXPECT_EQ(ColumnText(m, 3), "232323232323");
-  EXPECT_EQ(m.values.v[kGvColorCount + 1], 6);
+  EXPECT_EQ(m.values.v[kGvColorCount + 1], 4) << "two cells a column; the overflow is not counted";
   EXPECT_NE(m.engineState, kMagicGameOver);
 }
 
