@@ -142,7 +142,7 @@ bool CTitle::FocusRect(const TitleFocusItem& item, int* x, int* y, int* w, int* 
     case TitleFocusItem::kGridStage: {
       // Where the grid draws and taps its cells.
       const int col = (item.value - 1) % kGridColumns, row = (item.value - 1) / kGridColumns;
-      const int left = g_bLandsCape ? 340 : 70, top = g_bLandsCape ? 130 : 296;
+      const int left = g_bLandsCape ? kGridLeftLandscape : kGridLeftPortrait, top = g_bLandsCape ? 130 : 296;
       const float scroll = controls.GetSlotIndex(49) >= 0 ? controls.GetSlingPos(49, kUIAxisY) : 0;
       *x = left + kGridCellW * col + 6, *y = top + static_cast<int>(scroll) + kGridCellH * row + 6;
       *w = kGridCellW - 12, *h = kGridCellH - 12;

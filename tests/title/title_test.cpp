@@ -607,8 +607,9 @@ TEST(TitleRules, StageGridTapsMapToStages) {
   const Case cases[] = {
       {false, 71, 296, 0, 1},      {false, 70, 296, 0, 0},      {false, 187, 296, 0, 2},
       {false, 639, 994, 0, 30},    {false, 640, 400, 0, 0},     {false, 71, 296, -118, 6},
-      {false, 639, 994, -1652, 100}, {false, 360, 995, 0, 0},    {true, 341, 130, 0, 1},
-      {true, 919, 682, 0, 25},     {true, 340, 130, 0, 0},      {true, 341, 130, -1770, 76},
+      {false, 639, 994, -1652, 100}, {false, 360, 995, 0, 0},    {true, 351, 130, 0, 1},
+      {true, 929, 682, 0, 25},     {true, 350, 130, 0, 0},      {true, 351, 130, -1770, 76},
+      {true, 640, 130, 0, 3},  // the middle column sits on the screen's centre line
   };
   for (const Case& c : cases)
     EXPECT_EQ(StageGridAt(c.x, c.y, c.scroll, c.landscape), c.stage)
