@@ -103,8 +103,8 @@ int CTitle::FocusItems(TitleFocusItem* items, int max) const {
     case kTitleMenu: buttons(controls, TitleFocusItem::kButton, kMenuOrder, 9); break;
     case kTitlePartner: {
       for (int p = 0; p < kPartners; ++p) add(TitleFocusItem::kPartner, p);
-      const int go = 53;
-      buttons(controls, TitleFocusItem::kButton, &go, 1);
+      const int order[] = {53, 81};  // GO, then the welcome text
+      buttons(controls, TitleFocusItem::kButton, order, 2);
       break;
     }
     case kTitleStageMenu: buttons(controls, TitleFocusItem::kButton, kStageMenuOrder, 7); break;

@@ -328,7 +328,7 @@ void DrawPop(cairo_t* cr, const Cell& c) {
       FillVertical(cr, 0, c.h, Lighten(pal::kLime, 0.3), pal::kGreen);
       return;
     case 78: MissionIcon(cr, c, Icon::RotateCw, pal::kPurple); return;
-    case 80: RoundButton(cr, c, pal::kYellow, Icon::Question); return;
+    case 80: case 83: RoundButton(cr, c, pal::kYellow, Icon::Question); return;
     case 81: PopButton(cr, c, pal::kGood, Icon::Play, "START"); return;
     case 82: {
       Panel(cr, 4, 4, c.w - 8, c.h - 8, 24, pal::kNightSoft, pal::kSky, 3, 4);
