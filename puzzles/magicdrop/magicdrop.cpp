@@ -929,6 +929,16 @@ void CMagicDrop::OnAction(int kind) {
   }
 }
 
+int CMagicDrop::OnCursorKey(int key) {
+  switch (key) {
+    case kCursorUp:
+    case kCursorPlace: OnAction(kMagicThrow); return 1;
+    case kCursorDown: OnAction(kMagicPull); return 1;
+    case kCursorNext: OnAction(kMagicPushNow); return 1;
+    default: return 0;
+  }
+}
+
 void CMagicDrop::OnRiseRows(int rows, int amount) {
   if (engineState != kMagicGameOver && engineState != kMagicMissionMet) MakeChainBlock(rows, amount);
 }

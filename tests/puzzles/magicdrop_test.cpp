@@ -51,6 +51,32 @@ TEST_F(MagicDropTest, PullTakesTheBottomRunOfOneColour) {
   EXPECT_EQ(ColumnText(m, 4), "1");
 }
 
+// Keys: down pulls and up throws (Space and Return throw too), C pushes a
+// row; the sideways arrows are left to the move buttons' bindings.
+TEST_F(MagicDropTest, DownPullsAndUpThrows) {
+  CMagicDrop m;
+  Start(m);
+  Column(m, 2, "3112");
+  m.playerColumn = 2;
+  EXPECT_EQ(m.SendMess(kPuzzleCursorKey, kCursorDown, 0, 0), 1);
+  EXPECT_TRUE(m.Pulling());
+  RunUntilSettled(m);
+  EXPECT_EQ(m.handCount, 1);
+  for (int key : {kCursorUp, kCursorPlace}) {
+    m.handColour = 2, m.handCount = 1;
+    EXPECT_EQ(m.SendMess(kPuzzleCursorKey, key, 0, 0), 1) << key;
+    EXPECT_TRUE(m.ShotFlying()) << key;
+    EXPECT_EQ(m.handCount, 0) << key;
+    RunUntilSettled(m);
+  }
+  EXPECT_EQ(m.SendMess(kPuzzleCursorKey, kCursorLeft, 0, 0), 0);
+  EXPECT_EQ(m.SendMess(kPuzzleCursorKey, kCursorRight, 0, 0), 0);
+  EXPECT_EQ(m.SendMess(kPuzzleCursorKey, kCursorPrev, 0, 0), 0);
+  const int rows = Rows(m);
+  EXPECT_EQ(m.SendMess(kPuzzleCursorKey, kCursorNext, 0, 0), 1);
+  EXPECT_EQ(Rows(m), rows + 1);
+}
+
 TEST_F(MagicDropTest, ItemsSpecialsArmourAndMovingCellsStopThePull) {
   struct Case {
     const char* name;

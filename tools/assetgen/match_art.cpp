@@ -120,6 +120,7 @@ void DrawMain2(cairo_t* cr, const Cell& c) {
     case 116: case 120: ControlButton(cr, c, Icon::Swap, act, i > 118, "NEW"); return;
     case 117: case 119: ControlButton(cr, c, Icon::Hammer, drop, i > 118); return;
     case 118: case 121: ControlButton(cr, c, Icon::RotateCw, rot, i > 118, "TURN"); return;
+    case 122: case 123: ControlButton(cr, c, Icon::Pull, drop, i == 123, "PULL"); return;
     case 14: SlotBox(cr, c, "HOLD"); return;
     case 15:
       SlotBox(cr, c, "NEXT");
