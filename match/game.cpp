@@ -23,6 +23,8 @@
 #include "bridge/jni_ctrl.h"
 #include "puzzles/registry.h"
 #include "save/file_manager.h"
+#include "profile/profile.h"
+#include "ui/controls_page.h"
 #include "ui/option_ctrl.h"
 #include "ui/popup_ctrl.h"
 #include "ui/ui_ctrl.h"
@@ -347,6 +349,10 @@ void CGame::Process() {
   }
   KeyStateCheck();
   if (videoPending > 0 && --videoPending == 0) SendMess(kMsgVideoEnd, 0, 0, 0);
+  if (guideOpen) {
+    if (controls) controls->Process();
+    return;
+  }
   if (!paused && !unavailable) {
     if (rules) rules->DemageBlockProc();
     if (rules && rules->isWindow()) {
@@ -363,6 +369,8 @@ void CGame::Process() {
     } else if (pauseAtPlay) {
       pauseAtPlay = false;
       CreatePause();
+    } else if (FirstPlayGuide()) {
+      // The match waits under the page from its first frame of play.
     } else {
       if (GestureMode()) DragControl();
       if (puzzle[0]) puzzle[0]->Process();
@@ -429,7 +437,34 @@ void CGame::Draw() {
     if (rules->isWindow()) rules->DrawPopUP();
   }
   if (paused) DrawPause();
+  if (guideOpen) {
+    g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 120);
+    DrawControlsPage(GuideSet(), 255, true);
+    return;  // the page owns the keys: no focus frame under it
+  }
   DrawKeyFocus();
+}
+
+bool CGame::FirstPlayGuide() {
+  if (guideChecked) return false;
+  guideChecked = true;
+  // The first play of a rule set opens on its controls, once; a computer
+  // playing the player's board needs no page.
+  if (autoStart || !puzzle[0] || ControlsSeen(GuideSet())) return false;
+  MarkControlsSeen(GuideSet());
+  OpenGuide();
+  return true;
+}
+
+void CGame::OpenGuide() {
+  guideOpen = true;
+  Trace("guide", "\"open\": 1, \"set\": %d", GuideSet());
+}
+
+void CGame::CloseGuide() {
+  if (!guideOpen) return;
+  guideOpen = false;
+  Trace("guide", "\"open\": 0");
 }
 
 // ---------------------------------------------------------------------------
@@ -447,6 +482,10 @@ void CGame::CreatePause() {
       controls->Create(kUIKindButton, ids[i], static_cast<float>(APP_WC - 200 + 200 * i), y, 0, 0);
       controls->SetImage(ids[i], kSheetPop, frames[i]);
     }
+    // Under the row, clear of the panel and of the screen's foot.
+    controls->Create(kUIKindButton, kCtrlControls, static_cast<float>(APP_WC),
+                     static_cast<float>(APP_HC + (g_bLandsCape ? 306 : 330)), 0, 0);
+    controls->SetImage(kCtrlControls, kSheetPop, kControlsButtonFrame);
   }
   if (g_Sound) g_Sound->Stop(kMusic);
 }
@@ -454,8 +493,9 @@ void CGame::CreatePause() {
 void CGame::DestroyPause() {
   paused = false;
   ShowBanner();
+  CloseGuide();
   if (controls)
-    for (int id : {kCtrlTitle, kCtrlRetry, kCtrlResume}) controls->Destroy(id);
+    for (int id : kPauseButtons) controls->Destroy(id);
   if (!(Rules() && Rules()->isWindow())) PlaySound(kMusic, true);
 }
 
@@ -496,8 +536,8 @@ void CGame::DrawPause() {
       }
     }
   }
-  if (controls)
-    for (int id : {kCtrlTitle, kCtrlRetry, kCtrlResume}) controls->Draw(id, 1.0f);
+  if (controls && !guideOpen)
+    for (int id : kPauseButtons) controls->Draw(id, 1.0f);
 }
 
 // ---------------------------------------------------------------------------
@@ -647,6 +687,9 @@ void CGame::ControlAction(int kind) {
     case kCtrlResume:
       DestroyPause();
       break;
+    case kCtrlControls:
+      if (paused) OpenGuide();
+      break;
     case kCtrlPause:
       CreatePause();
       break;
@@ -758,6 +801,8 @@ int CGame::BackKey() {
   }
   if (g_PopupCtrl && g_PopupCtrl->isPopCtrl()) {
     g_PopupCtrl->Destroy();
+  } else if (guideOpen) {
+    CloseGuide();
   } else if (paused) {
     DestroyPause();
   } else if (OptionsOpen()) {

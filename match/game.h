@@ -15,6 +15,9 @@
 class CUICtrl;
 
 constexpr int kContinueGems = 10;
+// The pause menu's buttons, in focus order.
+constexpr int kPauseButtons[] = {kCtrlResume, kCtrlRetry, kCtrlControls, kCtrlTitle};
+constexpr int kPauseButtonCount = 4;
 
 class CGame : public IProcess {
  public:
@@ -88,6 +91,14 @@ class CGame : public IProcess {
   // play starts, not over the countdown.
   bool pauseAtPlay = false;
   CKeyFocus pauseFocus;  // over the pause menu's buttons
+  // The controls page is open: over the first play of a rule set, or from
+  // the pause menu. The match waits under it; a tap or a key closes it.
+  bool guideOpen = false;
+  bool guideChecked = false;  // the first-play check is made once a match
+  bool FirstPlayGuide();  // opens the page at the first play of a rule set; true when it did
+  void OpenGuide();
+  void CloseGuide();
+  int GuideSet() const;  // the player's control set
 
  private:
   // Construction, in order: the stage, the boards' rule sets, the engines,

@@ -108,14 +108,16 @@ void CGame::DragControl() {
 // ---------------------------------------------------------------------------
 // Touches
 
+int CGame::GuideSet() const { return PlayerControlSet(); }
+
 void CGame::TouchIn(int x, int y, int id) {
-  if (!controls) return;
+  if (!controls || guideOpen) return;  // the page closes when the finger lifts
   if (g_OptionCtrl && g_OptionCtrl->isWindow()) {
     g_OptionCtrl->TouchIn(x, y);
     return;
   }
   if (paused) {
-    for (int b : {kCtrlTitle, kCtrlRetry, kCtrlResume}) controls->TouchIn(b, x, y);
+    for (int b : kPauseButtons) controls->TouchIn(b, x, y);
     return;
   }
   CGameMainUI* rules = g_MainGameUICtrl;
@@ -139,13 +141,13 @@ void CGame::TouchIn(int x, int y, int id) {
 }
 
 void CGame::TouchMove(int x, int y, int id) {
-  if (!controls) return;
+  if (!controls || guideOpen) return;
   if (g_OptionCtrl && g_OptionCtrl->isWindow()) {
     g_OptionCtrl->TouchMove(x, y);
     return;
   }
   if (paused) {
-    for (int b : {kCtrlTitle, kCtrlRetry, kCtrlResume}) controls->TouchMove(b, x, y);
+    for (int b : kPauseButtons) controls->TouchMove(b, x, y);
     return;
   }
   CGameMainUI* rules = g_MainGameUICtrl;
@@ -168,12 +170,16 @@ void CGame::TouchMove(int x, int y, int id) {
 
 void CGame::TouchOut(int x, int y, int id) {
   if (!controls) return;
+  if (guideOpen) {
+    CloseGuide();
+    return;
+  }
   if (g_OptionCtrl && g_OptionCtrl->isWindow()) {
     g_OptionCtrl->TouchOut(x, y);
     return;
   }
   if (paused) {
-    for (int b : {kCtrlTitle, kCtrlRetry, kCtrlResume}) controls->TouchOut(b, x, y);
+    for (int b : kPauseButtons) controls->TouchOut(b, x, y);
     return;
   }
   CGameMainUI* rules = g_MainGameUICtrl;
@@ -322,9 +328,6 @@ int FindCursorKey(const char* name) {
   return -1;
 }
 
-// The pause menu's buttons, resume first.
-const int kPauseKeyOrder[] = {kCtrlResume, kCtrlRetry, kCtrlTitle};
-constexpr int kPauseKeys = 3;
 
 bool Offers(const _GAMEBUTTON* list, int count, int control) {
   for (int i = 0; i < count; ++i)
@@ -342,11 +345,15 @@ void CGame::KeyDown(const char* name) {
     g_OptionCtrl->KeyDown(name);
     return;
   }
+  if (guideOpen) {
+    CloseGuide();
+    return;
+  }
   CGameMainUI* rules = g_MainGameUICtrl;
   const bool window = rules && rules->isWindow();
   const KeyBinding* bound = FindKey(name);
   if (paused && controls && !(bound && bound->control == kCtrlPause)) {
-    FocusButtons(pauseFocus, *controls, kPauseKeyOrder, kPauseKeys, name);
+    FocusButtons(pauseFocus, *controls, kPauseButtons, kPauseButtonCount, name);
     return;
   }
   // Space starts from the mission window as Return does (it drops in play).
@@ -397,7 +404,7 @@ void CGame::DrawKeyFocus() {
   // their own, over everything of the match.
   if ((g_PopupCtrl && g_PopupCtrl->isPopCtrl()) || (g_OptionCtrl && g_OptionCtrl->isWindow())) return;
   if (paused) {
-    if (controls) DrawButtonsFocus(pauseFocus, *controls, kPauseKeyOrder, kPauseKeys);
+    if (controls) DrawButtonsFocus(pauseFocus, *controls, kPauseButtons, kPauseButtonCount);
   } else if (g_MainGameUICtrl) {
     g_MainGameUICtrl->DrawKeyFocus();
   }

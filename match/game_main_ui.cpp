@@ -35,21 +35,21 @@ const char g_AchieveTitle[kAchievements][kAchieveTitleSize] = {
     "I'm not afraid of any puzzles.",  // 19
     "I'm good at it.",  // 20
     "Adventure Mode Conquer",  // 21
-    "Escape at Tetris beginner ",  // 22
-    "get used to Tetris",  // 23
-    "become a Tetris master",  // 24
-    "Escape at Puyo beginner ",  // 25
-    "get used to Puyo",  // 26
-    "become a Puyo master",  // 27
-    "Escape at Hexa beginner ",  // 28
-    "get used to Hexa",  // 29
-    "become a Hexa master",  // 30
-    "Escape at MagicalDrop beginner ",  // 31
-    "get used to MagicalDrop",  // 32
-    "become a MagicalDrop master",  // 33
-    "Escape at 8X8 beginner ",  // 34
-    "get used to 8X8",  // 35
-    "become a 8X8 master",  // 36
+    "Escape at TETRO beginner",  // 22
+    "get used to TETRO",  // 23
+    "become a TETRO master",  // 24
+    "Escape at PAIRS beginner",  // 25
+    "get used to PAIRS",  // 26
+    "become a PAIRS master",  // 27
+    "Escape at HEXA beginner",  // 28
+    "get used to HEXA",  // 29
+    "become a HEXA master",  // 30
+    "Escape at MAGIC beginner",  // 31
+    "get used to MAGIC",  // 32
+    "become a MAGIC master",  // 33
+    "Escape at 8x8 beginner",  // 34
+    "get used to 8x8",  // 35
+    "become an 8x8 master",  // 36
     "Appear in battle",  // 37
     "The vanguard of battle",  // 38
     "God of battle",  // 39

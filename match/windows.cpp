@@ -496,12 +496,13 @@ void CGameMainUI::DrawResult() {
   const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
   g_Grp->SpriteBlt(kSheetPop, 7, wc, hc, 0);
   // The ribbon pops onto the panel's title strip in place (a drop would
-  // pass over the "RESULT" header) and bobs there.
+  // pass over the "RESULT" header) and bobs there; it is opaque from its
+  // first frame, as a fade-in would let the header show through.
   const int t = windowTimer < kRibbonPopFrames ? windowTimer : kRibbonPopFrames;
   const float bob = (Delay(40, 2) > 9 ? 20 - Delay(40, 2) : Delay(40, 2)) * 0.5f;
   const float rs = 1.0f + 0.35f * (kRibbonPopFrames - t) / kRibbonPopFrames;
-  g_Grp->SpriteBlt3(kSheetPop, windowType == kWindowWin ? 3 : 5, wc, hc - 272 + bob, rs, rs,
-                    t * 255 / kRibbonPopFrames, 0, 0, 0);
+  g_Grp->SpriteBlt3(kSheetPop, windowType == kWindowWin ? 3 : 5, wc, hc - 272 + bob, rs, rs, 255, 0,
+                    0, 0);
   // Stars: each lights with a small pop in turn.
   for (int i = 0; i < 3; ++i) {
     const bool lit = i < starResult;

@@ -211,6 +211,17 @@ int32_t ItemCount(ItemId item) {
   return slot ? *slot : 0;
 }
 
+bool ControlsSeen(int set) {
+  if (set < 1 || set > kControlPuzzleTypes) return true;
+  return g_Profile.settings.controlsSeen[set - 1] != 0;
+}
+
+void MarkControlsSeen(int set) {
+  if (ControlsSeen(set)) return;
+  g_Profile.settings.controlsSeen[set - 1] = 1;
+  SaveRecord(kRecordControls);
+}
+
 void GrantSkin(int type, int skin) {
   uint8_t* slot = SkinSlot(type, skin);
   if (!slot) return;

@@ -80,6 +80,9 @@ struct PlayerRecord {
     int16_t moveY[kControlLayoutEntries] = {};
     int16_t sizeX[kControlLayoutEntries] = {};
     int16_t sizeY[kControlLayoutEntries] = {};
+    // By control set - 1: 1 once its controls page has been shown. Kept
+    // with the layout, in the bytes after it.
+    uint8_t controlsSeen[kControlPuzzleTypes] = {};
   } settings;
 };
 
@@ -145,6 +148,11 @@ int32_t ItemCount(ItemId item);
 void GrantSkin(int type, int skin);
 void ChooseSkin(int type, int skin);
 bool SkinOwned(int type, int skin);
+
+// Whether the controls page of control set `set` (1..6) was shown; marking
+// it saves the layout file. Out of range: seen, and marking does nothing.
+bool ControlsSeen(int set);
+void MarkControlsSeen(int set);
 // A skin bought: the price spent and the skin granted in one save; false
 // (nothing changed) when it is owned already or the gems do not reach.
 bool BuySkin(int type, int skin, int64_t price);

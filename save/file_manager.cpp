@@ -281,12 +281,15 @@ void CFileManager::LoadJournal() {
     for (int i = 0; ok && i < count; ++i) {
       uint8_t file = 0;
       int16_t bytes = 0;
-      ok = r.U8(&file) && r.I16(&bytes) && file < kFiles && !has[file] &&
-           static_cast<uint16_t>(bytes) == kSizes[file] && r.Left() >= static_cast<size_t>(kSizes[file]);
+      ok = r.U8(&file) && r.I16(&bytes) && file < kFiles && !has[file];
+      // A journal left by the build before the pages seen holds the shorter layout.
+      const size_t n = static_cast<uint16_t>(bytes);
+      ok = ok && (n == static_cast<size_t>(kSizes[file]) || (file == kControl && n == kControlLayoutSize)) &&
+           r.Left() >= n;
       if (!ok) break;
-      entries[file].assign(r.At(), r.At() + kSizes[file]);
+      entries[file].assign(r.At(), r.At() + n);
       has[file] = true;
-      r.Skip(kSizes[file]);
+      r.Skip(n);
     }
     ok = ok && r.Left() == 0;
   }
@@ -613,10 +616,12 @@ void CFileManager::SaveControlData(const PlayerRecord& rec) {
   Writer w(buf, sizeof buf);
   for (const int16_t* a : {s.moveX, s.moveY, s.sizeX, s.sizeY})
     for (int i = 0; i < kControlLayoutEntries; ++i) w.I16(a[i]);
+  for (uint8_t v : s.controlsSeen) w.U8(v);
   Store(kControl, buf, w.Size());
 }
 
-// `size` is kControlSize or kControlOldSize. The earlier format has five
+// `size` is kControlSize, kControlLayoutSize (no pages seen yet) or
+// kControlOldSize. The oldest format has five
 // puzzle types per orientation; its entries move to the same orientation,
 // puzzle type and button, and puzzle type 6 keeps what it had. A button
 // moved off any screen or grown past the editor's limit keeps its default.
@@ -636,9 +641,17 @@ void CFileManager::ReadControl(const uint8_t* buf, int size, PlayerRecord* rec) 
       ReadChecked(r, &Reader::I16, &arrays[k][at], lo, hi, &rejected);
     }
   }
+  if (size == kControlSize)
+    for (uint8_t& v : s.controlsSeen) ReadChecked(r, &Reader::U8, &v, 0, 1, &rejected);
   if (rejected)
     Report(kDamageTrouble, "%s: %d values out of range kept their defaults", kControlFile, rejected);
 }
+
+namespace {
+bool KnownControlSize(size_t size) {
+  return size == kControlSize || size == kControlLayoutSize || size == kControlOldSize;
+}
+}  // namespace
 
 // Both loaders tell the formats apart by size: trusting the marker alone
 // read an unconverted 800-byte file as the 960-byte one, scrambling the
@@ -650,12 +663,12 @@ bool CFileManager::LoadControlData(PlayerRecord* rec) {
   bool longer;
   int rc = Read(kControl, buf, sizeof buf, &size, &longer);
   if (rc <= 0) return false;
-  if (longer || (size != kControlSize && size != kControlOldSize)) {
+  if (longer || !KnownControlSize(size)) {
     Report(kDamageTrouble, "%s: unknown layout size, default layout used", kControlFile);
     return false;
   }
   ReadControl(buf, static_cast<int>(size), rec);
-  if (size == kControlOldSize) SaveControlData(*rec);
+  if (size != kControlSize) SaveControlData(*rec);
   return true;
 }
 
@@ -664,9 +677,9 @@ bool CFileManager::LoadControlDataOld(PlayerRecord* rec) {
   size_t size;
   bool longer;
   int rc = Read(kControl, buf, sizeof buf, &size, &longer);
-  if (rc > 0 && !longer && (size == kControlSize || size == kControlOldSize)) {
+  if (rc > 0 && !longer && KnownControlSize(size)) {
     ReadControl(buf, static_cast<int>(size), rec);
-    if (size == kControlOldSize) SaveControlData(*rec);
+    if (size != kControlSize) SaveControlData(*rec);
     return true;
   }
   if (rc > 0) Report(kDamageTrouble, "%s: unknown layout size, default layout used", kControlFile);

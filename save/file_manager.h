@@ -22,7 +22,10 @@ constexpr const char* kJournalFile = "journal";
 
 constexpr int kSaveDataSize = 7248;
 constexpr int kSaveItemSize = 291;
-constexpr int kControlSize = 960;
+// The layout file: the current size adds the controls pages seen after the
+// layout; the two earlier sizes still load (and are written back at once).
+constexpr int kControlLayoutSize = 960;
+constexpr int kControlSize = kControlLayoutSize + kControlPuzzleTypes;
 constexpr int kControlOldSize = 800;
 constexpr int kNewVersionSize = 4;
 constexpr int kRewardSize = 6;

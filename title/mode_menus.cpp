@@ -26,6 +26,7 @@ constexpr int kTintMode = 0x111;  // colour program: add c to every channel
 constexpr int kCountdownAdvance = 60;  // digit advance of the countdown number
 constexpr int kStageButtons = 6;
 constexpr int kClassicButtons = 5;
+constexpr int kLockedNumberAlpha = 90;
 
 float MenuButtonY(int i, bool classic) {
   if (g_bLandsCape) return static_cast<float>(APP_HC - 177 + (classic ? 112 : 90) * i);
@@ -190,7 +191,7 @@ void CTitle::DrawStageModeSelectScene(float dx) {
   else g_Grp->SpriteBlt(kSheetHome, 22, 360 + dx, 651, 0);
   const float scroll = controls.GetSlotIndex(49) >= 0 ? controls.GetSlingPos(49, kUIAxisY) : 0;
   // Cells start where the tap rule counts them from.
-  const int left = g_bLandsCape ? 340 : 70, top = g_bLandsCape ? 130 : 296;
+  const int left = g_bLandsCape ? kGridLeftLandscape : kGridLeftPortrait, top = g_bLandsCape ? 130 : 296;
   g_Grp->SetClip(ax + static_cast<int>(dx), ay, aw, ah);
   for (int s = 1; s <= kGridStages; ++s) {
     const int col = (s - 1) % kGridColumns, row = (s - 1) / kGridColumns;
@@ -200,7 +201,10 @@ void CTitle::DrawStageModeSelectScene(float dx) {
     const int st = g_ClearStageModeStage[(stagePuzzle - 1) * kStageModeBlock + s];
     g_Grp->SpriteBlt(kSheetHome, st == 0 ? 17 : st == 1 ? 18 : 19, x, y, 0);
     if (st == 0) {
-      g_Grp->SpriteBlt(kSheetHome, 34, x, y, 0);
+      // The number stays readable under the lock, dimmed, so the player can
+      // tell how far away a locked stage is.
+      g_Grp->DrawImageNumber(5, s, x, y - 12, 1, kLockedNumberAlpha);
+      g_Grp->SpriteBlt3(kSheetHome, 34, x + 30, y + 28, 0.7f, 0.7f);
       continue;
     }
     g_Grp->DrawImageNumber(5, s, x, y - 12, 1);

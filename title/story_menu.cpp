@@ -34,6 +34,22 @@ void PartnerCard(int p, float* x, float* y) {
   *y = top + h / 2.0f;
 }
 
+// The welcome the partner screen opens with: one line on the screen, the
+// whole text behind its "?" button.
+constexpr int kPartnerMore = 81;
+constexpr int kPartnerMoreFrame = 83;
+constexpr int kTintWhite = 0x111;  // colour program: add c to every channel
+const char kPartnerLine[] = "Pick a partner: its puzzle opens first.";
+const char* const kWelcomeText[] = {"Welcome!<R>Please select a character!",
+                                    "The Puzzle that your chosen character in possession,",
+                                    "activate first.", "so please choose carefully!"};
+
+// Where the line sits: under the cards (in portrait above GO).
+void PartnerLineAt(float* x, float* y) {
+  *x = static_cast<float>(APP_WC);
+  *y = g_bLandsCape ? APP_HC + 170.0f : APP_HC + 236.0f;
+}
+
 // Left edge of offer icon j's box (of m offers).
 int OfferLeft(int j, int m) { return APP_WC - 60 * m + 120 * j + 10; }
 }  // namespace
@@ -44,6 +60,16 @@ void CTitle::CreatePartnerButton() {
   const float x = APP_WC + (g_bLandsCape ? 480 : 0), y = APP_HC + (g_bLandsCape ? 260 : 300);
   controls.Create(kUIKindButton, 53, x, y, 0, 0);
   controls.SetImage(53, kSheetPop, 49);
+  float lx, ly;
+  PartnerLineAt(&lx, &ly);
+  controls.Create(kUIKindButton, kPartnerMore, lx + (g_bLandsCape ? 300 : 292), ly - 9, 0, 0);
+  controls.SetImage(kPartnerMore, kSheetPop, kPartnerMoreFrame);
+}
+
+void CTitle::OpenWelcomeText() {
+  // Stacked, so the last one opens first.
+  // Read again on request, they leave the partner the player has picked.
+  for (int i = 3; i >= 0; --i) dialogs.OpenSpeech(1, kWelcomeText[i]);
 }
 
 void CTitle::ProcSelectPartner() {
@@ -51,11 +77,9 @@ void CTitle::ProcSelectPartner() {
   if (timer == kPartnerInFrames - 1) {
     CreatePartnerButton();
     controls.SetEnable(53, false);
-    // Stacked, so the last one opens first.
-    dialogs.OpenSpeech(6, "so please choose carefully!");
-    dialogs.OpenSpeech(1, "activate first.");
-    dialogs.OpenSpeech(1, "The Puzzle that your chosen character in possession,");
-    dialogs.OpenSpeech(1, "Welcome!<R>Please select a character!");
+    // The first partner stands picked, so GO is lit from the start: one
+    // line and one highlighted button, no boxes to tap through.
+    if (partnerChoice == -1) partnerChoice = 0;
   }
   if (timer < kPartnerInFrames) return;
   // SetEnable also resets the press, so only on a change.
@@ -89,6 +113,7 @@ void CTitle::CommitPartner() {
   }
   ChoosePartner(partnerChoice);
   controls.Destroy(53);
+  controls.Destroy(81);
   CreateMainMenuButton();
   SetState(kTitleMenu);
 }
@@ -110,7 +135,21 @@ void CTitle::DrawSelectPartner(float dx) {
     // In the card's top corner: on the plate it would cover the puzzle's name.
     if (!IsPuzzleAvailable(p + 1)) g_Grp->SpriteBlt(kSheetHome, 34, x + 82, y - 112 + lift, 0);
   }
-  if (timer >= kPartnerInFrames - 1) controls.Draw();
+  if (timer >= kPartnerInFrames - 1) {
+    float lx, ly;
+    PartnerLineAt(&lx, &ly);
+    if (g_Font) {
+      g_Font->SetSize(26);
+      g_Font->DrawText(kPartnerLine, lx + dx, ly, 1, 70, 50, 110, 255);
+    }
+    // GO glows once a partner is picked: the one thing left to press.
+    if (partnerChoice != -1) {
+      const Point2D go = controls.GetPos(53);
+      const float pulse = 1.14f + 0.05f * std::sin(timer * 0.15f);
+      g_Grp->SpriteBlt3(kSheetPop, 49, go.x + dx, go.y, pulse, pulse, 150, kTintWhite, 255, 0);
+    }
+    controls.Draw();
+  }
 }
 
 // ---- Story map -------------------------------------------------------------------

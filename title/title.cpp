@@ -483,7 +483,9 @@ int CTitle::SendMess(int code, int a, int b, int c) {
         return 1;
       }
       if (id >= 24 && id <= 32) OnMainMenuControl(id);
-      else if (id == 53) {
+      else if (id == 81 && state == kTitlePartner) {
+        OpenWelcomeText();
+      } else if (id == 53) {
         if (partnerChoice == -1) dialogs.OpenSpeech(1, "Select your character,First!", 5);
         else dialogs.OpenBoard(7, "    Are you sure this puzzle?", true);
       } else if (id == 47 || id == 48) {

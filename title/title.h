@@ -119,6 +119,7 @@ class CTitle : public IProcess {
   void ProcSelectPartner();
   void DrawSelectPartner(float dx);
   void CreatePartnerButton();
+  void OpenWelcomeText();  // the whole welcome, behind the partner screen's "?"
   void CommitPartner();
   void PickPartner(int p);  // a tap or key on partner card p
   void EnterStoryMode();

@@ -103,8 +103,8 @@ int CTitle::FocusItems(TitleFocusItem* items, int max) const {
     case kTitleMenu: buttons(controls, TitleFocusItem::kButton, kMenuOrder, 9); break;
     case kTitlePartner: {
       for (int p = 0; p < kPartners; ++p) add(TitleFocusItem::kPartner, p);
-      const int go = 53;
-      buttons(controls, TitleFocusItem::kButton, &go, 1);
+      const int order[] = {53, 81};  // GO, then the welcome text
+      buttons(controls, TitleFocusItem::kButton, order, 2);
       break;
     }
     case kTitleStageMenu: buttons(controls, TitleFocusItem::kButton, kStageMenuOrder, 7); break;
@@ -142,7 +142,7 @@ bool CTitle::FocusRect(const TitleFocusItem& item, int* x, int* y, int* w, int* 
     case TitleFocusItem::kGridStage: {
       // Where the grid draws and taps its cells.
       const int col = (item.value - 1) % kGridColumns, row = (item.value - 1) / kGridColumns;
-      const int left = g_bLandsCape ? 340 : 70, top = g_bLandsCape ? 130 : 296;
+      const int left = g_bLandsCape ? kGridLeftLandscape : kGridLeftPortrait, top = g_bLandsCape ? 130 : 296;
       const float scroll = controls.GetSlotIndex(49) >= 0 ? controls.GetSlingPos(49, kUIAxisY) : 0;
       *x = left + kGridCellW * col + 6, *y = top + static_cast<int>(scroll) + kGridCellH * row + 6;
       *w = kGridCellW - 12, *h = kGridCellH - 12;

@@ -79,11 +79,11 @@ StoryPick PickStoryStage(int t) {
 int StageGridAt(int x, int y, float scroll, bool landscape) {
   int left, top, width;
   if (landscape) {
-    if (!(x >= 341 && x <= 919 && y >= 130 && y <= 682)) return 0;
-    left = 340, top = 129, width = 5;
+    left = kGridLeftLandscape, top = 129, width = 5;
+    if (!(x > left && x <= left + 579 && y >= 130 && y <= 682)) return 0;
   } else {
-    if (!(x >= 71 && x <= 639 && y >= 296 && y <= 994)) return 0;
-    left = 70, top = 295, width = 5;
+    left = kGridLeftPortrait, top = 295, width = 5;
+    if (!(x > left && x <= 639 && y >= 296 && y <= 994)) return 0;
   }
   const int col = (x - left) / kGridCellW;
   const int row = static_cast<int>(std::floor((y - scroll - top) / kGridCellH));

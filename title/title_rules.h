@@ -21,6 +21,9 @@ constexpr int kGridStages = 100;
 constexpr int kGridColumns = 5;
 constexpr int kGridCellW = 116;
 constexpr int kGridCellH = 118;
+// Left edges of the five columns' block: centred on the screen in both orientations.
+constexpr int kGridLeftLandscape = 640 - kGridColumns * kGridCellW / 2;
+constexpr int kGridLeftPortrait = 360 - kGridColumns * kGridCellW / 2;
 constexpr int kGridScrollMaxLandscape = 1770;
 constexpr int kGridScrollMaxPortrait = 1652;
 constexpr int kTapSlop = 4;  // a release further than this from the press is a drag

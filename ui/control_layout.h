@@ -31,6 +31,7 @@ enum {
   kCtrlContinue = 20,
   kCtrlResume = 21,
   kCtrlPause = 22,
+  kCtrlControls = 23,  // the pause menu's controls page
   kCtrlOption = 31,
 };
 

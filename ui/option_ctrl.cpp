@@ -78,6 +78,7 @@ void COptionCtrl::Destroy() {
 
 void COptionCtrl::Process() {
   if (open) ctrl.Process();
+  if (savedNotice > 0) --savedNotice;
 }
 
 void COptionCtrl::CreateOptionButton() {
@@ -233,6 +234,8 @@ int COptionCtrl::SendMess(int code, int id, int a, int /*b*/) {
       if (!isEditor()) break;
       StoreWorking();
       Save(kOptSaveLayout);
+      // The layout looks the same before and after: say that it was kept.
+      savedNotice = kSavedNoticeFrames;
       if (g_Proc) g_Proc->SendMess(kMsgLayoutChanged, 0, 0, 0);
       break;
     default:

@@ -39,6 +39,7 @@ enum { kEditMove = 0, kEditResize = 1, kEditTryOut = 2 };
 
 constexpr int kEditMaxSize = 300;  // largest extra hit size, each axis
 constexpr int kEditKeyStep = 10;   // pixels a key moves or grows the grabbed button
+constexpr int kSavedNoticeFrames = 120;  // two seconds
 
 // What the window asks of the layers above it. Unset hooks do nothing.
 enum { kOptSaveOptions = 0, kOptSaveLayout = 1 };
@@ -95,6 +96,7 @@ class COptionCtrl {
   int matchPuzzle = 0;
   CKeyFocus keyFocus;  // into FocusList
   bool grabbed = false;  // the focused layout button follows the arrows
+  int savedNotice = 0;   // frames left of the editor's "Layout saved" notice
   CUICtrl ctrl;
 
   // Editor geometry, for touches, drawing and tests: the absolute centre of

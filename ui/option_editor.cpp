@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/process.h"
+#include "media/font.h"
 #include "media/graphics.h"
 #include "media/sheets.h"
 #include "ui/control_layout.h"
@@ -371,4 +372,13 @@ void COptionCtrl::DrawEditor() {
   }
   if (!InMatch()) DrawTabs();
   for (int id : kMenuIds) ctrl.Draw(id, 1.0f);
+  if (savedNotice > 0 && g_Font) {
+    // Above the save button, fading over its last half second.
+    const Point2D at = ctrl.GetPos(kOptSave);
+    const int alpha = std::min(255, savedNotice * 255 / 30);
+    const int x = static_cast<int>(at.x), y = static_cast<int>(at.y) - 96;
+    g_Grp->FillRectAlpha(x - 110, y - 24, 220, 48, 30, 30, 60, alpha * 200 / 255);
+    g_Font->SetSize(28);
+    g_Font->DrawText("Layout saved", static_cast<float>(x), static_cast<float>(y), 1, 255, 255, 255, alpha);
+  }
 }

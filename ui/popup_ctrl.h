@@ -42,6 +42,8 @@ struct _POPUPDATA {
   int portrait;       // speech box: portrait frame on sheet 51
 };
 
+constexpr int kPopupOkFrame = 10;  // the board sheet's OK button (a notice is not a question)
+
 class CPopupCtrl {
  public:
   CPopupCtrl();
@@ -101,7 +103,7 @@ class CPopupCtrl {
   int openCount = 0;
   CUICtrl ctrl;
   int boardSheet = 50, boardFrame = 0;
-  int yesFrame = 6, noFrame = 7, okFrame = 6;
+  int yesFrame = 6, noFrame = 7, okFrame = kPopupOkFrame;
   CKeyFocus keyFocus;  // over the top board's buttons
   int excuteCalls = 0;      // counts Excute, to see whether an owner relayed a click
   bool touchTaken = false;  // the finger now down went to the popup layer

@@ -4,6 +4,7 @@
 #include "ui/shop_ctrl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <strings.h>
 
@@ -34,8 +35,9 @@ constexpr int kFifthRowCount = 10;
 
 const char kNotAvailable[] = "<R> <R>         Not available yet";
 const char kNotEnough[] = "<R> <R>Not enough Gem to purchase";
-const char kAskSkin[] = "<R> <R>Would you like to buy a skin?";
-const char kAskItem[] = "<R> <R>Would you like to buy a Item?";
+// The question names the price, so the player knows what a yes costs.
+const char kAskSkin[] = "<R> <R>Would you like to buy a skin for %d Gem?";
+const char kAskItem[] = "<R> <R>Would you like to buy a Item for %d Gem?";
 
 // Touch tables, portrait and landscape.
 struct Span {
@@ -52,9 +54,11 @@ const Span kSkinCol[3] = {{93, 246}, {279, 432}, {465, 618}};
 const Span kSkinColLand[3] = {{623, 776}, {809, 962}, {995, 1148}};
 constexpr int kSkinRow0 = 820, kSkinRow1 = 1051, kSkinRow0Land = 333, kSkinRow1Land = 564;
 constexpr int kSkinRowH = 62, kSkinRuleStep = 526;
+constexpr int kSkinCardAbove = 135;  // the card's top above its price strip: the whole card takes a tap
 
 const Span kItemX = {429, 583}, kItemXLand = {959, 1113};
 constexpr int kItemRow0 = 646, kItemRow0Land = 159, kItemRowStep = 136, kItemRowH = 63;
+constexpr int kItemListMargin = 24;  // room below the last row when scrolled to the end
 
 bool Land() { return g_bLandsCape; }
 
@@ -67,6 +71,14 @@ void ListRect(int* x, int* y, int* w, int* h) {
 
 // The window's centre line and the tab's content centre.
 float ContentX() { return Land() ? 890.0f : static_cast<float>(APP_WC); }
+
+// How far the item list scrolls: its last row sits below the clip.
+int ItemScroll() {
+  int x, y, w, h;
+  ListRect(&x, &y, &w, &h);
+  const int bottom = (Land() ? kItemRow0Land : kItemRow0) + kItemRowStep * (kShopItemRows - 1) + kItemRowH;
+  return std::max(0, bottom + kItemListMargin - (y + h));
+}
 
 
 }  // namespace
@@ -123,7 +135,7 @@ void CShopCtrl::SetController() {
                 static_cast<float>(w), static_cast<float>(h));
     ctrl.SetSlingDir(kShopScroll, kUIAxisY);
     ctrl.SetSlingMin(kShopScroll, kUIAxisY, 0);
-    ctrl.SetSlingMax(kShopScroll, kUIAxisY, tab == kShopTabSkins ? kShopSkinScroll : 0);
+    ctrl.SetSlingMax(kShopScroll, kUIAxisY, tab == kShopTabSkins ? kShopSkinScroll : ItemScroll());
     ctrl.SetSlingAccelSpeed(kShopScroll, 20);
     ctrl.SetSlingPos(kShopScroll, kUIAxisY, 0);
   }
@@ -176,7 +188,7 @@ int CShopCtrl::CellAt(int x, int y) const {
   for (int i = 0; i < kShopRuleSets; ++i)
     for (int row = 0; row < 2; ++row) {
       const int top = (row ? r1 : r0) + kSkinRuleStep * i;
-      if (sy < top || sy > top + kSkinRowH) continue;
+      if (sy < top - kSkinCardAbove || sy > top + kSkinRowH) continue;
       for (int c = 0; c < 3; ++c)
         if (In(x, Land() ? kSkinColLand[c] : kSkinCol[c])) return 6 * i + 3 * row + c;
     }
@@ -282,7 +294,9 @@ void CShopCtrl::Notice(const char* text) {
                         38, 0);
 }
 
-void CShopCtrl::Ask(int id, const char* text, int value) {
+void CShopCtrl::Ask(int id, const char* format, int price, int value) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, price);
   if (g_PopupCtrl)
     g_PopupCtrl->Create(id, 0, text, "", kPopupYesNo, APP_WC, APP_HC, 600, 100, 80, 60, 100, 38, value);
 }
@@ -296,13 +310,13 @@ void CShopCtrl::EvtSkin(int ruleSet, int skin) {
   }
   if (skin == kNotSoldSkin) Notice(kNotAvailable);
   else if (skin == 0 || Gems() < g_SkinCost[skin]) Notice(kNotEnough);
-  else Ask(kShopPopupSkin, kAskSkin, kShopSkins * ruleSet + skin);
+  else Ask(kShopPopupSkin, kAskSkin, g_SkinCost[skin], kShopSkins * ruleSet + skin);
 }
 
 void CShopCtrl::EvtItem(int item) {
   if (item < 0 || item >= kShopItems) return;
   if (Gems() < g_ShopItemBuyCost[item]) Notice(kNotEnough);
-  else Ask(kShopPopupItem, kAskItem, item);
+  else Ask(kShopPopupItem, kAskItem, g_ShopItemBuyCost[item], item);
 }
 
 int CShopCtrl::ExecuteBuy(int cell) {
@@ -310,6 +324,8 @@ int CShopCtrl::ExecuteBuy(int cell) {
   // The answer may come long after the question: check it all again.
   if (cell < 0 || cell >= kShopRuleSets * kShopSkins || skin == kNotSoldSkin || skin == 0) return 0;
   if (!BuySkin(rule + 1, skin, g_SkinCost[skin])) return 0;
+  // A skin just bought is the one the player wants to see.
+  ChooseSkin(rule + 1, skin);
   if (g_Sound) g_Sound->Play(kBuySound, false);
   Trace("shop", "\"skin\": %d, \"rule\": %d, \"bought\": 1", skin, rule + 1);
   if (account.achieve) {
@@ -417,13 +433,18 @@ void CShopCtrl::DrawSkins(float dx, float dy) {
           g_Grp->SpriteBlt3(kSheetSkinList, skin - 1, cx, cellY - 48, s, s);
         }
         if (owned) {
-          g_Grp->SpriteBlt(kSheetShop, chosen ? 23 : 22, cx, tagY, 0);
+          g_Grp->SpriteBlt3(kSheetShop, chosen ? 23 : 22, cx, tagY, s, s);
         } else if (skin == kNotSoldSkin) {
-          g_Grp->SpriteBlt(kSheetShop, 21, cx, tagY, 0);
+          g_Grp->SpriteBlt3(kSheetShop, 21, cx, tagY, s, s);
         } else {
-          g_Grp->SpriteBlt(kSheetShop, 43, cx, tagY, 0);
-          g_Grp->DrawImageNumber(kPriceNumber, g_SkinCost[skin], cx - 20, tagY, 0);
+          g_Grp->SpriteBlt3(kSheetShop, 43, cx, tagY, s, s);
+          g_Grp->DrawImageNumber(kPriceNumber, g_SkinCost[skin], cx - 20 * s, tagY, 0);
         }
+        // A pressed card lights up, so a tap anywhere on it shows.
+        if (rowState[cell] == kRowPressed || pressCount[cell] > 0)
+          g_Grp->FillRectAlpha(static_cast<int>(cx - 74 * s), static_cast<int>(cellY - 110 * s),
+                               static_cast<int>(148 * s), static_cast<int>(214 * s), 255, 255, 255,
+                               25 * std::max(1, pressCount[cell]));
       }
   }
 }

@@ -16,7 +16,7 @@ constexpr int kShopRuleSets = 5;
 constexpr int kShopSkins = 6;
 constexpr int kShopSkinRow = kSkinRecordSize;  // owned flags per rule set in the record
 constexpr int kShopItems = 4;
-constexpr int kShopItemRows = 5;  // the fifth row is shown and sells nothing
+constexpr int kShopItemRows = 5;  // the fifth row is shown (the list scrolls to it) and sells nothing
 constexpr int kShopRows = 30;
 constexpr int kShopSkinScroll = 2104;
 constexpr int kShopTapSlop = 4;  // a finger moved further scrolls instead of pressing
@@ -97,7 +97,7 @@ class CShopCtrl {
   int RowAt(int x, int y) const;  // the current tab's row or cell
   void Fire(int row);
   void Notice(const char* text);
-  void Ask(int id, const char* text, int value);
+  void Ask(int id, const char* format, int price, int value);
   int FocusList(int* items, int max) const;
   void Activate(int item);
   void ScrollTo(int cell);

@@ -522,7 +522,8 @@ bool CMagicDrop::CheckDestroy(int column, int row, int overflow, int colour) {
         if (!armoured) specials++;
       }
     }
-  checkCount[colour] += overflow;
+  // Overflow blocks only complete the run: they never reached the board, so
+  // they are not counted as cleared cells.
   values.Add(kGvColorCount + kMagicSpecial, specials);
 
   int cleared = 0, distinct = 0, multiplier = 0;
@@ -906,6 +907,16 @@ void CMagicDrop::OnAction(int kind) {
       break;
     default:
       break;
+  }
+}
+
+int CMagicDrop::OnCursorKey(int key) {
+  switch (key) {
+    case kCursorUp:
+    case kCursorPlace: OnAction(kMagicThrow); return 1;
+    case kCursorDown: OnAction(kMagicPull); return 1;
+    case kCursorNext: OnAction(kMagicPushNow); return 1;
+    default: return 0;
   }
 }
 

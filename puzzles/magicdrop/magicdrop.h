@@ -121,6 +121,9 @@ class CMagicDrop : public CPuzzleProcess {
   int SendMess(int msg, int kind, int a, int b) override { return DispatchMessage(msg, kind, a, b); }
   void ProcessEffect() override;
   void OnAction(int kind) override;
+  // Keys: up (and Space, Return) throws, down pulls, C pushes a row; the
+  // arrows sideways are declined and move as the buttons do.
+  int OnCursorKey(int key) override;
   void OnRiseRows(int rows, int amount) override;
   void OnSpecialBlock(int value, int slot) override;
   void OnContinue() override { SetContinue(); }

@@ -146,6 +146,7 @@ class CPuyo : public CPuzzleProcess {
   // The turn test on a given grid: the kicked position of a clockwise turn
   // from `fromState` (0 when the turn fails).
   int CheckRotate(int x, int y, const PuyoGrid grid, int fromState, int* outX, int* outY) const;
+  int CheckDoubleTurn(int x, int y, const PuyoGrid grid, int fromState, int* outX, int* outY) const;
   _PUYOLANDING CheckBottom(int x, int y, int state, const PuyoGrid grid) const;
   int CheckMoveLeft(int x, int y, int state, const PuyoGrid grid) const;
   int CheckMoveRight(int x, int y, int state, const PuyoGrid grid) const;

@@ -99,6 +99,23 @@ int CPuyo::CheckRotate(int x, int y, const PuyoGrid grid, int fromState, int* ou
   return 0;
 }
 
+// The double turn as the engine makes it after a refused turn of a vertical
+// pair: the flipped layout in place, at the old state's kick, or a row up.
+int CPuyo::CheckDoubleTurn(int x, int y, const PuyoGrid grid, int fromState, int* outX, int* outY) const {
+  if (fromState != kPuyoPairUp && fromState != kPuyoPairDown) return 0;
+  int32_t lay[3][3];
+  Layout((fromState + 2) % 4, pivotColor, childColor, lay);
+  const int tries[3][2] = {
+      {x, y}, {x + g_PuyoTurnKick[fromState][0], y + g_PuyoTurnKick[fromState][1]}, {x, y - 1}};
+  for (const auto& t : tries)
+    if (PairFits(lay, t[0], t[1], grid)) {
+      *outX = t[0];
+      *outY = t[1];
+      return 1;
+    }
+  return 0;
+}
+
 // Blocks come to rest as the engine lands them: each down its own column,
 // the lower one first, whatever the layout.
 _PUYOLANDING CPuyo::CheckBottom(int x, int y, int state, const PuyoGrid grid) const {
@@ -164,20 +181,28 @@ int CPuyo::EnumerateAI(_PUYOAICAND* out) const {
     e.cleared = CheckLineClearInfo(scratch, &e.groups, &e.peakRow, &e.joins);
   };
   // Turns are made one after another from where the pair is, so each layout
-  // is tried from the place the turns before it lead to; a refused turn ends
-  // the list, as the layouts after it cannot be reached.
+  // is tried from the place the turns before it lead to. A vertical pair
+  // whose turn is refused can still flip by the double turn (a second press
+  // in the window the refusal opens); otherwise a refused turn ends the
+  // list, as the layouts after it cannot be reached.
   int x = moveX, y = moveY, state = moveState;
   int32_t lay[3][3];
   Layout(state, pivotColor, childColor, lay);
   if (!PairFits(lay, x, y, board)) return 0;
+  bool listed[4] = {};
   for (int t = 0; t < 4; t++) {
     if (t > 0) {
-      int nx, ny;
-      if (!CheckRotate(x, y, board, state, &nx, &ny)) break;
+      int nx, ny, next = (state + 1) % 4;
+      if (!CheckRotate(x, y, board, state, &nx, &ny)) {
+        next = (state + 2) % 4;
+        if (!CheckDoubleTurn(x, y, board, state, &nx, &ny)) break;
+      }
+      if (listed[next]) break;
       x = nx;
       y = ny;
-      state = (state + 1) % 4;
+      state = next;
     }
+    listed[state] = true;
     add(state, x, y);
     // Sideways only as far as the pair can slide: a column behind a wall
     // would be chosen, refused and chosen again.
@@ -256,6 +281,15 @@ void CPuyo::MakeAIInfo() {
 
 int CPuyo::ProcessAI() {
   if (AiReacting()) return 1;
+  // The second press of a planned double turn cannot wait for a think tick:
+  // the window a refused turn opens is shorter than most think intervals.
+  if (quickTurn > 0 && moveState != kPuyoPairBig && (aiTargetState - moveState + 4) % 4 == 2) {
+    const int before = moveState;
+    SetMoveBlock(kPuyoCmdTurn);
+    aiTurnsDone++;
+    if (moveState == before) MakeAIInfo();
+    return 1;
+  }
   int think = RulesAiInterval();
   if (think <= 0) think = kDefaultThink;
   if (g_ProcTimer % think != 0) return 1;
@@ -271,8 +305,9 @@ int CPuyo::ProcessAI() {
       const int before = moveState;
       SetMoveBlock(kPuyoCmdTurn);
       aiTurnsDone++;
-      // A refused turn would be retried for ever; plan from here.
-      if (moveState == before) MakeAIInfo();
+      // A refused turn would be retried for ever; plan from here, unless it
+      // opened the window for the planned double turn.
+      if (moveState == before && !(quickTurn > 0 && left == 2)) MakeAIInfo();
       return 1;
     }
     if (aiTargetX == moveX) return 1;

@@ -1,12 +1,14 @@
 // The match display: bars cut to their length (mission boards, the attack
 // gauge) as they reach the renderer, in both orientations, and block sheets
 // loaded per skin and board.
+#include <cmath>
 #include <cstring>
 #include <string>
 
 #include "app/app_globals.h"
 #include "match/game_main_ui.h"
 #include "puzzles/registry.h"
+#include "media/sheets.h"
 #include "tests/media/media_fixture.h"
 
 namespace {
@@ -112,6 +114,30 @@ TEST_F(DisplayTest, AttackGaugeRisesWithThePendingAttack) {
   values.v[kGvAttackPending] = 0;
   ui->Draw(&values, nullptr);
   for (float w : WidthsOfHeight(26)) EXPECT_NE(w, 24);
+}
+
+// The clear banner pops onto the result panel's title strip opaque from its
+// first frame: a banner fading in would let the panel's "RESULT" header
+// show through it.
+TEST_F(DisplayTest, TheClearBannerHidesThePanelHeaderFromItsFirstFrame) {
+  std::vector<mediatest::AniFrame> frames(60, {0, 0, 0, 4, 4, 0, 0});
+  frames[5] = {0, 0, 0, 520, 150, 260, 75};
+  frames[7] = {0, 0, 0, 640, 640, 320, 320};
+  LoadSheet(kSheetPop, "pop", 1024, 1024, frames);
+  ui->windowType = kWindowClear;
+  for (int t = 0; t <= 14; ++t) {
+    ui->windowTimer = t;
+    Drawn();
+    ui->DrawPopUP();
+    int banners = 0;
+    for (const auto& q : Drawn()) {
+      const Box b = Bounds(q);
+      if (b.w() < 519 || b.w() > 720 || std::abs(b.h() / b.w() - 150.0f / 520) > 0.01f) continue;
+      ++banners;
+      for (const auto& v : q) EXPECT_EQ(v.a, 255) << "frame " << t;
+    }
+    EXPECT_EQ(banners, 1) << "frame " << t;
+  }
 }
 
 TEST_F(DisplayTest, BlockSheetsGoToTheBoardsSlotsAndBadRequestsAreIgnored) {

@@ -12,6 +12,7 @@
 #include "app/application.h"
 #include "app/main_frame.h"
 #include "match/game.h"
+#include "profile/profile.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "match/match_setup.h"
@@ -101,6 +102,8 @@ class GameTest : public ::testing::Test {
     for (int16_t* t : {g_ControlMoveInfoX, g_ControlMoveInfoY, g_ControlSizeInfoX, g_ControlSizeInfoY})
       memset(t, 0, sizeof(int16_t) * kControlLayoutEntries);
     g_ScreenMergyBase = 0;
+    // Play starts at once: the controls pages count as shown (one test clears them).
+    memset(g_Profile.settings.controlsSeen, 1, sizeof g_Profile.settings.controlsSeen);
     for (auto& s : g_LoadMapData) g_PuzzleDataCtrl->FreePuzzleData(&s);
     memset(g_LoadMapData, 0, sizeof g_LoadMapData);
     g_LoadMapCnt = 12;
@@ -646,6 +649,58 @@ TEST_F(GameTest, KeysDriveTheSameActions) {
   EXPECT_EQ(Board(0)->Actions(), expected);
   game->KeyDown("Return");
   EXPECT_EQ(Rules()->GetState(), kWindowReady);
+}
+
+// The first play of a rule set opens on its controls page and waits under
+// it; a key or a tap closes it, it is remembered, and the pause menu opens
+// it again. A computer playing the player's board gets no page.
+TEST_F(GameTest, TheFirstPlayOpensTheControlsPageOnce) {
+  memset(g_Profile.settings.controlsSeen, 0, sizeof g_Profile.settings.controlsSeen);
+  Make();
+  Rules()->Destroy();
+  game->Process();
+  ASSERT_TRUE(game->guideOpen);
+  EXPECT_TRUE(ControlsSeen(kPuzzleTetris));
+  EXPECT_FALSE(ControlsSeen(kPuzzleMagicDrop));
+  const int before = Board(0)->processed;
+  for (int f = 0; f < 30; ++f) game->Process();
+  EXPECT_EQ(Board(0)->processed, before) << "the match waits under the page";
+  game->KeyDown("Space");
+  EXPECT_FALSE(game->guideOpen);
+  EXPECT_TRUE(Board(0)->Actions().empty()) << "the closing key does not play";
+  game->Process();
+  EXPECT_GT(Board(0)->processed, before);
+
+  // Seen: the next match starts straight away.
+  Drop();
+  Make();
+  Rules()->Destroy();
+  game->Process();
+  EXPECT_FALSE(game->guideOpen);
+
+  // From the pause menu: its CONTROLS button, then a tap back to the menu.
+  game->KeyDown("P");
+  ASSERT_TRUE(game->paused);
+  for (int i = 0; i < 3; ++i) game->KeyDown("Down");  // resume, retry, controls
+  game->KeyDown("Return");
+  ASSERT_TRUE(game->guideOpen);
+  game->TouchIn(100, 100, 1);
+  game->TouchOut(100, 100, 1);
+  EXPECT_FALSE(game->guideOpen);
+  EXPECT_TRUE(game->paused);
+  game->BackKey();
+  EXPECT_FALSE(game->paused);
+
+  // A computer on board 0 plays on.
+  memset(g_Profile.settings.controlsSeen, 0, sizeof g_Profile.settings.controlsSeen);
+  Drop();
+  MatchSetup computer = Stage();
+  computer.board0 = kComputerStageLevel;
+  Make(computer);
+  Rules()->Destroy();
+  game->Process();
+  EXPECT_FALSE(game->guideOpen);
+  EXPECT_FALSE(ControlsSeen(kPuzzleTetris));
 }
 
 TEST_F(GameTest, PauseAndBackKey) {

@@ -2,6 +2,7 @@
 // order, and a jump over many levels that would overflow the list) and the
 // achievement goals with the banner they start.
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,20 @@ TEST_F(RewardsTest, AJumpOverManyLevelsLosesNoReward) {
   EXPECT_EQ(g_EightItemCnt[2], 1);
   EXPECT_EQ(g_Gem, 10 + 10 + 20 + 20 + 30);
   EXPECT_EQ(g_SkinBuyInfo[1], 1);
+}
+
+// The stage-mode achievements of each rule set name it as the menus do.
+TEST_F(RewardsTest, StageAchievementsNameTheRuleSetAsTheGameDoes) {
+  const struct {
+    int type;
+    const char* name;
+  } cases[] = {{1, "TETRO"}, {2, "PAIRS"}, {3, "HEXA"}, {4, "MAGIC"}, {5, "8x8"}};
+  for (const auto& c : cases)
+    for (int k = 19; k <= 21; k++) {
+      const std::string title = g_AchieveTitle[3 * c.type + k - 1];
+      EXPECT_NE(title.find(c.name), std::string::npos) << title;
+      EXPECT_NE(title.back(), ' ') << title;
+    }
 }
 
 TEST_F(RewardsTest, AchievementGoals) {

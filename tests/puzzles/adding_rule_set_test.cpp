@@ -4,6 +4,8 @@
 // pages) take it with no other edit.
 #include <gtest/gtest.h>
 
+#include "profile/profile.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -98,6 +100,8 @@ class AddingRuleSet : public ::testing::Test {
     g_GameOption[2] = 1;
     g_OppSelectPlayer = -1;
     g_ShowStoryStage = 0;
+    // Play starts at once: the controls pages count as shown.
+    memset(g_Profile.settings.controlsSeen, 1, sizeof g_Profile.settings.controlsSeen);
     for (auto& s : g_LoadMapData) g_PuzzleDataCtrl->FreePuzzleData(&s);
     memset(g_LoadMapData, 0, sizeof g_LoadMapData);
   }

@@ -51,6 +51,32 @@ TEST_F(MagicDropTest, PullTakesTheBottomRunOfOneColour) {
   EXPECT_EQ(ColumnText(m, 4), "1");
 }
 
+// Keys: down pulls and up throws (Space and Return throw too), C pushes a
+// row; the sideways arrows are left to the move buttons' bindings.
+TEST_F(MagicDropTest, DownPullsAndUpThrows) {
+  CMagicDrop m;
+  Start(m);
+  Column(m, 2, "3112");
+  m.playerColumn = 2;
+  EXPECT_EQ(m.SendMess(kPuzzleCursorKey, kCursorDown, 0, 0), 1);
+  EXPECT_TRUE(m.Pulling());
+  RunUntilSettled(m);
+  EXPECT_EQ(m.handCount, 1);
+  for (int key : {kCursorUp, kCursorPlace}) {
+    m.handColour = 2, m.handCount = 1;
+    EXPECT_EQ(m.SendMess(kPuzzleCursorKey, key, 0, 0), 1) << key;
+    EXPECT_TRUE(m.ShotFlying()) << key;
+    EXPECT_EQ(m.handCount, 0) << key;
+    RunUntilSettled(m);
+  }
+  EXPECT_EQ(m.SendMess(kPuzzleCursorKey, kCursorLeft, 0, 0), 0);
+  EXPECT_EQ(m.SendMess(kPuzzleCursorKey, kCursorRight, 0, 0), 0);
+  EXPECT_EQ(m.SendMess(kPuzzleCursorKey, kCursorPrev, 0, 0), 0);
+  const int rows = Rows(m);
+  EXPECT_EQ(m.SendMess(kPuzzleCursorKey, kCursorNext, 0, 0), 1);
+  EXPECT_EQ(Rows(m), rows + 1);
+}
+
 TEST_F(MagicDropTest, ItemsSpecialsArmourAndMovingCellsStopThePull) {
   struct Case {
     const char* name;
@@ -92,6 +118,22 @@ TEST_F(MagicDropTest, ThrowUnderTheSameColourClearsAndScores) {
   // A throw with an empty hand does nothing.
   m.SendMess(0, kMagicThrow, 0, 0);
   EXPECT_FALSE(m.ShotFlying());
+}
+
+TEST_F(MagicDropTest, OverflowBlocksMakeTheRunButOnlyCellsOnTheBoardCount) {
+  // The column ends in two 1s one row above the bottom row: three 1s thrown
+  // put one in row 14 and two past it, a run of five of which three are cells.
+  CMagicDrop m;
+  Start(m);
+  Column(m, 2, "3434343434311");
+  Throw(m, 2, 1, 3);
+  RunUntilSettled(m);
+  EXPECT_EQ(ColumnText(m, 2), "34343434343");
+  EXPECT_EQ(m.values.v[kGvColorCount + 1], 3);
+  EXPECT_EQ(m.values.v[kGvClearCount + 3], 1);
+  EXPECT_EQ(m.values.v[kGvClearCount + 5], 0);
+  EXPECT_EQ(m.values.score(), 30);
+  EXPECT_NE(m.engineState, kMagicGameOver);
 }
 
 TEST_F(MagicDropTest, AThrowThatReachesTheBottomRowWithoutAMatchEndsTheGame) {
@@ -324,7 +366,7 @@ TEST_F(MagicDropTest, ThrowsLandingDuringAClearWaitWithTheirOverflow) {
   RunUntilSettled(m);
   EXPECT_EQ(ColumnText(m, 0), "323232323232");
   EXPECT_EQ(ColumnText(m, 3), "232323232323");
-  EXPECT_EQ(m.values.v[kGvColorCount + 1], 6);
+  EXPECT_EQ(m.values.v[kGvColorCount + 1], 4) << "two cells a column; the overflow is not counted";
   EXPECT_NE(m.engineState, kMagicGameOver);
 }
 

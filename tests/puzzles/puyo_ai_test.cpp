@@ -197,6 +197,36 @@ TEST_F(PuyoAiTest, WrongTurnsGrowWithMatchTime) {
   }
 }
 
+// A pair in a one-column gap cannot turn once, but the double turn flips it:
+// the plan lists the flipped layout and the steering makes both presses in
+// the double-turn window, so the child lands on its colour and clears.
+TEST_F(PuyoAiTest, FlipsAPairInAOneColumnGapByTheDoubleTurn) {
+  Level(3, 2);
+  for (unsigned seed = 1; seed <= 10; seed++) {
+    srand(seed);
+    CPuyo p;
+    Start(p, 1, true);
+    ui->fallFrames[1] = 100000;
+    for (int r = 2; r < kPuyoRows; r++) p.board[r][1] = p.board[r][3] = r % 2 ? 3 : 4;
+    for (int r = kPuyoRows - 3; r < kPuyoRows; r++) p.board[r][2] = 2;
+    Pair(p, kPuyoPairUp, 1, 3, 1, 2);
+    _PUYOAICAND cand[kPuyoAiCandidates];
+    const int n = p.EnumerateAI(cand);
+    std::set<int> layouts;
+    for (int i = 0; i < n; i++) layouts.insert(cand[i].state);
+    EXPECT_EQ(layouts, (std::set<int>{kPuyoPairUp, kPuyoPairDown})) << seed;
+    p.MakeAIInfo();
+    ASSERT_EQ(p.aiTargetState, kPuyoPairDown) << seed;
+    for (int f = 0; f < 400 && p.engineState == kPuyoPlay; f++) {
+      g_ProcTimer = f;
+      p.Process();
+    }
+    RunUntilPlay(p);
+    EXPECT_EQ(Count(p, 2), 0) << "the four 2s cleared, seed " << seed;
+    EXPECT_EQ(Column(p, 2).find('1') != std::string::npos, true) << seed;
+  }
+}
+
 // A plan made while the pair is turned lands the pair where it was examined.
 TEST_F(PuyoAiTest, PlanFromATurnedPairLandsAsExamined) {
   Level(3, 2);

@@ -111,9 +111,11 @@ TEST_F(SaveTest, FilesHaveTheirSizesAndLittleEndianValuesAtKnownOffsets) {
       {"options", [] {}, saveItem, kSaveItemFile, 291, 179, {1, 1, 1, 0}},
       {"user level", [] { g_UserLv = 7; }, saveItem, kSaveItemFile, 291, 183, {7, 0, 0, 0}},
       {"last upload count", [] { g_AchieveUpLoadCnt[49] = 9; }, saveItem, kSaveItemFile, 291, 290, {9}},
-      {"size x of landscape hard drop", [] { g_ControlSizeInfoX[62] = -300; }, saveControl, kControlFile, 960, 480 + 124,
+      {"size x of landscape hard drop", [] { g_ControlSizeInfoX[62] = -300; }, saveControl, kControlFile, 966, 480 + 124,
        {0xD4, 0xFE}},
-      {"last size y", [] { g_ControlSizeInfoY[119] = 0x0A0B; }, saveControl, kControlFile, 960, 958, {0x0B, 0x0A}},
+      {"last size y", [] { g_ControlSizeInfoY[119] = 0x0A0B; }, saveControl, kControlFile, 966, 958, {0x0B, 0x0A}},
+      {"magic drop's controls page seen", [] { g_Profile.settings.controlsSeen[3] = 1; }, saveControl, kControlFile,
+       966, 963, {1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -213,7 +215,7 @@ TEST_F(SaveTest, EarlierLayoutIsConvertedOnceAndWrittenInTheCurrentFormat) {
   StartUp(fm);
   ExpectConvertedLayout();
   EXPECT_TRUE(Exists(kNewVersionFile));
-  EXPECT_EQ(Bytes(kControlFile).size(), 960u);
+  EXPECT_EQ(Bytes(kControlFile).size(), static_cast<size_t>(kControlSize));
 
   // The next start goes through the marker and reads the rewritten file.
   StartUp(fm);
@@ -227,7 +229,7 @@ TEST_F(SaveTest, LayoutFormatIsToldBySizeNotByTheMarker) {
   WriteBytes(kControlFile, OldLayoutFile());
   StartUp(fm);
   ExpectConvertedLayout();
-  EXPECT_EQ(Bytes(kControlFile).size(), 960u);
+  EXPECT_EQ(Bytes(kControlFile).size(), static_cast<size_t>(kControlSize));
 
   // A current-format file without a marker is read as it is.
   std::filesystem::remove(Path(kNewVersionFile));
@@ -236,7 +238,7 @@ TEST_F(SaveTest, LayoutFormatIsToldBySizeNotByTheMarker) {
   EXPECT_TRUE(Exists(kNewVersionFile));
 
   // Any other size counts as missing: default layout, file untouched.
-  for (size_t size : {0u, 1u, 799u, 801u, 959u, 961u, 4000u}) {
+  for (size_t size : {0u, 1u, 799u, 801u, 959u, 961u, 965u, 967u, 4000u}) {
     SCOPED_TRACE(size);
     WriteBytes(kControlFile, std::vector<uint8_t>(size, 0x55));
     StartUp(fm);
@@ -245,6 +247,45 @@ TEST_F(SaveTest, LayoutFormatIsToldBySizeNotByTheMarker) {
     EXPECT_EQ(g_ControlSizeInfoX[62], 100);
     EXPECT_EQ(Bytes(kControlFile).size(), size);
   }
+}
+
+// The layout file grew by the controls pages seen: a file written before
+// keeps its layout, starts with no page seen, and is written back whole.
+TEST_F(SaveTest, ALayoutFileWithoutThePagesSeenStillLoads) {
+  std::vector<uint8_t> before(kControlLayoutSize, 0);
+  before[0] = 25;             // moveX[0] = 25, little-endian
+  before[2 * 120 * 2 + 4] = 7;  // sizeX[2] = 7
+  WriteBytes(kControlFile, before);
+  g_Profile.settings.controlsSeen[3] = 1;  // not what the file says
+  StartUp(fm);
+  EXPECT_EQ(g_ControlMoveInfoX[0], 25);
+  EXPECT_EQ(g_ControlSizeInfoX[2], 7);
+  for (int set = 1; set <= kControlPuzzleTypes; ++set) EXPECT_FALSE(ControlsSeen(set)) << set;
+  std::vector<uint8_t> now = Bytes(kControlFile);
+  ASSERT_EQ(now.size(), static_cast<size_t>(kControlSize));
+  EXPECT_TRUE(std::equal(before.begin(), before.end(), now.begin()));
+
+  // Marking a page saves it, and the next start reads it back.
+  CFileManager* const savedManager = g_FileManager;
+  g_FileManager = &fm;
+  MarkControlsSeen(4);
+  g_FileManager = savedManager;
+  EXPECT_EQ(Bytes(kControlFile)[kControlLayoutSize + 3], 1);
+  g_Profile.settings.controlsSeen[3] = 0;
+  StartUp(fm);
+  EXPECT_TRUE(ControlsSeen(4));
+  EXPECT_FALSE(ControlsSeen(1));
+  EXPECT_EQ(g_ControlMoveInfoX[0], 25);
+
+  // A seen byte that is not a flag keeps the default; ids out of range read as seen.
+  now = Bytes(kControlFile);
+  now[kControlLayoutSize + 1] = 9;
+  WriteBytes(kControlFile, now);
+  StartUp(fm);
+  EXPECT_FALSE(ControlsSeen(2));
+  EXPECT_TRUE(ControlsSeen(4));
+  EXPECT_TRUE(ControlsSeen(0));
+  EXPECT_TRUE(ControlsSeen(7));
 }
 
 TEST_F(SaveTest, DailyRewardComparesMonthAndDayOnly) {

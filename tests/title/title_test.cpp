@@ -419,20 +419,27 @@ TEST_F(TitleTest, MissingRuleSetsAndLockedStagesAnswerWithAToast) {
   EXPECT_EQ(g_SelectGameType, 1);
 }
 
-TEST_F(TitleTest, PartnerChoiceQueuesTheSpeechBoxesAndCommitsOnConfirmation) {
+TEST_F(TitleTest, PartnerScreenOpensOnOneLineWithGoLitAndCommitsOnConfirmation) {
   g_SelectPlayer = -1;
   std::memset(g_GetGame, 0, sizeof g_GetGame);
   std::memset(g_StoryModePuzzleSet, 0, sizeof g_StoryModePuzzleSet);
   title->Init();
   while (title->state != kTitlePartner) title->Process();
   Run(kPartnerInFrames);
+  // No box to tap through: the first partner stands picked and GO is live.
+  EXPECT_FALSE(title->dialogs.IsOpen());
+  EXPECT_EQ(title->partnerChoice, 0);
+  EXPECT_TRUE(title->controls.GetEnable(53));
+  // The whole welcome stays behind the "?", and reading it keeps the pick.
+  title->partnerChoice = 1;
+  Click(81);
   ASSERT_EQ(title->dialogs.Count(), 4);
   EXPECT_STREQ(title->dialogs.TopText(), "Welcome!<R>Please select a character!");
-  EXPECT_FALSE(title->controls.GetEnable(53));
   // Each box: the first touch finishes the text, the second dismisses it.
   for (int i = 0; i < 8; ++i) title->TouchIn(10, 10, 0), title->TouchOut(10, 10, 0);
   EXPECT_FALSE(title->dialogs.IsOpen());
-  EXPECT_EQ(title->partnerChoice, 0);  // the last box picks a default partner
+  EXPECT_EQ(title->partnerChoice, 1);
+  title->partnerChoice = 0;
 
   title->TouchIn(600, 700, 0);  // right of the centred second row: no change
   EXPECT_EQ(title->partnerChoice, 0);
@@ -470,9 +477,7 @@ TEST_F(TitleTest, PartnerConfirmationGoesThroughThePopupLayer) {
   title->Init();
   while (title->state != kTitlePartner) title->Process();
   Run(kPartnerInFrames);
-  ASSERT_EQ(popups.GetPopupCount(), 4);
-  // Without a font a speech box has no text to type, so one touch closes it.
-  while (popups.isPopCtrl()) popups.touchIn(10, 10);
+  EXPECT_EQ(popups.GetPopupCount(), 0);
   EXPECT_EQ(title->partnerChoice, 0);
   title->TouchIn(400, 700, 0);  // partner 4: chosen only once puzzle 5 can be played
   title->TouchOut(400, 700, 0);
@@ -607,8 +612,9 @@ TEST(TitleRules, StageGridTapsMapToStages) {
   const Case cases[] = {
       {false, 71, 296, 0, 1},      {false, 70, 296, 0, 0},      {false, 187, 296, 0, 2},
       {false, 639, 994, 0, 30},    {false, 640, 400, 0, 0},     {false, 71, 296, -118, 6},
-      {false, 639, 994, -1652, 100}, {false, 360, 995, 0, 0},    {true, 341, 130, 0, 1},
-      {true, 919, 682, 0, 25},     {true, 340, 130, 0, 0},      {true, 341, 130, -1770, 76},
+      {false, 639, 994, -1652, 100}, {false, 360, 995, 0, 0},    {true, 351, 130, 0, 1},
+      {true, 929, 682, 0, 25},     {true, 350, 130, 0, 0},      {true, 351, 130, -1770, 76},
+      {true, 640, 130, 0, 3},  // the middle column sits on the screen's centre line
   };
   for (const Case& c : cases)
     EXPECT_EQ(StageGridAt(c.x, c.y, c.scroll, c.landscape), c.stage)

@@ -189,6 +189,10 @@ TEST_F(OptionTest, SaveStoresOffsetsBySlotWithoutTheLandscapeShift) {
   EXPECT_EQ(g_ControlMoveInfoY[at], -20);
   EXPECT_EQ(g_saves[kOptSaveLayout], 1);
   EXPECT_EQ(owner.Count(16), 1);
+  // The editor says so for two seconds, then the notice goes.
+  EXPECT_EQ(O().savedNotice, kSavedNoticeFrames);
+  for (int f = 0; f < kSavedNoticeFrames; ++f) O().Process();
+  EXPECT_EQ(O().savedNotice, 0);
   // Nothing else moved, in either orientation.
   for (int i = 0; i < kControlLayoutEntries; ++i) {
     if (i != at) ASSERT_EQ(g_ControlMoveInfoX[i] | g_ControlMoveInfoY[i], 0) << i;

@@ -125,8 +125,8 @@ TEST_F(ShopTest, SkinPurchaseChecksInOrder) {
       {"owned skin 0 is chosen", 0, 0, 0, nullptr},
       {"skin 1 is not sold", 1, 999, kShopPopupNotice, "Not available yet"},
       {"too few gems", 2, 49, kShopPopupNotice, "Not enough Gem"},
-      {"exactly the price asks", 2, 50, kShopPopupSkin, "buy a skin"},
-      {"a dearer one asks", 6 + 5, 150, kShopPopupSkin, "buy a skin"},
+      {"exactly the price asks, naming it", 2, 50, kShopPopupSkin, "buy a skin for 50 Gem"},
+      {"a dearer one asks", 6 + 5, 150, kShopPopupSkin, "buy a skin for 150 Gem"},
   };
   for (const Case& c : cases) {
     while (g_PopupCtrl->isPopCtrl()) g_PopupCtrl->Destroy();
@@ -142,6 +142,13 @@ TEST_F(ShopTest, SkinPurchaseChecksInOrder) {
     EXPECT_EQ(Top()->id, c.popupId) << c.what;
     EXPECT_NE(std::strstr(Top()->message, c.text), nullptr) << c.what;
     if (c.popupId == kShopPopupSkin) EXPECT_EQ(Top()->value, c.cell) << c.what;
+    // A notice has one button, and it reads OK, not YES.
+    if (c.popupId == kShopPopupNotice) {
+      int sheet, frame;
+      g_PopupCtrl->Controls().GetImage(kPopupYesCtrl + g_PopupCtrl->GetPopupCount() - 1, &sheet, &frame);
+      EXPECT_EQ(Top()->type, kPopupOk) << c.what;
+      EXPECT_EQ(frame, kPopupOkFrame) << c.what;
+    }
     EXPECT_EQ(account.gem, c.gems) << c.what;  // asking costs nothing
   }
 }
@@ -151,7 +158,8 @@ TEST_F(ShopTest, ExecuteBuyRechecksAndAwardsTheSkinAchievements) {
   EXPECT_EQ(shop.ExecuteBuy(2), 1);
   EXPECT_EQ(account.gem, 0);
   EXPECT_EQ(account.owned[2], 1);
-  EXPECT_EQ(account.saves, 1);
+  EXPECT_EQ(g_SelectSkin[0], 2) << "a skin bought is put on";
+  EXPECT_GE(account.saves, 1);
   EXPECT_EQ(account.achieved, std::vector<int>{40});
   // Confirmed again, or with too few gems, or for a skin not sold: nothing.
   account.gem = 1000;
@@ -175,6 +183,42 @@ TEST_F(ShopTest, ExecuteBuyRechecksAndAwardsTheSkinAchievements) {
   account.achieved.clear();
   shop.ExecuteBuy(29);
   EXPECT_EQ(account.achieved, (std::vector<int>{40, 41, 42}));
+}
+
+TEST_F(ShopTest, TheWholeSkinCardTakesATap) {
+  shop.SetTab(kShopTabSkins);
+  account.gem = 60;
+  int x, y;
+  CellPoint(2, &x, &y);
+  // The preview near the card's top, well above its price strip.
+  shop.TouchIn(x, y - 150);
+  EXPECT_EQ(shop.rowState[2], kRowPressed);
+  shop.TouchOut(x, y - 150);
+  ASSERT_TRUE(g_PopupCtrl->isPopCtrl());
+  EXPECT_EQ(Top()->value, 2);
+  // Between two cards' rows, and beside the columns, nothing.
+  EXPECT_EQ(shop.CellAt(x, 1051 - 150), -1);
+  EXPECT_EQ(shop.CellAt(262, y - 100), -1);
+  ChangeMode(1280, 720);
+  shop.SetController();
+  EXPECT_EQ(shop.CellAt(700, 364 - 150), 0);
+}
+
+TEST_F(ShopTest, TheItemListScrollsToItsFifthRow) {
+  for (bool land : {false, true}) {
+    ChangeMode(land ? 1280 : 720, land ? 720 : 1280);
+    shop.SetTab(kShopTabItems);
+    const int x = land ? 1036 : 506, fifth = land ? 703 + 31 : 1190 + 31;
+    const int listBottom = land ? 690 : 1190;
+    EXPECT_EQ(shop.ItemRowAt(x, fifth), -1) << land;  // clipped at first
+    shop.TouchIn(x, 900 - 400 * land);
+    for (int k = 1; k <= 20; ++k) shop.TouchMove(x, 900 - 400 * land - 10 * k);
+    shop.TouchOut(x, 700 - 400 * land);
+    for (int f = 0; f < 120; ++f) shop.Process();
+    const int pos = static_cast<int>(shop.ScrollPos());
+    EXPECT_LE(fifth + 32 + pos, listBottom) << land << " the fifth row shows whole";
+    EXPECT_EQ(shop.ItemRowAt(x, fifth + pos), 4) << land;
+  }
 }
 
 TEST_F(ShopTest, ItemsAddTheirQuantityAndTheFifthRowSellsNothing) {

@@ -219,16 +219,18 @@ if (Math.abs(cx0) > 1 || Math.abs(cx1 - viewport.width) > 1 || cy0 < 10 || Math.
   fail(`the game is not letterboxed across the page: (${cx0}, ${cy0}) - (${cx1}, ${cy1})`);
 
 // --- 2. The first-run boxes and menus, by touch (STAGE with the mouse) ---------
-await waitEvent('first-run speech boxes', event('popup', {id: 6, open: 1}));
+// The partner screen opens on one line with the first partner picked.
+await waitEvent('the partner screen', event('title', {state: 1}));
+await waitFrames(60);
 const titlePicture = await picture();
 // Browsers hold sound back until the player's first tap: the title's music
 // waits, and starts with that tap.
 const silent = await page.evaluate(() => Module.sixfoldAudioState());
 if (silent.context !== 'none') fail('audio started before any tap: ' + JSON.stringify(silent));
-await tapUntil('the end of the speech boxes', 360, 1100, event('popup', {id: 6, open: 0}));
-const tapped = await page.evaluate(() => Module.sixfoldAudioState());
-if (tapped.context !== 'running') fail('the first taps did not start the audio: ' + JSON.stringify(tapped));
 await tap(124, 361);  // the first partner
+await waitFrames(6);
+const tapped = await page.evaluate(() => Module.sixfoldAudioState());
+if (tapped.context !== 'running') fail('the first tap did not start the audio: ' + JSON.stringify(tapped));
 await tapUntil('the partner confirmation', 360, 940, event('popup', {id: 7, open: 1}));
 await tapUntil('the thank-you box', 240, 760, event('popup', {id: 8, open: 1}));
 await tapUntil('the partner saved', 360, 1100, event('save', {file: 'pvitemt_f'}));
@@ -251,6 +253,9 @@ note('the menus started stage 1');
 // --- 3. The match in the canvas ----------------------------------------------
 await waitFrames(60);
 await tapUntil('the match under way (its GO)', 360, 1015, event('window', {type: 3}));
+// The first play of a rule set opens on its controls page: a tap closes it.
+await waitEvent('the controls page', event('guide', {open: 1}));
+await tapUntil('the controls page closed', 360, 200, event('guide', {open: 0}));
 await waitFrames(150);
 const img = await picture(shotFile);
 // The well (the board's dark grid) fills the middle top, the page's bars

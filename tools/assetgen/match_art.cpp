@@ -120,6 +120,7 @@ void DrawMain2(cairo_t* cr, const Cell& c) {
     case 116: case 120: ControlButton(cr, c, Icon::Swap, act, i > 118, "NEW"); return;
     case 117: case 119: ControlButton(cr, c, Icon::Hammer, drop, i > 118); return;
     case 118: case 121: ControlButton(cr, c, Icon::RotateCw, rot, i > 118, "TURN"); return;
+    case 122: case 123: ControlButton(cr, c, Icon::Pull, drop, i == 123, "PULL"); return;
     case 14: SlotBox(cr, c, "HOLD"); return;
     case 15:
       SlotBox(cr, c, "NEXT");
@@ -328,8 +329,9 @@ void DrawPop(cairo_t* cr, const Cell& c) {
       FillVertical(cr, 0, c.h, Lighten(pal::kLime, 0.3), pal::kGreen);
       return;
     case 78: MissionIcon(cr, c, Icon::RotateCw, pal::kPurple); return;
-    case 80: RoundButton(cr, c, pal::kYellow, Icon::Question); return;
+    case 80: case 83: RoundButton(cr, c, pal::kYellow, Icon::Question); return;
     case 81: PopButton(cr, c, pal::kGood, Icon::Play, "START"); return;
+    case 84: PopButton(cr, c, pal::kInfo, Icon::Question, "CONTROLS"); return;
     case 82: {
       Panel(cr, 4, 4, c.w - 8, c.h - 8, 24, pal::kNightSoft, pal::kSky, 3, 4);
       Text(cr, "STAGE", 24, c.h / 2.0, 26, pal::kWhite, Align::Left, pal::kNight, 2);

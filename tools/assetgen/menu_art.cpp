@@ -228,6 +228,7 @@ void DrawPop0(cairo_t* cr, const Cell& c) {
       Text(cr, "HOW TO PLAY", c.w / 2.0, 39, 28, pal::kWhite, Align::Center, Darken(pal::kInfo, 0.4), 2);
       return;
     }
+    case 10: LabelButton(cr, c, pal::kGood, Icon::Check, "OK"); return;
     default: return;
   }
 }

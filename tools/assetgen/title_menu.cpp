@@ -228,9 +228,9 @@ void DrawStageCell(cairo_t* cr, const Cell& c, int kind) {
   RoundRectPath(cr, 14, 12, w - 28, (h - 20) * 0.36, 12);
   SetColor(cr, WithAlpha(pal::kWhite, 0.4));
   cairo_fill(cr);
-  if (kind == 0) {
-    DrawIcon(cr, Icon::Lock, w / 2, h / 2 - 2, 46, Darken(pal::kGrey, 0.35));
-  } else if (kind == 2) {
+  // A locked cell leaves its middle to the stage number, drawn dimmed over it
+  // with the lock badge in a corner.
+  if (kind == 2) {
     Glow(cr, w / 2, h / 2, 40, WithAlpha(pal::kWhite, 0.35));
   }
 }

@@ -155,7 +155,8 @@ void DrawShop(cairo_t* cr, const Cell& c) {
       Panel(cr, 6, 6, c.w - 12, c.h - 18, 26, pal::kWhite, Hex(0xD9C6EE), 4, 6);
       Text(cr, "FREE GEM", 124, 44, 28, kShopInk, Align::Left);
       GemIcon(cr, 312, 40, 30);
-      Text(cr, "watch a video, get 1", 124, 82, 18, pal::kInkSoft, Align::Left);
+      // Small enough to end clear of the WATCH button.
+      Text(cr, "watch a video, get 1", 124, 82, 15, pal::kInkSoft, Align::Left);
       break;
     case 21: Tag(cr, 2, 4, c.w - 4, c.h - 6, pal::kGrey, "SOON", 24); break;
     case 22: Tag(cr, 2, 4, c.w - 4, c.h - 6, pal::kBlue, "OWNED", 24); break;
