@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -794,10 +795,20 @@ static void CheckTwoMissions() {
 // Classic play topped out, continued from the game-over window through the
 // reward video, played on and topped out again.
 static void CheckClassicContinue() {
+  // A fresh data directory each time: the controls page of a first play opens
+  // over the board and waits for a tap, which both runs give it.
+  const std::string data = Work("data");
+  std::filesystem::remove_all(data);
+  const std::string close = Work("close_page.txt");
+  {
+    std::ofstream f(close);
+    f << "340 tap 360 640\n";
+  }
   // The same run untouched first: the tap comes a little after its game over.
-  Run(Headless({"--start", "classic,1", "--seed", "1", "--frames", "20000", "--trace",
-                Work("probe.jsonl")}),
+  Run(Headless({"--start", "classic,1", "--seed", "1", "--frames", "20000", "--script", close,
+                "--trace", Work("probe.jsonl")}),
       Work("out.txt"), Work("err.txt"));
+  std::filesystem::remove_all(data);
   int tap = 9005;
   for (const JsonObject* w : Events(ReadTrace(Work("probe.jsonl")), "window"))
     if (Num(w, "type") == 5) {
@@ -807,6 +818,7 @@ static void CheckClassicContinue() {
   const std::string script = Work("continue.txt");
   {
     std::ofstream f(script);
+    f << "340 tap 360 640\n";
     f << tap << " tap 540 860\n";  // the continue button of the game-over row
   }
   const int rc = Run(Headless({"--start", "classic,1", "--seed", "1", "--frames", "20000",
