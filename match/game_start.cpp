@@ -53,46 +53,27 @@ void Load(const MatchStartRequest& r) {
   g_LoadMapCnt = ctrl->LoadPuzzleData(g_LoadMapData, file);
 }
 
-// Stands in for the title for one frame: the logo's switch lands here, and
-// the next frame switches to the match (a switch asked for inside Init would
-// be overwritten by the switch that is still being carried out).
-class CMatchLauncher : public IProcess {
- public:
-  void Draw() override {
-    if (g_Grp) g_Grp->FillRect(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 255);
+// The match the command line asked for, started by the launcher after the
+// logo's switch.
+void StartRequestedMatch() {
+  std::string error;
+  MatchSetup setup;
+  if (BuildMatchStart(s_request, &setup, &error) != 0) {
+    Trace("error", "\"what\": \"--start: %s\"", error.c_str());
+    fprintf(stderr, "sixfold: --start: %s\n", error.c_str());
+    SetProcess(kProcTitle);
+    return;
   }
-  void Process() override {
-    if (started) return;
-    started = true;
-    std::string error;
-    MatchSetup setup;
-    if (BuildMatchStart(s_request, &setup, &error) != 0) {
-      Trace("error", "\"what\": \"--start: %s\"", error.c_str());
-      fprintf(stderr, "sixfold: --start: %s\n", error.c_str());
-      SetProcess(kProcTitle);
-      return;
-    }
-    // The next music variant, as the title's menus choose one per start.
-    g_SoundLoadPt = (g_SoundLoadPt + 1) % 5;
-    StartMatch(setup);
-  }
-  void Init() override {}
-  void Free() override {}
-  int BackKey() override { return 1; }
-  void TouchIn(int, int, int) override {}
-  void TouchOut(int, int, int) override {}
-  void TouchMove(int, int, int) override {}
-  int SendMess(int, int, int, int) override { return 0; }
-
- private:
-  bool started = false;
-};
+  // The next music variant, as the title's menus choose one per start.
+  g_SoundLoadPt = (g_SoundLoadPt + 1) % 5;
+  StartMatch(setup);
+}
 
 IProcess* LaunchFactory(int state) {
   SetProcessFactory(nullptr);  // only the first switch is ours
   if (state == kProcTitle && s_armed) {
     s_armed = false;
-    return new CMatchLauncher();
+    return NewMatchLauncher(&StartRequestedMatch);
   }
   return CreateProcessFor(state);
 }

@@ -8,6 +8,8 @@
 #include "app/process.h"
 #include "match/match_globals.h"
 #include "puzzles/registry.h"
+#include "util/frame_values.h"
+#include "media/graphics.h"
 
 namespace {
 
@@ -228,3 +230,33 @@ void SetAutoPlayBoard(int board0) {
 }
 
 int AutoPlayBoard() { return s_autoPlayBoard; }
+
+namespace {
+
+class CMatchLauncher : public IProcess {
+ public:
+  explicit CMatchLauncher(void (*start)()) : start(start) {}
+  void Draw() override {
+    if (g_Grp) g_Grp->FillRect(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 255);
+  }
+  void Process() override {
+    if (started) return;
+    started = true;
+    if (start) start();
+  }
+  void Init() override {}
+  void Free() override {}
+  int BackKey() override { return 1; }
+  void TouchIn(int, int, int) override {}
+  void TouchOut(int, int, int) override {}
+  void TouchMove(int, int, int) override {}
+  int SendMess(int, int, int, int) override { return 0; }
+
+ private:
+  void (*start)();
+  bool started = false;
+};
+
+}  // namespace
+
+IProcess* NewMatchLauncher(void (*start)()) { return new CMatchLauncher(start); }

@@ -103,6 +103,13 @@ ComputerSettings VersusComputer(int level, int type);
 // EXPERT's strength, no mistakes nor delay, at NORMAL's think interval.
 ComputerSettings ReferenceComputer(int type);
 
+class IProcess;
+// A process that stands in for the title for one frame and then calls
+// `start` once: a match asked for while a switch is being carried out would
+// be overwritten by it, so the command line's match and a replay start from
+// here.
+IProcess* NewMatchLauncher(void (*start)());
+
 // The run's choice of who plays board 0 in every match it starts
 // (--autoplay): kBoardPlayer, kComputerStageLevel or a level 1..3.
 void SetAutoPlayBoard(int board0);

@@ -24,7 +24,7 @@
 namespace {
 
 constexpr char kMagic[4] = {'S', 'X', 'R', 'P'};
-constexpr uint8_t kFormat = 1;
+constexpr uint8_t kFormat = 2;
 constexpr size_t kMaxName = 32;
 constexpr int kMaxTouchId = 1023;
 constexpr size_t kMaxKeyNames = 64;
@@ -261,6 +261,8 @@ ReplayProfile ProfileNow(int type) {
       p.sizeX[to] = g_Profile.settings.sizeX[from];
       p.sizeY[to] = g_Profile.settings.sizeY[from];
     }
+  const PuzzleRuleSet* row = FindRuleSet(type);
+  p.controlsSeen = !row || ControlsSeen(row->controlSet);
   return p;
 }
 
@@ -280,6 +282,9 @@ void ApplyProfile(const ReplayProfile& p, int type) {
       g_Profile.settings.sizeX[to] = p.sizeX[from];
       g_Profile.settings.sizeY[to] = p.sizeY[from];
     }
+  const PuzzleRuleSet* row = FindRuleSet(type);
+  if (row && row->controlSet >= 1 && row->controlSet <= kControlPuzzleTypes)
+    g_Profile.settings.controlsSeen[row->controlSet - 1] = p.controlsSeen ? 1 : 0;
 }
 
 std::string PathIn(const std::string& name) { return ReplayDirectory() + name; }
@@ -332,31 +337,12 @@ void KeepRecent(const std::vector<uint8_t>& bytes) {
   for (size_t i = 0; i + kRecentReplays < recent.size(); ++i) engine::RemoveFile(PathIn(recent[i]));
 }
 
-// Stands in for the title for one frame, as the command line's match start
-// does: the next frame switches to the replayed match.
-class CReplayLauncher : public IProcess {
- public:
-  void Draw() override {}
-  void Process() override {
-    if (started) return;
-    started = true;
-    StartMatch(s_play.setup);
-  }
-  void Init() override {}
-  void Free() override {}
-  int BackKey() override { return 1; }
-  void TouchIn(int, int, int) override {}
-  void TouchOut(int, int, int) override {}
-  void TouchMove(int, int, int) override {}
-  int SendMess(int, int, int, int) override { return 0; }
-
- private:
-  bool started = false;
-};
+// After the logo's switch the replayed match starts from the launcher.
+void StartReplayedMatch() { StartMatch(s_play.setup); }
 
 IProcess* LaunchFactory(int state) {
   SetProcessFactory(nullptr);
-  if (state == kProcTitle && s_armed) return new CReplayLauncher();
+  if (state == kProcTitle && s_armed) return NewMatchLauncher(&StartReplayedMatch);
   return CreateProcessFor(state);
 }
 
@@ -385,6 +371,7 @@ std::vector<uint8_t> EncodeReplay(const Replay& r) {
   for (uint8_t o : r.profile.options) w.Byte(o);
   for (int i = 0; i < kReplayLayoutEntries; ++i)
     w.S(r.profile.moveX[i]), w.S(r.profile.moveY[i]), w.S(r.profile.sizeX[i]), w.S(r.profile.sizeY[i]);
+  w.Byte(r.profile.controlsSeen ? 1 : 0);
   w.S(r.result.score), w.S(r.result.stars), w.S(r.result.winner), w.S(r.result.window);
   w.U(r.result.frames);
   w.U(r.events.size());
@@ -431,6 +418,11 @@ int DecodeReplay(const uint8_t* data, size_t size, Replay* out, std::string* err
     rp.profile.moveY[i] = static_cast<int16_t>(r.In(INT16_MIN, INT16_MAX, "a layout value is out of range"));
     rp.profile.sizeX[i] = static_cast<int16_t>(r.In(INT16_MIN, INT16_MAX, "a layout value is out of range"));
     rp.profile.sizeY[i] = static_cast<int16_t>(r.In(INT16_MIN, INT16_MAX, "a layout value is out of range"));
+  }
+  {
+    const uint8_t seen = r.Byte();
+    if (seen > 1) r.Fail("the controls page flag is out of range");
+    rp.profile.controlsSeen = seen == 1;
   }
   rp.result.score = r.S();
   rp.result.stars = static_cast<int>(r.In(0, 3, "the stars are out of range"));

@@ -33,8 +33,8 @@ struct ReplayEvent {
 };
 
 // What of the player's record the match reads while it plays: items to use,
-// gems to continue with, the options and the control layout of board 0's
-// rule set (both orientations).
+// gems to continue with, the options, the control layout of board 0's rule
+// set (both orientations) and whether its controls page was seen.
 constexpr int kReplayLayoutEntries = 2 * kControlButtons;
 struct ReplayProfile {
   int32_t items[kItemIds] = {};
@@ -42,6 +42,9 @@ struct ReplayProfile {
   uint8_t options[kGameOptions] = {};
   int16_t moveX[kReplayLayoutEntries] = {}, moveY[kReplayLayoutEntries] = {};
   int16_t sizeX[kReplayLayoutEntries] = {}, sizeY[kReplayLayoutEntries] = {};
+  // Whether board 0's controls page had been seen: unseen, it opens over the
+  // first play and the match waits for it.
+  bool controlsSeen = true;
 };
 
 struct ReplayResult {

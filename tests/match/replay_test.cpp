@@ -25,6 +25,7 @@ Replay Sample() {
   r.profile.items[kItemPairs] = 3;
   r.profile.gems = 25;
   r.profile.moveX[5] = -40;
+  r.profile.controlsSeen = false;  // the page opened over this match
   r.result.score = 1234;
   r.result.stars = 2;
   r.result.frames = 900;
@@ -54,6 +55,7 @@ TEST(Replay, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(back.seed, r.seed);
   EXPECT_EQ(back.setup.stage, 7);
   EXPECT_EQ(back.profile.moveX[5], -40);
+  EXPECT_FALSE(back.profile.controlsSeen);
   ASSERT_EQ(back.events.size(), r.events.size());
   EXPECT_EQ(back.events[1].y, 200.375f);  // a fraction of a pixel kept exactly
   EXPECT_EQ(back.events[3].key, "Left");  // a repeated key by its index
