@@ -810,7 +810,9 @@ static void CheckClassicContinue() {
       Work("out.txt"), Work("err.txt"));
   std::filesystem::remove_all(data);
   int tap = 9005;
-  for (const JsonObject* w : Events(ReadTrace(Work("probe.jsonl")), "window"))
+  // Kept in a name: the events point into it.
+  const auto probe = ReadTrace(Work("probe.jsonl"));
+  for (const JsonObject* w : Events(probe, "window"))
     if (Num(w, "type") == 5) {
       tap = Num(w, "frame") + 150;  // the continue row is up by then
       break;
