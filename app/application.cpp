@@ -413,6 +413,13 @@ int AppArmReplay(const std::string& path, std::string* error, int* surfaceW, int
 
 bool AppReplayOver() { return ReplayPlaybackOver(); }
 
+bool AppPlayReplay(const std::string& path, std::string* error) {
+  // Not built yet: refused, so callers can be written against it.
+  (void)path;
+  if (error) *error = "Replays cannot be watched from here yet";
+  return false;
+}
+
 void AppSeekReplayMove(int move) {
   SetReplayFrameStep(ReplayFrameStep);
   s_replaySeek = move >= 0 ? move : -1;

@@ -105,6 +105,11 @@ void AppSeekReplayMove(int move);
 // Board 0's moves landed so far, and the replay's speed (0 while held).
 int AppReplayMove();
 int AppReplaySpeed();
+// Watches a replay file from a running game (a REPLAY button, a file the
+// browser was given): read and checked as AppArmReplay does, then the
+// current screen gives way to the replay's match; when it ends the title
+// comes back. False with a message and nothing changed when refused.
+bool AppPlayReplay(const std::string& path, std::string* error);
 // The host's loop has ended: a match in progress keeps its recording.
 void AppEnd();
 

@@ -31,6 +31,9 @@ struct MatchSetup {
   int storyPosition = 0;   // story: the map position 1..300; 0 elsewhere
   int opponent = -1;       // opponent character 0..4, -1 = none
   int board0 = kBoardPlayer;
+  // Versus: board 1 is played by a second person on this machine instead of
+  // the computer.
+  bool twoPlayers = false;
   // Versus: the file's mission slot 0 moves to slot 1 and slot 0 becomes
   // the versus mission (every versus stage but one).
   bool moveMissionToSlot1 = false;

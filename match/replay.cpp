@@ -646,3 +646,19 @@ int SeekReplayMove(int n) {
   Trace("replay", "\"seek\": %d, \"reached\": %d, \"frames\": %u", n, reached, s_frames);
   return reached;
 }
+
+namespace {
+ReplayShareFn s_share = nullptr;
+}  // namespace
+
+void SetReplayShare(ReplayShareFn share) { s_share = share; }
+
+bool ReplaySharingAvailable() { return s_share != nullptr; }
+
+bool ShareReplay(const std::string& path, std::string* where) {
+  if (!s_share) {
+    if (where) *where = "Sharing is not available here";
+    return false;
+  }
+  return s_share(path, where);
+}

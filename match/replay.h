@@ -134,3 +134,15 @@ int SeekReplayMove(int n);
 
 // Where the recordings go: <data>/replays/.
 std::string ReplayDirectory();
+
+// ---- sharing ---------------------------------------------------------------
+
+// How this platform hands a replay file to the player: the desktop copies it
+// where the player can find and send it, the browser offers it as a
+// download. True when done; `where` gets the line the screen shows (the
+// path written, or "Downloaded"), or why it failed.
+using ReplayShareFn = bool (*)(const std::string& path, std::string* where);
+// Installed by the host at start; null leaves sharing unavailable.
+void SetReplayShare(ReplayShareFn share);
+bool ReplaySharingAvailable();
+bool ShareReplay(const std::string& path, std::string* where);
