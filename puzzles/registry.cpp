@@ -67,9 +67,9 @@ constexpr LevelUpRule kStageUpCommon = {8, 16, 21}, kStageUpQuick = {8, 11, 11},
 constexpr LevelUpRule kClassicUpCommon = {8, 10, 12}, kClassicUpSlow = {8, 29, 29},
                       kClassicUpHexa = {8, 9, kNoLevelUp};
 // A competent player's pace for the classic ramp: the strongest choices at
-// five actions a second (about 40 tetrominoes a minute). Left at 0, the
-// falling rule sets' computers would act less than twice a second.
-constexpr ClassicComputer kClassicCompetent = {3, 12};
+// six actions a second (about 47 tetrominoes or 40 pairs a minute). Left at
+// 0, the falling rule sets' computers would act less than twice a second.
+constexpr ClassicComputer kClassicCompetent = {3, 10};
 
 // Gestures: the falling rule sets pull down to drop and tap to rotate; a tap
 // in the hold box holds (or takes the rule set's action) first.
