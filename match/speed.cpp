@@ -211,6 +211,12 @@ void CGameMainUI::InitLevel(int puzzleType) {
                                                  &CGameMainUI::SetClassicMode_HexaLevel,
                                                  &CGameMainUI::SetClassicMode_MagicalLevel};
   const PuzzleRuleSet* r = FindRuleSet(puzzleType);
+  // A computer on board 0 (a run's --autoplay) plays the classic stage's
+  // settings; with none it would act at its engine's slowest default.
+  if (r) {
+    stage.aiLevel = static_cast<int16_t>(r->classicComputer.aiLevel);
+    stage.aiInterval = static_cast<int16_t>(r->classicComputer.aiInterval);
+  }
   const int ladder = r ? r->classicLadder : kLadderNone;
   if (ladder > kLadderNone && ladder < static_cast<int>(sizeof kFill / sizeof kFill[0])) (this->*kFill[ladder])();
   ConvertMissionFiled();

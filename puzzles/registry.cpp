@@ -66,6 +66,10 @@ constexpr SpeedTable kNoFallSpeed = {15, {6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6, 6,
 constexpr LevelUpRule kStageUpCommon = {8, 16, 21}, kStageUpQuick = {8, 11, 11}, kStageUpHexa = {8, 11, 17};
 constexpr LevelUpRule kClassicUpCommon = {8, 10, 12}, kClassicUpSlow = {8, 29, 29},
                       kClassicUpHexa = {8, 9, kNoLevelUp};
+// A competent player's pace for the classic ramp: the strongest choices at
+// six actions a second (about 47 tetrominoes or 40 pairs a minute). Left at
+// 0, the falling rule sets' computers would act less than twice a second.
+constexpr ClassicComputer kClassicCompetent = {3, 10};
 
 // Gestures: the falling rule sets pull down to drop and tap to rotate; a tap
 // in the hold box holds (or takes the rule set's action) first.
@@ -145,31 +149,31 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
     // speed, classic speed, stage level-up, classic speed-up, classic ladder,
     // start fall, versus fall, stage events, control set, versus-off control,
     // gestures, items, wide board, well, tip, colour icon, special frame, full text,
-    // soft drop acts, versus think intervals
+    // soft drop acts, versus think intervals, classic computer
     {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
      "map/tetris_1.stg", 8, 7, &TetrisPlacesCell, "line", 0, kAllModes,
      &kTetrisSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderTetromino,
      0, 0, false, 1, kNoControl,
      kTetrisGestures, {}, false, &CommonWell, &DrawTetrisTip, &DrawTetrisColour, -1, nullptr,
-     false, {}},
+     false, {}, kClassicCompetent},
     {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
      kPuyoTarget, 4, &PuyoPlacesCell, "block", 0, kAllModes,
      &kPuyoSpeed, &kPuyoSpeed, kStageUpQuick, kClassicUpSlow, kLadderPairs,
      0, 0, false, 2, kNoControl,
      kFallingGestures, {{kRuleItemPairs, 17}, {}}, false, &CommonWell, &DrawPuyoTip, &DrawPuyoColour, 52, nullptr,
-     false, {}},
+     false, {}, kClassicCompetent},
     {kPuzzleHexa, "hexa", &Make<CHexa>, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg",
      kHexaTargetKind, 4, &HexaPlacesCell, "block", 0, kAllModes,
      &kHexaSpeed, &kHexaSpeed, kStageUpHexa, kClassicUpHexa, kLadderHexa,
      0, 0, false, 3, kNoControl,
      kFallingGestures, {{kRuleItemHexa, 17}, {}}, false, &CommonWell, &DrawHexaTip, &DrawHexaColour, 51, nullptr,
-     false, {}},
+     false, {}, kClassicCompetent},
     {kPuzzleMagicDrop, "magicdrop", &Make<CMagicDrop>, true, 57, 57, "b_magic", kDropBackSheet, -1,
      {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr, "block", 0, kAllModes,
      &kMagicSpeed, &kMagicSpeed, kStageUpQuick, kClassicUpSlow, kLadderMagical,
      540, 270, true, 4, kNoControl,
      kMagicGestures, {}, false, &MagicWell, &DrawMagicTip, &DrawMagicColour, -1, nullptr,
-     true, {20, 20, 16}},
+     true, {20, 20, 16}, kClassicCompetent},
     // The 8x8 pieces are dragged and its items sit on the buttons; the turn
     // item (control 4) is off in versus play.
     {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
@@ -177,7 +181,7 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      &kNoFallSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderTetromino,
      0, 0, false, 5, kActionRotate,
      kDraggedGestures, {{kRuleItemPieces, 116}, {kRuleItemHammer, 117}}, true, &EightWell, &DrawEightTip,
-     &DrawEightColour, -1, "No piece fits any more.", false, {}},
+     &DrawEightColour, -1, "No piece fits any more.", false, {}, kClassicCompetent},
     // Capsules draw from the start-up sheets 55 and 56 (reloaded here), not
     // from a block-sheet pair: slot 11 + 2 x 6 would be board 1's tetrominoes.
     // Its stages are made in code from the bottle's tables, so no stage file.
@@ -187,7 +191,7 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      &kNoFallSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderNone,
      0, 0, false, 6, kNoControl,
      kFallingGestures, {{kRuleItemHammer, 17}, {}}, false, &DoctorWell, &DrawDoctorTip, &DrawDoctorColour, -1,
-     "The bottle is full.", false, {}},
+     "The bottle is full.", false, {}, {}},
     {},
 };
 int ruleSetCount = kBuiltInRows;

@@ -34,6 +34,13 @@ struct LevelUpRule {
   int level, below, atOrAbove;
 };
 
+// The computer's strength and think interval (frames per action) on board 0
+// of a classic match when the run names no level: the classic stage is made
+// in code and carries none.
+struct ClassicComputer {
+  int aiLevel, aiInterval;
+};
+
 // The classic ladder a rule set climbs (CGameMainUI::InitLevel fills it).
 enum ClassicLadder {
   kLadderNone = 0,
@@ -139,6 +146,7 @@ struct PuzzleRuleSet {
   const char* fullText;           // the game-over line, null = "The well is full."
   bool softDropActs;              // the soft-drop button is also an action for the engine
   int versusAiInterval[3];        // its computer's think interval at versus levels 1..3, 0 = the common one
+  ClassicComputer classicComputer;  // classic play's computer without a level ({} = the engine's default)
 };
 
 // Bits of PuzzleRuleSet::modes.

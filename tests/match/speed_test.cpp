@@ -243,4 +243,57 @@ TEST_F(SpeedTest, ClassicSpeedRisesWithProgress) {
   EXPECT_EQ(ui->GetSpeed(0), 67);
 }
 
+// Progress changes each classic speed-up takes, from the first level on, and
+// where the speed stops, by rule set: one step at a time, the slow colour
+// rule sets after 29 changes, hexa never past level 8.
+TEST_F(SpeedTest, ClassicSpeedUpsByRuleSet) {
+  const struct {
+    int type, first, fromEight, cap, capFrames;
+  } cases[] = {
+      {kPuzzleTetris, 11, 13, 15, 6},  {kPuzzlePuyo, 30, 30, 15, 30},      {kPuzzleHexa, 10, 0, 8, 68},
+      {kPuzzleMagicDrop, 30, 30, 10, 330}, {kPuzzleEightEight, 11, 13, 15, 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type);
+    g_SelectGameMode = kModeClassic;
+    g_SelectGameType = c.type;
+    ui->InitLevel(c.type);
+    values = {};
+    // Changes of level 1's counter that stay below its target.
+    const int slot = ui->stage.missionKind[1] == 1 ? kGvClearCount + 1 : kGvColorCount + 1;
+    std::vector<int> steps;  // changes counted for each speed-up
+    int changes = 0;
+    for (int i = 0; i < 2000; ++i) {
+      values.v[slot] = 1 + i % 2;
+      const int before = ui->classicSpeedLevel;
+      ui->CheckMissionState(&values, 0);
+      ++changes;
+      ASSERT_LE(ui->classicSpeedLevel, before + 1);
+      if (ui->classicSpeedLevel != before) steps.push_back(changes), changes = 0;
+    }
+    EXPECT_EQ(ui->classicLevel, 1);
+    ASSERT_EQ(static_cast<int>(steps.size()), c.cap - 1);
+    EXPECT_EQ(steps.front(), c.first);
+    if (c.fromEight) EXPECT_EQ(steps.back(), c.fromEight);
+    EXPECT_EQ(ui->classicSpeedLevel, c.cap);
+    EXPECT_EQ(ui->GetSpeed(0), c.capFrames);
+  }
+}
+
+// The classic stage is made in code; a computer on board 0 must still get a
+// pace from it, or the engines fall back to one action every 50 frames.
+TEST_F(SpeedTest, ClassicStageGivesItsComputerAPace) {
+  int types[8];
+  const int n = RuleSetsOffered(kModeClassic, types, 8);
+  ASSERT_GE(n, 5);
+  for (int i = 0; i < n; ++i) {
+    SCOPED_TRACE(testing::Message() << "type " << types[i]);
+    ui->stage = {};
+    ui->InitLevel(types[i]);
+    EXPECT_GT(ui->stage.aiInterval, 0);
+    EXPECT_LT(ui->stage.aiInterval, 50);
+    EXPECT_GE(ui->stage.aiLevel, 1);
+  }
+}
+
 }  // namespace
