@@ -417,6 +417,19 @@ for (let i = 0; i < 20 && !has((e) => e.event === 'replay' && e.kept); ++i) {
 }
 const kept = trace.find((e) => e.event === 'replay' && e.kept);
 if (!kept) fail('leaving the result kept no recording');
+// Kept with the saves: in IndexedDB, so the recent replays outlive the page.
+await page.waitForFunction(() => !Module.sixfoldSavesPending(), null, {timeout: 30000});
+const storedReplays = await page.evaluate(() => new Promise((ok) => {
+  const r = indexedDB.open('/data');
+  r.onerror = () => ok([]);
+  r.onsuccess = () => {
+    const q = r.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+    q.onsuccess = () => ok(q.result.filter((k) => k.startsWith('/data/replays/')));
+    q.onerror = () => ok([]);
+  };
+}));
+if (!storedReplays.includes('/data/replays/' + kept.kept))
+  fail('the recording is not in IndexedDB (there: ' + storedReplays.join(', ') + ')');
 const [download] = await Promise.all([
   page.waitForEvent('download', {timeout: 20000}),
   page.evaluate((p) => Module.ccall('sixfold_web_share_replay', 'number', ['string'], [p]),
