@@ -420,6 +420,12 @@ bool AppPlayReplay(const std::string& path, std::string* error) {
   return false;
 }
 
+void AppSetReplayShare(bool (*share)(const std::string& path, std::string* where)) {
+  SetReplayShare(share);
+}
+
+size_t AppMaxReplayBytes() { return kMaxReplayBytes; }
+
 void AppSeekReplayMove(int move) {
   SetReplayFrameStep(ReplayFrameStep);
   s_replaySeek = move >= 0 ? move : -1;

@@ -3,6 +3,7 @@
 // (render device, audio, files) themselves and then reach the game only
 // through these calls; the frame's own state stays inside app/.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -110,6 +111,12 @@ int AppReplaySpeed();
 // current screen gives way to the replay's match; when it ends the title
 // comes back. False with a message and nothing changed when refused.
 bool AppPlayReplay(const std::string& path, std::string* error);
+// How this host hands a replay file to the player (the desktop a copy to
+// send, the browser a download): true when done, `where` the line the screen
+// shows, or why it failed. Null leaves sharing unavailable.
+void AppSetReplayShare(bool (*share)(const std::string& path, std::string* where));
+// The largest replay file the game reads: a host refuses bigger ones unread.
+size_t AppMaxReplayBytes();
 // The host's loop has ended: a match in progress keeps its recording.
 void AppEnd();
 

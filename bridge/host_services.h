@@ -1,6 +1,6 @@
-// HostServices: the twelve static methods of the host activity that the
-// library calls (device size, advertising, reward videos, toasts, the event
-// log, the store page and the game service). The Android host (over JNI),
+// HostServices: the static methods of the host activity that the library
+// calls (device size, advertising, reward videos, toasts, the event log, the
+// store page, the game service and, optionally, vibration). The Android host (over JNI),
 // the desktop host and tests each supply one; with none installed every call
 // does nothing. Every method must return at once: they run on the frame's
 // thread.
@@ -34,6 +34,11 @@ class HostServices {
   virtual void SendUpdateAchieve(int index, int value) = 0;
   virtual void SendShowLeaderBoard() = 0;                     // ()V
   virtual void SendUpdateLeaderBoard(int64_t value) = 0;      // (J)V
+  // Optional "Vibrate" ([I)V: a short pattern of milliseconds, on, off, on...
+  // (at most four values, 200 ms in all) for board `board`'s player. A host
+  // without a motor or a pad leaves it as it is; a host class without the
+  // method is skipped silently.
+  virtual void Vibrate(int /*board*/, const int* /*ms*/, int /*count*/) {}
 };
 
 // Not owned; null removes the host.

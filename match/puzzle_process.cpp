@@ -9,6 +9,7 @@
 
 #include "app/process.h"
 #include "match/game_main_ui.h"
+#include "match/haptics.h"
 #include "match/match_globals.h"
 #include "match/puzzle_data_ctrl.h"
 #include "media/graphics.h"
@@ -27,7 +28,11 @@ namespace {
 constexpr int kNoRulesSpeed = 45;  // only without a match rules object
 constexpr int kSoundMove = 4;      // the effect sound of a sideways step
 constexpr int kAttackEffect = 11;  // the match effect that shows an attack on a board
+constexpr int kSoundClear = 3;     // every engine's clear sound, once per clear or chain step
 CGameMainUI* Rules() { return g_MainGameUICtrl; }
+// Vibrations are for the boards people play: board 0 (also under autoplay,
+// which shows it as the player's) and any other board not run by the computer.
+bool FeltBy(const CPuzzleProcess& p) { return p.boardIndex == 0 || !p.isComputer; }
 }  // namespace
 
 int CPuzzleProcess::DispatchMessage(int msg, int kind, int a, int b) {
@@ -59,6 +64,7 @@ int CPuzzleProcess::DispatchMessage(int msg, int kind, int a, int b) {
 
 void CPuzzleProcess::NoteMoveLanded() {
   ++movesLanded;
+  HapticMoveLanded(boardIndex);
   Trace("move", "\"board\": %d, \"count\": %d", boardIndex, movesLanded);
 }
 
@@ -113,6 +119,7 @@ bool CPuzzleProcess::TakeDamage() {
   dropAmount = damage;
   damage = 0;
   shakeCnt = 1;
+  if (FeltBy(*this)) Haptic(kHapticDamage, dropAmount, boardIndex);
   return true;
 }
 
@@ -270,6 +277,7 @@ void CPuzzleProcess::RulesStartValue() {
   if (Rules()) Rules()->SetStartValue();
 }
 void CPuzzleProcess::RulesGameOver() {
+  if (FeltBy(*this)) Haptic(kHapticGameOver, 1, boardIndex);
   if (Rules()) Rules()->SetGameOverBoard(boardIndex);
 }
 void CPuzzleProcess::RulesContinue() {
@@ -335,6 +343,7 @@ int FirstFilledRow(const int32_t* cells, int rows, int cols) {
 }
 
 void CPuzzleProcess::PlayBoardSound(int slot) {
+  if (slot == kSoundClear && FeltBy(*this)) HapticBoardCleared(boardIndex);
   if (boardIndex == 0 && g_Sound) g_Sound->Play(slot, false);
 }
 void CPuzzleProcess::RulesMakeStage(int stageNo, int missionKind, int missionA) {

@@ -83,6 +83,8 @@ struct PlayerRecord {
     // By control set - 1: 1 once its controls page has been shown. Kept
     // with the layout, in the bytes after it.
     uint8_t controlsSeen[kControlPuzzleTypes] = {};
+    // 1: short vibrations on clears, chains, attacks received and game over.
+    uint8_t vibration = 1;
   } settings;
 };
 

@@ -551,7 +551,8 @@ void CFileManager::SaveItem(const PlayerRecord& rec) {
   w.I32(rec.items.hexa);
   w.I32(rec.items.pairs);
   for (int32_t v : rec.items.eight) w.I32(v);
-  for (uint8_t v : rec.skins.owned) w.U8(v);
+  for (int i = 0; i < kSkinBuyInfoSize; ++i)
+    w.U8(i == kVibrationOffByte ? (rec.settings.vibration ? 0 : 1) : rec.skins.owned[i]);
   for (uint8_t v : rec.skins.chosen) w.U8(v);
   w.I64(rec.gems);
   w.I32(rec.story.partner);
@@ -585,7 +586,17 @@ void CFileManager::LoadItem(PlayerRecord* rec) {
   ReadChecked(r, &Reader::I32, &rec->items.hexa, 0, kMaxCount32, &rejected);
   ReadChecked(r, &Reader::I32, &rec->items.pairs, 0, kMaxCount32, &rejected);
   for (int32_t& v : rec->items.eight) ReadChecked(r, &Reader::I32, &v, 0, kMaxCount32, &rejected);
-  for (uint8_t& v : rec->skins.owned) r.U8(&v);
+  for (int i = 0; i < kSkinBuyInfoSize; ++i) {
+    if (i != kVibrationOffByte) {
+      r.U8(&rec->skins.owned[i]);
+      continue;
+    }
+    // The vibration switch: 0 (what every older file holds there) is on.
+    uint8_t off = 0;
+    if (!r.U8(&off)) continue;
+    if (off <= 1) rec->settings.vibration = off ? 0 : 1;
+    else ++rejected;
+  }
   // The chosen skin builds image names; the partner becomes a board's rule
   // set; the story step and chapter puzzles select stage records; options
   // are flags; the level indexes the experience table.

@@ -22,6 +22,12 @@ constexpr const char* kJournalFile = "journal";
 
 constexpr int kSaveDataSize = 7248;
 constexpr int kSaveItemSize = 291;
+// The vibration switch lives in "pvitemt_f" in a skin byte no rule set has
+// (the last one of the last record), 1 = off: the file keeps its size, an
+// older build reads it as an unused skin and writes it back as it was, and
+// an older file (0 there) loads with vibration on.
+constexpr int kVibrationOffByte = kSkinBuyInfoSize - 1;
+static_assert(kVibrationOffByte % kSkinRecordSize >= kSkinsPerPuzzle, "a skin no rule set has");
 // The layout file: the current size adds the controls pages seen after the
 // layout; the two earlier sizes still load (and are written back at once).
 constexpr int kControlLayoutSize = 960;

@@ -9,9 +9,11 @@
 
 #include "app/process.h"
 #include "bridge/host_services.h"
+#include "media/font.h"
 #include "media/graphics.h"
 #include "media/sheets.h"
 #include "media/sound.h"
+#include "profile/profile.h"
 #include "ui/control_layout.h"
 #include "ui/popup_ctrl.h"
 #include "util/frame_values.h"
@@ -28,6 +30,12 @@ constexpr int kBannerHide = 0, kBannerShow = 1;
 constexpr int kDimAlpha = 175;
 
 const char kHandQuestion[] = "The setting will be initialized when changing hands.Continue?";
+
+// The vibration switch: a drawn button in the page's free row under the
+// sound switches (portrait) or beside the layout editor's button (landscape).
+constexpr int kVibrationW = 300, kVibrationH = 64, kVibrationPortraitY = -110;
+constexpr int kVibrationLandscapeW = 220, kVibrationLandscapeX = 275, kVibrationLandscapeY = 170;
+constexpr int kVibrationTextSize = 30, kVibrationLandscapeTextSize = 26;
 
 
 }  // namespace
@@ -95,11 +103,22 @@ void COptionCtrl::CreateOptionButton() {
     for (int id = kOptHandLeft; id <= kOptEditor; ++id) ctrl.Create(kUIKindButton, id, wc, hc - 10, 0, 0);
     ctrl.Create(kUIKindButton, kOptClose, wc + 370, hc - 200, 0, 0);
   }
+  // Without a sheet frame the button's hit box is its half sizes around it.
+  int vx, vy, vw, vh;
+  VibrationRect(&vx, &vy, &vw, &vh);
+  ctrl.Create(kUIKindButton, kOptVibration, vx + vw / 2.0f, vy + vh / 2.0f, vw / 2.0f, vh / 2.0f);
   if (isEditor()) {
     SetControlMenuButton();
     if (editMode == kEditTryOut) CreateTestCtrl();
   }
   SetImage();
+}
+
+void COptionCtrl::VibrationRect(int* x, int* y, int* w, int* h) const {
+  *w = g_bLandsCape ? kVibrationLandscapeW : kVibrationW;
+  *h = kVibrationH;
+  *x = APP_WC + (g_bLandsCape ? kVibrationLandscapeX : 0) - *w / 2;
+  *y = APP_HC + (g_bLandsCape ? kVibrationLandscapeY : kVibrationPortraitY) - kVibrationH / 2;
 }
 
 void COptionCtrl::SetImage() {
@@ -192,6 +211,9 @@ int COptionCtrl::SendMess(int code, int id, int a, int /*b*/) {
       break;
     case kOptEffects:
       g_GameOption[1] = g_GameOption[1] ? 0 : 1;
+      break;
+    case kOptVibration:
+      g_Profile.settings.vibration = g_Profile.settings.vibration ? 0 : 1;
       break;
     case kOptHandLeft:
     case kOptHandRight: {
@@ -298,6 +320,22 @@ void COptionCtrl::DrawPage() {
     g_Grp->SpriteBlt(kSheetPlate2, 1, wc, hc - 420, 0);
   }
   for (int id = kOptMusic; id <= kOptClose; ++id) ctrl.Draw(id, 1.0f);
+  int x, y, w, h;
+  VibrationRect(&x, &y, &w, &h);
+  const bool on = g_Profile.settings.vibration != 0;
+  const bool pressed = ctrl.GetState(kOptVibration) == kUIStatePressed;
+  // The sound switches' colours: green on, grey off; darker while pressed.
+  const int shade = pressed ? 40 : 0;
+  if (on) g_Grp->FillRect(x, y, w, h, 70 - shade / 2, 190 - shade, 110 - shade, 255);
+  else g_Grp->FillRect(x, y, w, h, 150 - shade, 150 - shade, 165 - shade, 255);
+  g_Grp->DrawRect(x, y, w, h, 255, 255, 255);
+  if (g_Font) {
+    const int size = g_bLandsCape ? kVibrationLandscapeTextSize : kVibrationTextSize;
+    g_Font->SetSize(size);
+    // The text's y is its baseline.
+    g_Font->DrawText(on ? "VIBRATION ON" : "VIBRATION OFF", static_cast<float>(x + w / 2),
+                     static_cast<float>(y + (h + size) / 2 - 2), 1, 255, 255, 255, 255);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -309,7 +347,11 @@ int COptionCtrl::FocusList(int* items, int max) const {
     if (n < max) items[n++] = v;
   };
   if (!isEditor()) {
-    for (int id = kOptMusic; id <= kOptClose; ++id) add(id);
+    // The vibration switch after the sound switches; close stays last.
+    for (int id = kOptMusic; id <= kOptClose; ++id) {
+      add(id);
+      if (id == kOptEffects) add(kOptVibration);
+    }
     return n;
   }
   for (int id : {kOptMove, kOptResize, kOptTryOut, kOptReset, kOptSave, kOptEditorClose}) add(id);
@@ -392,6 +434,8 @@ void COptionCtrl::DrawFocus() {
     x = g_bLandsCape ? 231 + 140 * t : 32 + 98 * t;
     y = g_bLandsCape ? 11 : 18;
     w = 98, h = 102;
+  } else if (item == kOptVibration) {
+    VibrationRect(&x, &y, &w, &h);
   } else if (!ControlRect(ctrl, item, &x, &y, &w, &h)) {
     return;
   }

@@ -22,6 +22,7 @@ enum {
   kOptEditor = 62,
   kOptClose = 63,
   kOptEditorClose = 64,
+  kOptVibration = 67,  // the vibration switch (drawn, no sheet frame)
   kOptMove = 65,
   kOptResize = 66,
   kOptReset = 69,
@@ -104,6 +105,8 @@ class COptionCtrl {
   // hit rectangle (grown by the working size in resize mode).
   void ButtonCentre(int slot, int* x, int* y) const;
   void ButtonRect(int slot, int* x, int* y, int* w, int* h) const;
+  // The vibration switch's rectangle on the page.
+  void VibrationRect(int* x, int* y, int* w, int* h) const;
   // Rule set (1..6) of the tab under (x, y), 0 for none.
   static int TabAt(int x, int y);
 

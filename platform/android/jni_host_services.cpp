@@ -11,6 +11,9 @@ namespace {
 
 // A PhoneSize answer is a few digits; anything longer is not read whole.
 constexpr jsize kMaxPhoneSize = 256;
+// A vibration pattern handed on: a few short values.
+constexpr int kMaxVibratePulses = 8;
+constexpr int kMaxVibrateMs = 1000;
 
 // Clears a pending exception; true when there was one.
 bool Cleared(JNIEnv* env) {
@@ -59,6 +62,8 @@ bool JniHostServices::Bind(JavaVM* vm, JNIEnv* env, const char* className) {
   updateAchieve_ = Method(env, class_, "SendUpdateAchieve", "(II)V");
   showLeaderBoard_ = Method(env, class_, "SendShowLeaderBoard", "()V");
   updateLeaderBoard_ = Method(env, class_, "SendUpdateLeaderBoard", "(J)V");
+  // Optional: hosts built before it (or for devices without a motor) lack it.
+  vibrate_ = Method(env, class_, "Vibrate", "([I)V");
   return true;
 }
 
@@ -159,4 +164,21 @@ void JniHostServices::SendUpdateLeaderBoard(int64_t value) {
   if (!env) return;
   env->CallStaticVoidMethod(class_, updateLeaderBoard_, static_cast<jlong>(value));
   Cleared(env);
+}
+
+void JniHostServices::Vibrate(int /*board*/, const int* ms, int count) {
+  // A phone has one motor: whose board it was does not matter.
+  JNIEnv* env = vibrate_ && ms && count > 0 ? Env() : nullptr;
+  if (!env) return;
+  const jsize n = std::min(count, kMaxVibratePulses);
+  jint values[kMaxVibratePulses];
+  for (jsize i = 0; i < n; ++i) values[i] = static_cast<jint>(std::clamp(ms[i], 0, kMaxVibrateMs));
+  jintArray array = env->NewIntArray(n);
+  if (Cleared(env) || !array) return;
+  env->SetIntArrayRegion(array, 0, n, values);
+  if (!Cleared(env)) {
+    env->CallStaticVoidMethod(class_, vibrate_, array);
+    Cleared(env);
+  }
+  env->DeleteLocalRef(array);
 }

@@ -28,6 +28,9 @@ class JniHostServices : public HostServices {
   void SendUpdateAchieve(int index, int value) override;
   void SendShowLeaderBoard() override;
   void SendUpdateLeaderBoard(int64_t value) override;
+  // "Vibrate" ([I)V, optional: a host class without it is never called.
+  void Vibrate(int board, const int* ms, int count) override;
+  bool HasVibrate() const { return vibrate_ != nullptr; }
 
  private:
   // The env of the calling thread, attaching it when it is a native one.
@@ -40,5 +43,6 @@ class JniHostServices : public HostServices {
   jmethodID phoneSize_ = nullptr, setAdMob_ = nullptr, playRewardVideo_ = nullptr,
             showToast_ = nullptr, eventLog_ = nullptr, openSite_ = nullptr,
             googleConnect_ = nullptr, readyGoogle_ = nullptr, showAchievement_ = nullptr,
-            updateAchieve_ = nullptr, showLeaderBoard_ = nullptr, updateLeaderBoard_ = nullptr;
+            updateAchieve_ = nullptr, showLeaderBoard_ = nullptr, updateLeaderBoard_ = nullptr,
+            vibrate_ = nullptr;
 };

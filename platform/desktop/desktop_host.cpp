@@ -197,6 +197,16 @@ int PadButtonOf(int button) {
   }
 }
 
+// The game's vibrations as a rumble of the pads that are open (a pad
+// without motors ignores it).
+void RumblePads(int /*board*/, const int* ms, int count) {
+  const PadRumble r = PadRumbleFor(ms, count);
+  if (r.ms == 0) return;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+      SDL_GameControllerRumble(pad, r.low, r.high, r.ms);
+}
+
 }  // namespace
 
 int RunWindow(const HostOptions& o, HostRunner& runner) {
@@ -275,6 +285,7 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
     AddPadMappings(engine::WritablePath());
     for (int i = 0; i < SDL_NumJoysticks(); ++i)
       if (SDL_IsGameController(i)) SDL_GameControllerOpen(i);
+    SetHostVibrate(RumblePads);
   }
   const Uint64 freq = SDL_GetPerformanceFrequency();
   const Uint64 period = freq / Uint64(o.fps);

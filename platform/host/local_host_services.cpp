@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "app/application.h"
+#include "platform/host/gamepad.h"
 #include "util/trace.h"
 
 extern char** environ;
@@ -128,6 +129,7 @@ void LocalHostServices::SendShowLeaderBoard() {
 }
 
 void LocalHostServices::SendUpdateLeaderBoard(int64_t value) { service_.Submit(value); }
+void LocalHostServices::Vibrate(int board, const int* ms, int count) { HostVibrate(board, ms, count); }
 
 void LocalHostServices::Tick() {
   if (videoState_ == kVideoStarting) {

@@ -48,6 +48,8 @@ class LocalHostServices : public HostServices {
   void SendUpdateAchieve(int index, int value) override;
   void SendShowLeaderBoard() override;
   void SendUpdateLeaderBoard(int64_t value) override;
+  // Through the host's vibration (platform/host/gamepad.h), if it has one.
+  void Vibrate(int board, const int* ms, int count) override;
 
   // Once a frame, before the game's frame: the video countdown (startAD at
   // its start, endAD at its end), the toast and panel timers.

@@ -1,18 +1,22 @@
 // The browser host: a WebGL canvas filling the page, the browser's main loop
 // paced to the game's frame rate, touch (several fingers), mouse, keyboard
-// and gamepads, turns of the phone, the saves in IndexedDB (web_pre.js,
-// web_library.js) and Web Audio (web_audio.cpp).
+// and gamepads, turns of the phone, the saves (and the recorded replays) in
+// IndexedDB (web_pre.js, web_library.js), Web Audio (web_audio.cpp), replays
+// offered as downloads and opened from a dropped or picked file, and
+// vibration where the browser has it.
 #include <GLES2/gl2.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "app/application.h"
 #include "media/engine/engine.h"
+#include "platform/host/gamepad.h"
 #include "platform/host/host_runner.h"
 #include "platform/host/letterbox.h"
 #include "platform/host/options.h"
@@ -30,6 +34,8 @@ void sixfold_web_fail(const char* why);
 void sixfold_web_notice(const char* why);
 int sixfold_web_packs_ready(const char* names);
 void sixfold_web_packs_release();
+void sixfold_web_download(const unsigned char* data, int size, const char* name);
+void sixfold_web_vibrate(const int* ms, int count);
 }
 
 namespace {
@@ -233,7 +239,94 @@ void Notice(const char* what, const std::string& why) {
   sixfold_web_notice((std::string(what) + " (" + reason + "); here is the title.").c_str());
 }
 
+// ---- replays ----------------------------------------------------------------
+
+// The file's name as the download offers it: the recording's own name (the
+// game makes those, letters, digits and dashes) after "sixfold-".
+std::string DownloadName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  bool plain = !base.empty() && base.size() <= 64;
+  for (char c : base) plain &= (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.';
+  return "sixfold-" + (plain ? base : std::string("replay.rpl"));
+}
+
+// A replay handed to the player: its bytes, read from the file system, as a
+// download of the page.
+bool WebShareReplay(const std::string& path, std::string* where) {
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) {
+    if (where) *where = "The replay file is gone";
+    return false;
+  }
+  const size_t cap = AppMaxReplayBytes();
+  std::vector<unsigned char> bytes(cap + 1);
+  const size_t n = fread(bytes.data(), 1, bytes.size(), f);
+  fclose(f);
+  if (n == 0 || n > cap) {
+    if (where) *where = n ? "The replay file is too large" : "The replay file is empty";
+    return false;
+  }
+  sixfold_web_download(bytes.data(), int(n), DownloadName(path).c_str());
+  if (where) *where = "Downloaded";
+  return true;
+}
+
+// A file the player dropped on the page or picked comes in here, bounded by
+// the largest replay the game reads; it is written under a name of ours
+// (never the file's own) and handed to the game.
+std::vector<unsigned char> s_opened;
+std::string s_openAnswer;
+std::string s_openedPath;
+int s_openedCount = 0;
+
+// The vibration, where the browser has one (the page checks).
+void WebVibrate(int /*board*/, const int* ms, int count) { sixfold_web_vibrate(ms, count); }
+
 }  // namespace
+
+// The page's file reader asks for room for `size` bytes, then opens them.
+extern "C" EMSCRIPTEN_KEEPALIVE unsigned char* sixfold_web_replay_buffer(int size) {
+  if (size <= 0 || size_t(size) > AppMaxReplayBytes()) return nullptr;
+  s_opened.assign(size_t(size), 0);
+  return s_opened.data();
+}
+extern "C" EMSCRIPTEN_KEEPALIVE double sixfold_web_max_replay_bytes() {
+  return double(AppMaxReplayBytes());
+}
+// Plays the bytes given to the buffer: "" when the replay plays, else the
+// message for the page.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* sixfold_web_open_replay(int size) {
+  s_openAnswer.clear();
+  if (!s_started || s_ended) {
+    s_openAnswer = "The game is not running";
+  } else if (size <= 0 || size_t(size) != s_opened.size()) {
+    s_openAnswer = "The replay file could not be read";
+  } else {
+    char name[48];
+    snprintf(name, sizeof name, "/tmp/opened-replay-%d.rpl", ++s_openedCount);
+    FILE* f = fopen(name, "wb");
+    const bool written = f && fwrite(s_opened.data(), 1, s_opened.size(), f) == s_opened.size();
+    if (f) fclose(f);
+    s_opened.clear();
+    s_opened.shrink_to_fit();
+    if (!written) {
+      s_openAnswer = "The replay file could not be kept";
+    } else {
+      // Only the newest opened file is kept; the game has read the one before.
+      if (!s_openedPath.empty()) remove(s_openedPath.c_str());
+      s_openedPath = name;
+      std::string error;
+      if (!AppPlayReplay(name, &error)) s_openAnswer = error.empty() ? "This replay cannot be played" : error;
+    }
+  }
+  return s_openAnswer.c_str();
+}
+// Offers the recording at `path` as a download, as the game's own share
+// does: 1 when offered.
+extern "C" EMSCRIPTEN_KEEPALIVE int sixfold_web_share_replay(const char* path) {
+  return path && WebShareReplay(path, nullptr) ? 1 : 0;
+}
 
 // The browser's back button on a phone, and the test's frame counter.
 extern "C" EMSCRIPTEN_KEEPALIVE void sixfold_web_back() {
@@ -310,6 +403,8 @@ int main() {
   engine::Renderer::Init(device);
   engine::SetAudio(CreateWebAudio());
   AppSetSwitchGate(SwitchGate);
+  AppSetReplayShare(WebShareReplay);
+  SetHostVibrate(WebVibrate);
   if (!runner.Start(s_surface.w, s_surface.h)) {
     sixfold_web_fail("The game could not start.");
     return 1;

@@ -351,6 +351,32 @@ mergeInto(LibraryManager.library, {
     if (Module['onGameNotice']) Module['onGameNotice'](UTF8ToString(why));
   },
 
+  // A replay offered to the player: the file's bytes as a download.
+  sixfold_web_download: function (data, size, name) {
+    var bytes = HEAPU8.slice(data, data + size);
+    var url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    var a = document.createElement('a');
+    a.href = url;
+    a.download = UTF8ToString(name);
+    a.style.display = 'none';
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    // The download has its own copy by then.
+    setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+  },
+
+  // A short vibration (milliseconds on, off, on...), where the browser has
+  // one; elsewhere, and before the player's first tap, nothing.
+  sixfold_web_vibrate: function (ms, count) {
+    if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return;
+    var pattern = [];
+    for (var i = 0; i < count && i < 8; ++i) pattern.push(Math.max(0, Math.min(1000, HEAP32[(ms >> 2) + i])));
+    try {
+      navigator.vibrate(pattern);
+    } catch (e) {}
+  },
+
   // A message for the player when the game cannot run here.
   sixfold_web_fail: function (why) {
     if (Module['onGameFailed']) Module['onGameFailed'](UTF8ToString(why));

@@ -1,7 +1,9 @@
-// Runs before the game starts: the save files' directory is an IndexedDB
-// file store (IDBFS), read in before main() so the game finds its saves;
-// and the assets, in packs (pack_assets.mjs, assets.json): the start pack
-// before main(), the title's right after it, the rest in the background.
+// Runs before the game starts: the save files' directory (the replays
+// recorded in it too) is an IndexedDB file store (IDBFS), read in before
+// main() so the game finds its saves; and the assets, in packs
+// (pack_assets.mjs, assets.json): the start pack before main(), the title's
+// right after it, the rest in the background. Also the page's way to open a
+// replay file.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   FS.mkdir('/data');
@@ -196,4 +198,25 @@ Module['instantiateWasm'] = function (imports, receive) {
     abort('the code could not be loaded (' + e + ')');
   });
   return {};
+};
+
+// A replay file the player dropped on the page or picked (shell.html): read
+// unless it is larger than any replay, handed to the game, and the game's
+// answer given back: '' when it plays, else what the page tells the player.
+Module['sixfoldOpenReplay'] = function (file) {
+  var max = Module['_sixfold_web_max_replay_bytes']();
+  if (!file) return Promise.resolve('No file was given');
+  if (file.size === 0) return Promise.resolve('The replay file is empty');
+  if (file.size > max)
+    return Promise.resolve('This file is too large for a replay (' + (file.size / 1048576).toFixed(1) +
+                           ' MB; a replay is at most ' + (max / 1048576).toFixed(0) + ' MB)');
+  return file.arrayBuffer().then(function (buf) {
+    var bytes = new Uint8Array(buf);
+    var at = Module['_sixfold_web_replay_buffer'](bytes.length);
+    if (!at) return 'The replay file could not be read';
+    HEAPU8.set(bytes, at);
+    return UTF8ToString(Module['_sixfold_web_open_replay'](bytes.length));
+  }, function () {
+    return 'The replay file could not be read';
+  });
 };

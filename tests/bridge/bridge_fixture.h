@@ -45,6 +45,11 @@ class RecordingHost : public HostServices {
   void SendUpdateLeaderBoard(int64_t v) override {
     calls.push_back("SendUpdateLeaderBoard " + std::to_string(v));
   }
+  void Vibrate(int board, const int* ms, int count) override {
+    std::string c = "Vibrate " + std::to_string(board);
+    for (int i = 0; i < count; ++i) c += (i ? "," : " ") + std::to_string(ms[i]);
+    calls.push_back(c);
+  }
   int Count(const std::string& call) const {
     int n = 0;
     for (const auto& c : calls) n += c == call;

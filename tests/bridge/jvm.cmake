@@ -31,3 +31,13 @@ if(SIXFOLD_SANITIZE)
   set_tests_properties(bridge_jvm_flow PROPERTIES ENVIRONMENT
     "LD_PRELOAD=${SIXFOLD_ASAN_RUNTIME};ASAN_OPTIONS=handle_segv=0:detect_leaks=0")
 endif()
+
+# The JNI host services against a stand-in JNI environment (no JVM; not a
+# *_test.cpp, which the bridge binary would take without jni.h): the
+# optional host method present and absent.
+add_executable(jni_host_services_tests ${CMAKE_CURRENT_SOURCE_DIR}/bridge/jni_host_services_fake_env.cpp
+  ${CMAKE_SOURCE_DIR}/platform/android/jni_host_services.cpp)
+target_include_directories(jni_host_services_tests PRIVATE ${CMAKE_SOURCE_DIR}
+  ${SIXFOLD_JNI_INCLUDE} ${SIXFOLD_JNI_MD_INCLUDE})
+target_link_libraries(jni_host_services_tests PRIVATE GTest::gtest GTest::gtest_main pthread)
+gtest_discover_tests(jni_host_services_tests)

@@ -45,7 +45,9 @@ void FillAll(int seed) {
   g_HexaItemCnt = seed + 1;
   g_PuyoItemCnt = seed + 2;
   for (int i = 0; i < 3; ++i) g_EightItemCnt[i] = seed * 10 + i;
-  for (int i = 0; i < kSkinBuyInfoSize; ++i) g_SkinBuyInfo[i] = static_cast<uint8_t>((seed + i) % 2);
+  for (int i = 0; i < kSkinBuyInfoSize; ++i)
+    g_SkinBuyInfo[i] = i == kVibrationOffByte ? 0 : static_cast<uint8_t>((seed + i) % 2);
+  g_Profile.settings.vibration = static_cast<uint8_t>(seed % 2);
   for (int i = 0; i < kSelectSkins; ++i) g_SelectSkin[i] = static_cast<uint8_t>((seed + i) % 6);
   g_Gem = (int64_t{seed} << 33) + 7;
   g_SelectPlayer = seed % 5;
@@ -81,7 +83,7 @@ std::vector<std::vector<int64_t>> Snapshot() {
           Vec(g_GetGame), {g_StoryModeStep}, Vec(g_StoryModePuzzleSet), Vec(g_GameOption),
           {g_UserLv, g_UserExp}, Vec(g_AchieveState), Vec(g_AchieveUpLoadCnt),
           Vec(g_ControlMoveInfoX), Vec(g_ControlMoveInfoY), Vec(g_ControlSizeInfoX),
-          Vec(g_ControlSizeInfoY), {g_CurDay}};
+          Vec(g_ControlSizeInfoY), {g_CurDay}, {g_Profile.settings.vibration}};
 }
 
 }  // namespace
@@ -155,6 +157,53 @@ TEST_F(SaveTest, EveryFieldSurvivesASaveAndALoad) {
     EXPECT_TRUE(fm.LoadControlData());
     EXPECT_TRUE(fm.LoadReward());
     EXPECT_EQ(Snapshot(), before);
+  }
+}
+
+// The vibration switch sits in a skin byte no rule set has, so the items
+// file keeps its size and layout: an older file loads with vibration on, and
+// an older build finds nothing new in the file (it reads that byte as a skin
+// it never shows and writes it back as it was).
+TEST_F(SaveTest, VibrationSwitchKeepsTheItemsFileReadableBothWays) {
+  constexpr size_t kAt = 4 + 4 + 3 * 4 + kVibrationOffByte;  // after the item counts
+  FillAll(4);
+  g_Profile.settings.vibration = 1;
+  fm.SaveItem();
+  const std::vector<uint8_t> on = Bytes(kSaveItemFile);
+  g_Profile.settings.vibration = 0;
+  fm.SaveItem();
+  const std::vector<uint8_t> off = Bytes(kSaveItemFile);
+  ASSERT_EQ(on.size(), size_t(kSaveItemSize));
+  ASSERT_EQ(off.size(), size_t(kSaveItemSize));
+  EXPECT_EQ(on[kAt], 0) << "what every older file holds there";
+  EXPECT_EQ(off[kAt], 1);
+  std::vector<uint8_t> rest = off;
+  rest[kAt] = on[kAt];
+  EXPECT_EQ(rest, on) << "only the switch's byte differs";
+
+  struct Case {
+    const char* name;
+    uint8_t byte;
+    uint8_t vibration;
+    bool error;
+  } const kCases[] = {
+      {"an older file", 0, 1, false},
+      {"switched off", 1, 0, false},
+      {"a damaged byte", 7, 1, true},
+  };
+  for (const Case& c : kCases) {
+    std::vector<uint8_t> file = on;
+    file[kAt] = c.byte;
+    WriteBytes(kSaveItemFile, file);
+    ResetSavedGlobals();
+    g_Profile.settings.vibration = c.byte == 7 ? 1 : 1 - c.vibration;  // the load must set it
+    StartTrace();
+    fm.LoadItem();
+    EXPECT_EQ(g_Profile.settings.vibration, c.vibration) << c.name;
+    EXPECT_EQ(TraceText().find("\"event\": \"error\"") != std::string::npos, c.error) << c.name;
+    EXPECT_EQ(g_Gem, (int64_t{4} << 33) + 7) << c.name << ": the rest still loads";
+    EXPECT_EQ(g_SkinBuyInfo[kVibrationOffByte], 0) << c.name << ": no skin is read from it";
+    StopTrace();
   }
 }
 

@@ -15,6 +15,7 @@
 #include "match/match_globals.h"
 #include "media/graphics.h"
 #include "media/sheets.h"
+#include "profile/profile.h"
 #include "save/file_manager.h"
 #include "tests/support/headless.h"
 #include "ui/control_layout.h"
@@ -135,6 +136,42 @@ TEST_F(OptionTest, PageSwitchesChangeTheirBytesAndImages) {
   for (int id = kOptMusic; id <= kOptSave; ++id) EXPECT_LT(O().ctrl.GetSlotIndex(id), 0) << id;
   // Outside a match nobody is told to re-lay buttons.
   EXPECT_EQ(owner.Count(16), 0);
+}
+
+// The vibration switch is a drawn button: a tap inside it flips the switch,
+// one beside it does not, in both orientations; closing saves it with the
+// other options.
+TEST_F(OptionTest, VibrationSwitchTapsFlipItAndClosingSavesIt) {
+  for (bool landscape : {false, true}) {
+    SCOPED_TRACE(landscape);
+    ChangeMode(landscape ? 1280 : 720, landscape ? 720 : 1280);
+    g_Profile.settings.vibration = 1;
+    g_saves[kOptSaveOptions] = 0;
+    O().Create(0);
+    int x, y, w, h;
+    O().VibrationRect(&x, &y, &w, &h);
+    ASSERT_GT(w, 0);
+    ASSERT_GE(x, 0);
+    ASSERT_LE(x + w, APP_WIDTH);
+    // Clear of the other page buttons.
+    for (int id = kOptMusic; id <= kOptEditor; ++id)
+      EXPECT_FALSE(O().ctrl.isAreaIn(id, x + w / 2, y + h / 2)) << id;
+    O().TouchIn(x + w / 2, y + h / 2);
+    O().TouchOut(x + w / 2, y + h / 2);
+    O().Process();
+    EXPECT_EQ(g_Profile.settings.vibration, 0);
+    O().TouchIn(x + w / 2, y + h + 40);
+    O().TouchOut(x + w / 2, y + h + 40);
+    O().Process();
+    EXPECT_EQ(g_Profile.settings.vibration, 0) << "a tap below it";
+    Click(kOptVibration);
+    EXPECT_EQ(g_Profile.settings.vibration, 1);
+    Click(kOptVibration);
+    Click(kOptClose);
+    EXPECT_EQ(g_saves[kOptSaveOptions], 1);
+    EXPECT_EQ(g_Profile.settings.vibration, 0);
+  }
+  g_Profile.settings.vibration = 1;
 }
 
 TEST_F(OptionTest, ChangingHandsAsksThenMirrorsAndResetsTheLayout) {
@@ -351,17 +388,25 @@ TEST_F(OptionTest, EventsOfEverySetGoToTheOpenWindow) {
 TEST_F(OptionTest, KeysReachEveryButton) {
   O().Create(0);
   std::vector<int> seen;
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 9; ++i) {
     ASSERT_TRUE(O().KeyDown("Right"));
-    seen.push_back(O().keyFocus.index);  // the page buttons, 56 to 63 in order
+    seen.push_back(O().keyFocus.index);  // the page buttons, vibration after the sounds
   }
   EXPECT_EQ(seen.front(), 0);
-  EXPECT_EQ(seen.back(), 7);
+  EXPECT_EQ(seen.back(), 8);
   O().KeyDown("Right");
   EXPECT_EQ(O().keyFocus.index, 0);  // wraps
+  O().KeyDown("Left");
+  O().KeyDown("Return");  // Left from the first is the close button
+  EXPECT_FALSE(O().isWindow());
+  O().Create(0);
+  O().KeyDown("Right");
   O().KeyDown("Right");      // effects
   O().KeyDown("Return");
   EXPECT_EQ(g_GameOption[1], 0);
+  O().KeyDown("Right");      // vibration
+  O().KeyDown("Return");
+  EXPECT_EQ(g_Profile.settings.vibration, 0);
   // Into the editor and a button moved by the arrows.
   for (int i = 0; i < 5; ++i) O().KeyDown("Right");  // the editor button
   O().KeyDown("X");

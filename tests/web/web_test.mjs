@@ -4,7 +4,7 @@
 // the canvas's pixels, the saves read back after a reload, and the page
 // loaded again offline from its service worker; then a first visit on a
 // line throttled to 10 Mbit/s, whose first frame must come before any music
-// is fetched.
+// is fetched; and a replay downloaded from one page and watched in another.
 //
 // node tests/web/web_test.mjs SITE_DIR [--shot FILE.png] [--landscape-shot FILE.png]
 // Exit 0 passed, 1 failed, 77 skipped (no Chromium).
@@ -372,6 +372,117 @@ const late = (await page.evaluate(() => performance.getEntriesByType('resource')
   .filter((n) => /\/music-[^/]*\.pack/.test(n));
 if (!late.length) fail('at 10 Mbit/s no music came after the title');
 await slow.close();
+
+// --- 7. A replay: downloaded from one page, watched in another --------------------
+// A match played by the computer (stage 1, its seed fixed) is left for the
+// next stage, which keeps its recording; the page's share offers it as a
+// download (the one the game's own REPLAY share calls); a new page is given
+// the file through its "Open replay" picker and plays it back to the same
+// result. Then two files the page must refuse, each with its reason shown.
+async function freshPage() {
+  const ctx = await browser.newContext({viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+                                        acceptDownloads: true});
+  page = await ctx.newPage();
+  page.on('console', (m) => {
+    const t = m.text();
+    if (/not here yet/.test(t)) errors.push(t);
+    if (t.startsWith('{"frame"')) try { trace.push(JSON.parse(t)); } catch {}
+  });
+  page.on('pageerror', (e) => errors.push(e.message));
+  return ctx;
+}
+const noticeText = () => page.evaluate(() => {
+  const n = document.getElementById('notice');
+  return n && !n.classList.contains('hidden') ? n.textContent : '';
+});
+const recorder = await freshPage();
+// The match's vibrations reach navigator.vibrate (here a stand-in that keeps them).
+await recorder.addInitScript(() => {
+  window.sixfoldVibrations = [];
+  navigator.vibrate = (pattern) => (window.sixfoldVibrations.push(pattern), true);
+});
+await load(base + 'index.html?trace&seed=5&start=stage,1,1&autoplay');
+await waitEvent('the recorded match\'s result', event('result'), 120000);
+const recorded = trace.find(event('result'));
+const vibrations = await page.evaluate(() => window.sixfoldVibrations);
+const haptics = trace.filter(event('haptic'));
+if (!haptics.length) fail('the recorded match traced no vibration');
+if (vibrations.length !== haptics.length)
+  fail(`${haptics.length} vibrations traced, ${vibrations.length} reached navigator.vibrate`);
+if (vibrations.some((p) => !Array.isArray(p) || !p.length || p.reduce((a, b) => a + b, 0) > 200))
+  fail('a vibration pattern is not short: ' + JSON.stringify(vibrations));
+for (let i = 0; i < 20 && !has((e) => e.event === 'replay' && e.kept); ++i) {
+  await page.keyboard.press('Enter');  // the result's first button: the next stage
+  await waitFrames(20);
+}
+const kept = trace.find((e) => e.event === 'replay' && e.kept);
+if (!kept) fail('leaving the result kept no recording');
+// Kept with the saves: in IndexedDB, so the recent replays outlive the page.
+await page.waitForFunction(() => !Module.sixfoldSavesPending(), null, {timeout: 30000});
+const storedReplays = await page.evaluate(() => new Promise((ok) => {
+  const r = indexedDB.open('/data');
+  r.onerror = () => ok([]);
+  r.onsuccess = () => {
+    const q = r.result.transaction(['FILE_DATA']).objectStore('FILE_DATA').getAllKeys();
+    q.onsuccess = () => ok(q.result.filter((k) => k.startsWith('/data/replays/')));
+    q.onerror = () => ok([]);
+  };
+}));
+if (!storedReplays.includes('/data/replays/' + kept.kept))
+  fail('the recording is not in IndexedDB (there: ' + storedReplays.join(', ') + ')');
+const [download] = await Promise.all([
+  page.waitForEvent('download', {timeout: 20000}),
+  page.evaluate((p) => Module.ccall('sixfold_web_share_replay', 'number', ['string'], [p]),
+                '/data/replays/' + kept.kept),
+]);
+const replayDir = fs.mkdtempSync('/tmp/sixfold_web_replay_');
+const replayFile = path.join(replayDir, download.suggestedFilename());
+await download.saveAs(replayFile);
+if (download.suggestedFilename() !== 'sixfold-' + kept.kept) fail('the download is named ' + download.suggestedFilename());
+if (fs.statSync(replayFile).size !== kept.bytes) fail(`the download has ${fs.statSync(replayFile).size} bytes, the recording ${kept.bytes}`);
+await recorder.close();
+
+const viewer = await freshPage();
+await load(base + 'index.html?trace&seed=9');
+await page.setInputFiles('#replayfile', replayFile);
+// Until the replay screen can be opened from a running game, the game
+// refuses with this line, and the page must show it.
+const notYet = 'Replays cannot be watched from here yet';
+let watched = false;
+for (let i = 0; i < 100 && !watched; ++i) {
+  if ((await noticeText()) === notYet) break;
+  watched = has(event('match', {mode: 2, type: 1, stage: 1}));
+  await waitFrames(3);
+}
+if (watched) {
+  await waitEvent('the replay\'s result', event('result'), 120000);
+  const played = trace.find(event('result'));
+  if (played.score !== recorded.score || played.stars !== recorded.stars)
+    fail(`the replay ended at ${played.score} (${played.stars} stars), the match at ${recorded.score} (${recorded.stars})`);
+  note(`the replay was downloaded (${kept.bytes} bytes) and played back in a new page to ${played.score}`);
+} else if ((await noticeText()) === notYet) {
+  note(`the replay was downloaded (${kept.bytes} bytes, a match of ${recorded.score} with ${haptics.length} ` +
+       `vibrations); its playback waits for the replay screen (the page showed "${notYet}")`);
+} else {
+  fail('the opened replay neither played nor was refused with a reason: "' + (await noticeText()) + '"');
+}
+// Too large for any replay: refused before it is read; a damaged one: the
+// game's reason. Neither starts a match.
+const before7 = trace.filter(event('match')).length;
+const max = await page.evaluate(() => Module._sixfold_web_max_replay_bytes());
+await page.setInputFiles('#replayfile', {name: 'big.rpl', mimeType: 'application/octet-stream', buffer: Buffer.alloc(max + 1, 7)});
+await page.waitForFunction(() => /too large/.test(document.getElementById('notice').textContent), null, {timeout: 10000})
+  .catch(() => fail('a file over the replay limit was not refused on the page'));
+await page.setInputFiles('#replayfile', {name: 'damaged.rpl', mimeType: 'application/octet-stream',
+                                         buffer: Buffer.from('not a replay, only some bytes')});
+await page.waitForFunction(() => !/too large/.test(document.getElementById('notice').textContent) &&
+                                 document.getElementById('notice').textContent.length > 0, null, {timeout: 10000})
+  .catch(() => fail('a damaged replay file was not refused on the page'));
+await waitFrames(30);
+if (trace.filter(event('match')).length !== before7) fail('a refused replay file started a match');
+note('a file over the limit and a damaged one were refused: "' + (await noticeText()) + '"');
+await viewer.close();
+fs.rmSync(replayDir, {recursive: true, force: true});
 
 if (errors.length) fail('page error: ' + errors[0]);
 clearTimeout(watchdog);

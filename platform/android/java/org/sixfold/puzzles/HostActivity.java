@@ -16,8 +16,11 @@ import android.content.SharedPreferences;
 import android.content.res.AssetManager;
 import android.net.Uri;
 import android.opengl.GLSurfaceView;
+import android.os.Build;
 import android.os.Bundle;
 import android.os.CountDownTimer;
+import android.os.VibrationEffect;
+import android.os.Vibrator;
 import android.util.Log;
 import android.view.MotionEvent;
 import android.widget.Toast;
@@ -229,6 +232,20 @@ public final class HostActivity extends Activity {
     onUi(a -> {
       SharedPreferences p = progress(a);
       if (value > p.getLong("best", 0)) p.edit().putLong("best", value).apply();
+    });
+  }
+
+  // Optional for the library (it skips a host without it): a short pattern,
+  // milliseconds on, off, on..., at most a fraction of a second.
+  public static void Vibrate(int[] pattern) {
+    if (pattern == null || pattern.length == 0) return;
+    onUi(a -> {
+      Vibrator v = (Vibrator) a.getSystemService(VIBRATOR_SERVICE);
+      if (v == null || !v.hasVibrator()) return;
+      long[] timings = new long[pattern.length + 1];  // starts with the wait before the first pulse
+      for (int i = 0; i < pattern.length; ++i) timings[i + 1] = Math.max(0, pattern[i]);
+      if (Build.VERSION.SDK_INT >= 26) v.vibrate(VibrationEffect.createWaveform(timings, -1));
+      else v.vibrate(timings, -1);
     });
   }
 
