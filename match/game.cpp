@@ -439,6 +439,13 @@ void CGame::Draw() {
     const int* ids = GetShownButtons(g_PuzzleIdx[0], &n);
     if (!GestureMode() || buttonsStay)
       for (int i = 0; i < n; ++i) controls->Draw(ids[i], 1.0f);
+    // Board 1's buttons on its half (a two-player landscape match).
+    int n1 = 0;
+    const PuzzleRuleSet* other = FindRuleSet(g_PuzzleIdx[1]);
+    const int* ids1 = other ? GetShownButtons(other->controlSet, &n1) : nullptr;
+    for (int i = 0; i < n1; ++i)
+      if (controls->GetSlotIndex(ids1[i] + kSecondBoardControls) >= 0)
+        controls->Draw(ids1[i] + kSecondBoardControls, 1.0f);
     const float s = g_ScreenMergyBase >= 60 && !g_bLandsCape ? 0.85f : 1.0f;
     controls->Draw(kCtrlPause, s);
     controls->Draw(kCtrlOption, s);

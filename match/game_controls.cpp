@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "util/frame_values.h"
+#include "util/trace.h"
 #include "match/game.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
@@ -531,8 +532,10 @@ void CGame::KeyDown(const char* key) {
   if (!k || unavailable) return;
   const int board = k->board == 1 ? 1 : 0;
   CPuzzleProcess* p = puzzle[board];
-  if (k->cursor != kNoCursor && !paused && !window && p && p->SendMess(kMsgCursorKey, k->cursor, 0, 0))
+  if (k->cursor != kNoCursor && !paused && !window && p && p->SendMess(kMsgCursorKey, k->cursor, 0, 0)) {
+    if (setup.twoPlayers) Trace("control", "\"board\": %d, \"cursor\": %d", board, k->cursor);
     return;
+  }
   if (pauseKey) {
     if (window) return;
     SendMess(kMsgControl, paused ? kCtrlResume : kCtrlPause, 0, 0);
