@@ -79,7 +79,10 @@ static const char kUsage[] =
     "Keys in a match: Left/Right move, Down soft drop, Space hard drop,\n"
     "Z / X rotate, C hold, A / S rule-set actions, P pause, Escape back;\n"
     "Enter starts play from the mission window. A gamepad's d-pad and\n"
-    "buttons map onto the same keys.\n"
+    "buttons map onto the same keys (X and Y send U and I, as A and S).\n"
+    "Two players (versus2): player 2 on A/D move, S soft drop, W/F drop,\n"
+    "Q/E turn, R hold, G/T actions, or the second gamepad; player 1 keeps\n"
+    "the arrows, Space, Z/X/C and takes J/K/L, U/I for A and S.\n"
     "\n"
     "  --help                this text\n"
     "  --version             the version\n";
