@@ -1208,6 +1208,18 @@ TEST_F(GameTest, CommandLineStartBuildsTheSetup) {
       EXPECT_EQ(setup.opponent, 3);
     }
   }
+  // Against the capsules (no character of their own) and with two players:
+  // a setup a replay can hold, the two players kept.
+  {
+    MatchStartRequest r = {kModeVersus, 1, kPuzzleDoctor, 2, 1};
+    r.twoPlayers = true;
+    MatchSetup setup;
+    std::string error;
+    ASSERT_EQ(BuildMatchStart(r, &setup, &error), 0) << error;
+    EXPECT_TRUE(setup.twoPlayers);
+    EXPECT_GE(setup.opponent, 0);
+    EXPECT_LT(setup.opponent, kPartners);
+  }
   // A rule set whose stage file is not built yet, while one is left.
   for (int t = 1; t <= kPuzzleTypes; ++t) {
     const MatchStartRequest r = {kModeStage, t, 1, 1, 1};

@@ -104,5 +104,20 @@ foreach(need "\"event\": \"players\", \"count\": 2, \"board1\": \"person\""
     message(FATAL_ERROR "the trace lacks: ${need}")
   endif()
 endforeach()
+# The match's recording plays back to the same end on the same frame, both
+# players' inputs included.
+string(REGEX MATCH "{\"frame\": [0-9]+, \"event\": \"players\", \"winner\": [01]" ended "${trace}")
+file(GLOB recordings ${WORK}/data/replays/recent-*.rpl)
+list(SORT recordings)
+list(GET recordings 0 first)
+execute_process(
+  COMMAND ${SIXFOLD} --headless --data-dir ${WORK}/replayed --replay ${first} --frames ${FRAMES}
+          --trace ${WORK}/replayed.jsonl
+  RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
+file(READ ${WORK}/replayed.jsonl replayed)
+string(FIND "${replayed}" "${ended}" at)
+if(NOT rc EQUAL 0 OR at EQUAL -1)
+  message(FATAL_ERROR "the recording of the match did not end as it did (${ended}), exit ${rc}")
+endif()
 string(REGEX MATCH "\"winner\": [01], \"wins\": \\[[0-9]+, [0-9]+\\]" result "${trace}")
 message(STATUS "${INPUT} ${TYPES}: ${result}")
