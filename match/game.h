@@ -144,6 +144,9 @@ class CGame : public IProcess {
   bool GestureMode() const;
   bool ButtonHeld(int id) const;
   void SendAction(int kind);
+  // A touch of board 1's half, by phase.
+  enum { kTouchBegan, kTouchMoved, kTouchEnded, kTouchCornersOnly };
+  void SecondBoardTouch(int phase, int x, int y, int id);
   void GestureTouchIn(int x, int y, int id);
   void GestureTouchMove(int x, int y, int id);
   void GestureTouchOut(int x, int y, int id);

@@ -192,14 +192,7 @@ void CGame::TouchIn(int x, int y, int id) {
   if (window && rules->TouchIn(x, y)) return;
   bool taken = false;
   if (TouchBoard(x, id, true, false) == 1) {
-    // The right half is board 1's: its buttons only, never board 0's.
-    int count = 0;
-    const _GAMEBUTTON* list = GetGameButtons(BoardControlSet(1), &count);
-    if (!window)
-      for (int i = 0; i < count && !taken; ++i)
-        if (controls->TouchIn(list[i].id + kSecondBoardControls, x, y, id)) taken = true;
-    controls->TouchIn(kCtrlPause, x, y);
-    controls->TouchIn(kCtrlOption, x, y);
+    SecondBoardTouch(window ? kTouchCornersOnly : kTouchBegan, x, y, id);
     return;
   }
   if (PlayerGestures().dragged) {
@@ -231,11 +224,7 @@ void CGame::TouchMove(int x, int y, int id) {
   CGameMainUI* rules = g_MainGameUICtrl;
   if (rules && rules->isWindow() && rules->TouchMove(x, y)) return;
   if (TouchBoard(x, id, false, false) == 1) {
-    int count = 0;
-    const _GAMEBUTTON* list = GetGameButtons(BoardControlSet(1), &count);
-    for (int i = 0; i < count; ++i) controls->TouchMove(list[i].id + kSecondBoardControls, x, y, id);
-    controls->TouchMove(kCtrlPause, x, y);
-    controls->TouchMove(kCtrlOption, x, y);
+    SecondBoardTouch(kTouchMoved, x, y, id);
     return;
   }
   if (PlayerGestures().dragged) {
@@ -272,11 +261,7 @@ void CGame::TouchOut(int x, int y, int id) {
   const int board = TouchBoard(x, id, false, true);
   if (rules && rules->isWindow() && rules->TouchOut(x, y)) return;
   if (board == 1) {
-    int count = 0;
-    const _GAMEBUTTON* list = GetGameButtons(BoardControlSet(1), &count);
-    for (int i = 0; i < count; ++i) controls->TouchOut(list[i].id + kSecondBoardControls, x, y, id);
-    controls->TouchOut(kCtrlPause, x, y);
-    controls->TouchOut(kCtrlOption, x, y);
+    SecondBoardTouch(kTouchEnded, x, y, id);
     return;
   }
   if (PlayerGestures().dragged) {
@@ -294,6 +279,26 @@ void CGame::TouchOut(int x, int y, int id) {
   }
   controls->TouchOut(kCtrlPause, x, y);
   controls->TouchOut(kCtrlOption, x, y);
+}
+
+void CGame::SecondBoardTouch(int phase, int x, int y, int id) {
+  // The right half is board 1's: its buttons only, never board 0's; the
+  // corner buttons are either player's.
+  int count = 0;
+  const _GAMEBUTTON* list = GetGameButtons(BoardControlSet(1), &count);
+  const int last = phase == kTouchCornersOnly ? 0 : count;
+  bool taken = false;
+  for (int i = 0; i < last && !(phase == kTouchBegan && taken); ++i) {
+    const int b = list[i].id + kSecondBoardControls;
+    taken |= (phase == kTouchBegan ? controls->TouchIn(b, x, y, id)
+              : phase == kTouchMoved ? controls->TouchMove(b, x, y, id)
+                                     : controls->TouchOut(b, x, y, id)) != 0;
+  }
+  for (int b : {kCtrlPause, kCtrlOption}) {
+    if (phase == kTouchMoved) controls->TouchMove(b, x, y);
+    else if (phase == kTouchEnded) controls->TouchOut(b, x, y);
+    else controls->TouchIn(b, x, y);
+  }
 }
 
 // ---------------------------------------------------------------------------
