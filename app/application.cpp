@@ -390,6 +390,7 @@ int AppArmMatchStart(const AppMatchStart& start, std::string* error) {
   r.level = start.level;
   r.stage = start.stage;
   r.chapterType = start.chapterType;
+  r.twoPlayers = start.twoPlayers;
   int rc = CheckMatchStart(r, error);
   if (rc != 0) return rc;
   ArmMatchStart(r);
@@ -399,6 +400,10 @@ int AppArmMatchStart(const AppMatchStart& start, std::string* error) {
 void AppSetAutoPlay(bool on, int level) {
   SetAutoPlayBoard(on ? (level >= 1 && level <= kMaxComputerLevel ? level : kComputerStageLevel)
                       : kBoardPlayer);
+}
+
+void AppSetSecondAutoPlay(bool on, int level) {
+  SetAutoPlayBoard1(on ? (level >= 1 && level <= kVersusLevels ? level : kComputerStageLevel) : kBoardPlayer);
 }
 
 int AppArmReplay(const std::string& path, std::string* error, int* surfaceW, int* surfaceH) {

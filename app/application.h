@@ -74,6 +74,7 @@ struct AppMatchStart {
   int mode = 0;  // 1 story, 2 stage, 3 classic, 4 versus
   int type = 1, oppType = 1, level = 1, stage = 1;
   int chapterType = 0;  // story: the chapter's rule set when none is chosen
+  bool twoPlayers = false;  // versus: board 1 is a second player's
 };
 // Checks the request (its stage file must load) and arms it: 0, or 2 with
 // a message in *error and nothing armed.
@@ -81,6 +82,9 @@ int AppArmMatchStart(const AppMatchStart& start, std::string* error);
 // Board 0 is played by the computer in every match and the start window is
 // answered; `level` 1..3 sets that computer's level, 0 keeps the stage's.
 void AppSetAutoPlay(bool on, int level = 0);
+// Board 1 of every two-player match is played by the computer; `level`
+// 1..4 sets it, 0 plays as the match's versus level.
+void AppSetSecondAutoPlay(bool on, int level = 0);
 
 // What a process switch is about to load. A host whose files arrive after
 // the start (the browser) holds the switch until they are here: `ready`

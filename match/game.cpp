@@ -192,6 +192,9 @@ void CGame::SetupBoards() {
   }
   Trace("match", "\"mode\": %d, \"type\": %d, \"stage\": %d", setup.mode, g_PuzzleIdx[0],
         setup.stage);
+  if (setup.twoPlayers)
+    Trace("players", "\"count\": 2, \"board1\": \"%s\", \"type1\": %d",
+          setup.board1 == kBoardPlayer ? "person" : "computer", g_PuzzleIdx[1]);
 }
 
 void CGame::CreateBoards() {
@@ -206,7 +209,9 @@ void CGame::CreateBoards() {
     }
     p->puzzleType = g_PuzzleIdx[b];
     p->boardIndex = b;
-    p->isComputer = b == 1 || setup.board0 != kBoardPlayer;
+    // With two players board 1 is a person's unless a computer stands in.
+    p->isComputer = b == 1 ? !(setup.twoPlayers && setup.board1 == kBoardPlayer)
+                           : setup.board0 != kBoardPlayer;
     p->compactLayout = b == 1 && own && own->wideBoard;
     puzzle[b] = p;
     p->Init();
@@ -273,7 +278,11 @@ void CGame::SetupComputerLevels() {
     const ComputerSettings s = VersusComputer(setup.level, g_PuzzleIdx[1]);
     rules->stage.aiLevel = static_cast<int16_t>(s.aiLevel);
     rules->stage.aiInterval = static_cast<int16_t>(s.aiInterval);
-    ApplyComputer(puzzle[1], s);
+    // A computer standing in for player 2 plays at its own level when it
+    // has one, else as the versus level's opponent.
+    const bool own = setup.twoPlayers && setup.board1 >= 1;
+    if (!setup.twoPlayers || setup.board1 != kBoardPlayer)
+      ApplyComputer(puzzle[1], own ? VersusComputer(setup.board1, g_PuzzleIdx[1]) : s);
     // The computer on the player's board without a level is the reference
     // player, the same against every level.
     if (setup.board0 == kComputerStageLevel) ApplyComputer(puzzle[0], ReferenceComputer(g_PuzzleIdx[0]));
@@ -374,7 +383,9 @@ void CGame::Process() {
     } else {
       if (GestureMode()) DragControl();
       if (puzzle[0]) puzzle[0]->Process();
+      runningBoard = 1;
       if (puzzle[1]) puzzle[1]->Process();
+      runningBoard = 0;
       ++g_GameTimer;
     }
     TraceEngines();
@@ -428,6 +439,13 @@ void CGame::Draw() {
     const int* ids = GetShownButtons(g_PuzzleIdx[0], &n);
     if (!GestureMode() || buttonsStay)
       for (int i = 0; i < n; ++i) controls->Draw(ids[i], 1.0f);
+    // Board 1's buttons on its half (a two-player landscape match).
+    int n1 = 0;
+    const PuzzleRuleSet* other = FindRuleSet(g_PuzzleIdx[1]);
+    const int* ids1 = other ? GetShownButtons(other->controlSet, &n1) : nullptr;
+    for (int i = 0; i < n1; ++i)
+      if (controls->GetSlotIndex(ids1[i] + kSecondBoardControls) >= 0)
+        controls->Draw(ids1[i] + kSecondBoardControls, 1.0f);
     const float s = g_ScreenMergyBase >= 60 && !g_bLandsCape ? 0.85f : 1.0f;
     controls->Draw(kCtrlPause, s);
     controls->Draw(kCtrlOption, s);
@@ -450,7 +468,9 @@ bool CGame::FirstPlayGuide() {
   guideChecked = true;
   // The first play of a rule set opens on its controls, once; a computer
   // playing the player's board needs no page.
-  if (autoStart || !puzzle[0] || ControlsSeen(GuideSet())) return false;
+  // With two players one board's page would hold up both: CONTROLS in the
+  // pause menu opens it.
+  if (autoStart || setup.twoPlayers || !puzzle[0] || ControlsSeen(GuideSet())) return false;
   MarkControlsSeen(GuideSet());
   OpenGuide();
   return true;
@@ -541,6 +561,30 @@ void CGame::DrawPause() {
 }
 
 // ---------------------------------------------------------------------------
+// Two players
+
+namespace {
+int s_twoPlayerWins[2] = {};
+}  // namespace
+
+int TwoPlayerWins(int board) { return board == 0 || board == 1 ? s_twoPlayerWins[board] : 0; }
+
+void ResetTwoPlayerWins() { s_twoPlayerWins[0] = s_twoPlayerWins[1] = 0; }
+
+bool TwoPlayerMatchRunning() {
+  const CGame* game = CGame::Current();
+  return game && game->setup.twoPlayers;
+}
+
+void CountTwoPlayerWin(int board) {
+  CGame* game = CGame::Current();
+  if (!game || !game->setup.twoPlayers || game->winCounted || (board != 0 && board != 1)) return;
+  game->winCounted = true;
+  ++s_twoPlayerWins[board];
+  Trace("players", "\"winner\": %d, \"wins\": [%d, %d]", board, s_twoPlayerWins[0], s_twoPlayerWins[1]);
+}
+
+// ---------------------------------------------------------------------------
 // Continue, leaving and the next stage
 
 void CGame::pvpContinueCheck() {
@@ -603,11 +647,11 @@ void CGame::LeaveMatch(int nextProcess) {
   SetProcess(nextProcess);
 }
 
-void CGame::ControlAction(int kind) {
-  CGameMainUI* rules = Rules();
-  auto toEngine = [&] {
-    if (puzzle[0]) puzzle[0]->SendMess(kPuzzleAction, kind, 0, 0);
-  };
+void CGame::BoardAction(int board, int kind) {
+  CPuzzleProcess* p = puzzle[board == 1 ? 1 : 0];
+  if (!p) return;
+  if (!p->isComputer && setup.twoPlayers) Trace("control", "\"board\": %d, \"control\": %d", board, kind);
+  auto toEngine = [&] { p->SendMess(kPuzzleAction, kind, 0, 0); };
   switch (kind) {
     case kCtrlLeft:
     case kCtrlRight:
@@ -621,7 +665,7 @@ void CGame::ControlAction(int kind) {
       toEngine();
       break;
     case kCtrlSoftDrop:
-      if (const PuzzleRuleSet* own = FindRuleSet(g_PuzzleIdx[0]); own && own->softDropActs) {
+      if (const PuzzleRuleSet* own = FindRuleSet(g_PuzzleIdx[board == 1 ? 1 : 0]); own && own->softDropActs) {
         PlaySound(4, false);
         toEngine();
       }
@@ -635,6 +679,32 @@ void CGame::ControlAction(int kind) {
     case kCtrl88Replace:
     case kCtrl88Hammer:
       toEngine();
+      break;
+    default:
+      break;
+  }
+}
+
+void CGame::ControlAction(int kind) {
+  CGameMainUI* rules = Rules();
+  // Board 1's buttons in a two-player match.
+  if (kind >= kSecondBoardControls && kind <= kSecondBoardControls + kCtrl88Hammer) {
+    if (SecondPlayer()) BoardAction(1, kind - kSecondBoardControls);
+    return;
+  }
+  switch (kind) {
+    case kCtrlLeft:
+    case kCtrlRight:
+    case kCtrlRotate:
+    case kCtrlRotateBack:
+    case kCtrlHardDrop:
+    case kCtrlSoftDrop:
+    case kCtrlAction6:
+    case kCtrlAction7:
+    case kCtrlHold:
+    case kCtrl88Replace:
+    case kCtrl88Hammer:
+      BoardAction(0, kind);
       break;
     case kCtrlStart:
     case kCtrlStartAlt:
@@ -756,6 +826,8 @@ int CGame::SendMess(int code, int kind, int a, int b) {
       if (rules) rules->SetDemageValue(kind, a, b);
       return 0;
     case kMatchDragStep:
+      // Board 1's repeat steps are not board 0's drag: it goes on.
+      if (runningBoard == 1) return 0;
       if (a == 0) {
         dragDir = -1;
         dragSteps = 0;

@@ -18,6 +18,11 @@ constexpr int kContinueGems = 10;
 // The pause menu's buttons, in focus order.
 constexpr int kPauseButtons[] = {kCtrlResume, kCtrlRetry, kCtrlControls, kCtrlTitle};
 constexpr int kPauseButtonCount = 4;
+// Board 1's on-screen buttons in a two-player match: its control ids moved
+// up by this much, so both boards' buttons live in one control set.
+constexpr int kSecondBoardControls = 64;
+// Touches followed at once in a two-player match (each remembers its half).
+constexpr int kTouchHalves = 10;
 
 class CGame : public IProcess {
  public:
@@ -78,6 +83,27 @@ class CGame : public IProcess {
 
   // Held keys of controls 0, 1 and 3 (keyboard and gamepad).
   bool keyHeld[3] = {};
+  // Board 1's own held keys in a two-player match, never board 0's.
+  struct SecondBoardInput {
+    bool keyHeld[3] = {};
+  } second;
+  // A two-player result is counted once, however its window opens.
+  bool winCounted = false;
+  // The board whose engine runs its frame now: a drag step it reports
+  // belongs to that board.
+  int runningBoard = 0;
+  // Two-player touches: which half (board) each finger began on.
+  int touchHalfId[kTouchHalves] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  int touchHalfBoard[kTouchHalves] = {};
+  // The board a touch belongs to: in a two-player landscape match the half
+  // it began on (`begin` records it, a move or a lift follows it); board 0
+  // otherwise.
+  int TouchBoard(int x, int id, bool begin, bool end);
+  // Whether board 1 takes a person's input.
+  bool SecondPlayer() const;
+  // Board `board`'s engine takes control action `kind` (the sounds and the
+  // rule set's checks as board 0's own).
+  void BoardAction(int board, int kind);
   // The player's rule set has no engine yet: the match shows a notice.
   bool unavailable = false;
   // A reward video was asked for and its end is still to be reported.
@@ -118,6 +144,9 @@ class CGame : public IProcess {
   bool GestureMode() const;
   bool ButtonHeld(int id) const;
   void SendAction(int kind);
+  // A touch of board 1's half, by phase.
+  enum { kTouchBegan, kTouchMoved, kTouchEnded, kTouchCornersOnly };
+  void SecondBoardTouch(int phase, int x, int y, int id);
   void GestureTouchIn(int x, int y, int id);
   void GestureTouchMove(int x, int y, int id);
   void GestureTouchOut(int x, int y, int id);
@@ -138,6 +167,7 @@ struct MatchStartRequest {
   int mode = 0;  // kMode*
   int type = 1, oppType = 1, level = 1, stage = 1;
   int chapterType = 0;  // story: the chapter's rule set when none is chosen, 0 = tetrominoes
+  bool twoPlayers = false;  // versus: board 1 is a second player's
 };
 // Loads the stage file the request needs and builds its setup: 0, or 2 with
 // a message in *error (and *out untouched).
@@ -150,3 +180,18 @@ void ArmMatchStart(const MatchStartRequest& request);
 
 // The host's key hook: keys go to the match while one runs.
 void GameKeyEvent(const char* name, bool down);
+
+// Two-player keys: the board a key name drives (0, 1, -1 either), -2 for a
+// key neither player has; and the focus key player 2's key stands for over
+// a window or a menu (the name itself when none).
+int TwoPlayerKeyBoard(const char* name);
+const char* TwoPlayerMenuKey(const char* name);
+
+// Two-player matches won by each board this session (the result shows them;
+// nothing of it is saved).
+int TwoPlayerWins(int board);
+void ResetTwoPlayerWins();
+// Counts a decided two-player match once; -1 or a repeat is ignored.
+void CountTwoPlayerWin(int board);
+// Whether the match running now is a two-player one.
+bool TwoPlayerMatchRunning();

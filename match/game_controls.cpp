@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "util/frame_values.h"
+#include "util/trace.h"
 #include "match/game.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
@@ -37,6 +38,12 @@ int PlayerControlSet() {
   return r ? r->controlSet : 0;
 }
 
+// Board `board`'s button list (board 1's rule set in a two-player match).
+int BoardControlSet(int board) {
+  const PuzzleRuleSet* r = FindRuleSet(g_PuzzleIdx[board == 1 ? 1 : 0]);
+  return r ? r->controlSet : 0;
+}
+
 const GestureRules& PlayerGestures() {
   const PuzzleRuleSet* r = PlayerRules();
   return r ? r->gesture : kPlainGestures;
@@ -54,6 +61,7 @@ void CGame::SetController() {
   int count = 0;
   const _GAMEBUTTON* list = GetGameButtons(set, &count);
   for (int i = 0; i < count; ++i) controls->Destroy(list[i].id);
+  const bool halves = SecondPlayer() && g_bLandsCape;
   // Pieces dragged on the board keep their buttons in gesture mode; with one
   // finger on the board the buttons need no multi-touch.
   if (!GestureMode() || dragged) {
@@ -62,12 +70,33 @@ void CGame::SetController() {
       GetButtonPos(set, i, &x, &y);
       const int at = ControlLayoutIndex(set, i);
       const int id = list[i].id;
-      controls->Create(kUIKindButton, id, static_cast<float>(APP_WC + x),
+      // With two players board 0's buttons keep to the left half.
+      const int left = halves ? (APP_WC + x) / 2 : APP_WC + x;
+      controls->Create(kUIKindButton, id, static_cast<float>(left),
                        static_cast<float>(APP_HC + y), g_ControlSizeInfoX[at],
                        g_ControlSizeInfoY[at]);
       controls->SetImage(id, kControlButtonSheet, GetButtonFrame(set, i));
       controls->SetAttr(id, kUIAttrFireOnPress);
       if (!dragged) controls->SetMulty(id, 1);
+    }
+  }
+  int count1 = 0;
+  const _GAMEBUTTON* list1 = GetGameButtons(BoardControlSet(1), &count1);
+  for (int i = 0; i < count1; ++i) controls->Destroy(list1[i].id + kSecondBoardControls);
+  if (halves) {
+    // Each board's buttons on its own half: the one-player places squeezed
+    // into the left half for board 0 and into the right half for board 1.
+    const int set1 = BoardControlSet(1);
+    for (int i = 0; i < count1; ++i) {
+      int x, y;
+      GetButtonPos(set1, i, &x, &y);
+      const int at = ControlLayoutIndex(set1, i);
+      const int id = list1[i].id + kSecondBoardControls;
+      controls->Create(kUIKindButton, id, static_cast<float>(APP_WC + (APP_WC + x) / 2),
+                       static_cast<float>(APP_HC + y), g_ControlSizeInfoX[at], g_ControlSizeInfoY[at]);
+      controls->SetImage(id, kControlButtonSheet, GetButtonFrame(set1, i));
+      controls->SetAttr(id, kUIAttrFireOnPress);
+      controls->SetMulty(id, 1);
     }
   }
   float ox, oy, px, py;
@@ -80,6 +109,12 @@ void CGame::SetController() {
   if (g_SelectGameMode == kModeVersus) {
     controls->SetEnable(kCtrlAction6, false);
     if (rules && rules->versusOffControl != kNoControl) controls->SetEnable(rules->versusOffControl, false);
+    const PuzzleRuleSet* rules1 = FindRuleSet(g_PuzzleIdx[1]);
+    if (controls->GetSlotIndex(kCtrlAction6 + kSecondBoardControls) >= 0)
+      controls->SetEnable(kCtrlAction6 + kSecondBoardControls, false);
+    if (rules1 && rules1->versusOffControl != kNoControl &&
+        controls->GetSlotIndex(rules1->versusOffControl + kSecondBoardControls) >= 0)
+      controls->SetEnable(rules1->versusOffControl + kSecondBoardControls, false);
   }
   if (paused) CreatePause();
 }
@@ -89,12 +124,44 @@ bool CGame::ButtonHeld(int id) const {
 }
 
 void CGame::KeyStateCheck() {
+  if (SecondPlayer() && puzzle[1]) {
+    CPuzzleProcess* q = puzzle[1];
+    const int k = kSecondBoardControls;
+    q->keyDown = ButtonHeld(kCtrlSoftDrop + k) || second.keyHeld[2];
+    q->keyLeft = ButtonHeld(kCtrlLeft + k) || second.keyHeld[0];
+    q->keyRight = ButtonHeld(kCtrlRight + k) || second.keyHeld[1];
+  }
   CPuzzleProcess* p = puzzle[0];
   // The computer player steers its own keys.
   if (!p || p->isComputer) return;
   p->keyDown = ButtonHeld(kCtrlSoftDrop) || keyHeld[2];
   p->keyLeft = ButtonHeld(kCtrlLeft) || keyHeld[0];
   p->keyRight = ButtonHeld(kCtrlRight) || keyHeld[1];
+}
+
+bool CGame::SecondPlayer() const {
+  return setup.twoPlayers && setup.board1 == kBoardPlayer && puzzle[1] && !puzzle[1]->isComputer;
+}
+
+int CGame::TouchBoard(int x, int id, bool begin, bool end) {
+  if (!SecondPlayer() || !g_bLandsCape) return 0;
+  int at = -1;
+  for (int i = 0; i < kTouchHalves; ++i)
+    if (touchHalfId[i] == id) at = i;
+  if (begin) {
+    // A finger is the half's it came down on until it lifts, wherever it goes.
+    if (at < 0)
+      for (int i = 0; i < kTouchHalves && at < 0; ++i)
+        if (touchHalfId[i] == -1) at = i;
+    const int board = x < APP_WC ? 0 : 1;
+    if (at < 0) return board;  // more fingers than followed: by where it is
+    touchHalfId[at] = id;
+    touchHalfBoard[at] = board;
+  }
+  if (at < 0) return x < APP_WC ? 0 : 1;
+  const int board = touchHalfBoard[at];
+  if (end) touchHalfId[at] = -1;
+  return board;
 }
 
 void CGame::DragControl() {
@@ -124,6 +191,10 @@ void CGame::TouchIn(int x, int y, int id) {
   const bool window = rules && rules->isWindow();
   if (window && rules->TouchIn(x, y)) return;
   bool taken = false;
+  if (TouchBoard(x, id, true, false) == 1) {
+    SecondBoardTouch(window ? kTouchCornersOnly : kTouchBegan, x, y, id);
+    return;
+  }
   if (PlayerGestures().dragged) {
     int count = 0;
     const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
@@ -152,6 +223,10 @@ void CGame::TouchMove(int x, int y, int id) {
   }
   CGameMainUI* rules = g_MainGameUICtrl;
   if (rules && rules->isWindow() && rules->TouchMove(x, y)) return;
+  if (TouchBoard(x, id, false, false) == 1) {
+    SecondBoardTouch(kTouchMoved, x, y, id);
+    return;
+  }
   if (PlayerGestures().dragged) {
     bool taken = false;
     int count = 0;
@@ -183,7 +258,12 @@ void CGame::TouchOut(int x, int y, int id) {
     return;
   }
   CGameMainUI* rules = g_MainGameUICtrl;
+  const int board = TouchBoard(x, id, false, true);
   if (rules && rules->isWindow() && rules->TouchOut(x, y)) return;
+  if (board == 1) {
+    SecondBoardTouch(kTouchEnded, x, y, id);
+    return;
+  }
   if (PlayerGestures().dragged) {
     bool taken = false;
     int count = 0;
@@ -199,6 +279,26 @@ void CGame::TouchOut(int x, int y, int id) {
   }
   controls->TouchOut(kCtrlPause, x, y);
   controls->TouchOut(kCtrlOption, x, y);
+}
+
+void CGame::SecondBoardTouch(int phase, int x, int y, int id) {
+  // The right half is board 1's: its buttons only, never board 0's; the
+  // corner buttons are either player's.
+  int count = 0;
+  const _GAMEBUTTON* list = GetGameButtons(BoardControlSet(1), &count);
+  const int last = phase == kTouchCornersOnly ? 0 : count;
+  bool taken = false;
+  for (int i = 0; i < last && !(phase == kTouchBegan && taken); ++i) {
+    const int b = list[i].id + kSecondBoardControls;
+    taken |= (phase == kTouchBegan ? controls->TouchIn(b, x, y, id)
+              : phase == kTouchMoved ? controls->TouchMove(b, x, y, id)
+                                     : controls->TouchOut(b, x, y, id)) != 0;
+  }
+  for (int b : {kCtrlPause, kCtrlOption}) {
+    if (phase == kTouchMoved) controls->TouchMove(b, x, y);
+    else if (phase == kTouchEnded) controls->TouchOut(b, x, y);
+    else controls->TouchIn(b, x, y);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -267,7 +367,9 @@ void CGame::GestureTouchOut(int x, int y, int id) {
       const bool inHold = g_bLandsCape ? (x >= 377 && x <= 449 && y >= 44 && y <= 134)
                                        : (x >= 29 && x <= 119 && y >= 130 && y <= 233);
       if (still && inHold && g.holdTap != kNoControl) SendAction(g.holdTap);
-      const int tap = x < APP_WC ? g.tapLeft : g.tapRight;
+      // With two players board 0's half is the left one: its own middle splits.
+      const int middle = SecondPlayer() && g_bLandsCape ? APP_WC / 2 : APP_WC;
+      const int tap = x < middle ? g.tapLeft : g.tapRight;
       if (tap != kNoControl) SendAction(tap);
     } else {
       dragDir = -1;
@@ -289,45 +391,97 @@ void CGame::SendAction(int kind) { SendMess(kMsgControl, kind, 0, 0); }
 
 namespace {
 
+constexpr int kNoCursor = -1;
+constexpr int kEitherBoard = -1;
+
+// A key: the board it drives, the controls it tries in order (the first the
+// rule set has a button for), the held slot, and the step a rule set that
+// carries its pieces with a cursor takes first (as kMsgCursorKey; the
+// others decline it and get the controls).
 struct KeyBinding {
   const char* name;
-  int control;
-  int held;  // index into keyHeld, -1 = a press only
+  int board;
+  int controls[3];
+  int held;  // index into the held keys, -1 = a press only
+  int cursor;
 };
 
-const KeyBinding kKeys[] = {
-    {"Left", kCtrlLeft, 0},      {"Right", kCtrlRight, 1},    {"Down", kCtrlSoftDrop, 2},
-    {"Space", kCtrlHardDrop, -1}, {"Z", kCtrlRotateBack, -1}, {"X", kCtrlRotate, -1},
-    {"C", kCtrlHold, -1},        {"A", kCtrlAction6, -1},     {"S", kCtrlAction7, -1},
-    {"P", kCtrlPause, -1},       {"O", kCtrlOption, -1},
+constexpr int kNone = kNoControl;
+
+// One player: arrows, Down, Space, Z / X turn, C hold, A and S the rule set's
+// actions (the 8x8 set has its two items there); U and I are the same two
+// actions (the gamepad's X and Y send them, so a pad never plays the letters
+// player 2 owns).
+const KeyBinding kSoloKeys[] = {
+    {"Left", 0, {kCtrlLeft, kNone, kNone}, 0, kCursorLeft},
+    {"Right", 0, {kCtrlRight, kNone, kNone}, 1, kCursorRight},
+    {"Up", 0, {kNone, kNone, kNone}, -1, kCursorUp},
+    {"Down", 0, {kCtrlSoftDrop, kNone, kNone}, 2, kCursorDown},
+    {"Space", 0, {kCtrlHardDrop, kNone, kNone}, -1, kCursorPlace},
+    {"Return", 0, {kNone, kNone, kNone}, -1, kCursorPlace},
+    {"Z", 0, {kCtrlRotateBack, kNone, kNone}, -1, kCursorPrev},
+    {"X", 0, {kCtrlRotate, kNone, kNone}, -1, kNoCursor},
+    {"C", 0, {kCtrlHold, kNone, kNone}, -1, kCursorNext},
+    {"A", 0, {kCtrlAction6, kCtrl88Replace, kNone}, -1, kNoCursor},
+    {"S", 0, {kCtrlAction7, kCtrl88Hammer, kNone}, -1, kNoCursor},
+    {"U", 0, {kCtrlAction6, kCtrl88Replace, kNone}, -1, kNoCursor},
+    {"I", 0, {kCtrlAction7, kCtrl88Hammer, kNone}, -1, kNoCursor},
+    {"P", kEitherBoard, {kCtrlPause, kNone, kNone}, -1, kNoCursor},
+    {"O", kEitherBoard, {kCtrlOption, kNone, kNone}, -1, kNoCursor},
 };
 
-const KeyBinding* FindKey(const char* name) {
+// Two players on one keyboard. Player 1 keeps the arrows, Space, Return and
+// Z / X / C (the first pad sends these), and takes J / K / L and U / I on the
+// right hand in place of A and S, which are player 2's. Player 2 plays the
+// letters on the left: A / D move, S soft drop, W and F drop, Q / E turn, R
+// holds (or uses the item), G and T are the rule set's actions; for the
+// cursor rule sets W A S D carry, F places, Q / R pick another piece.
+const KeyBinding kDuoKeys[] = {
+    {"Left", 0, {kCtrlLeft, kNone, kNone}, 0, kCursorLeft},
+    {"Right", 0, {kCtrlRight, kNone, kNone}, 1, kCursorRight},
+    {"Up", 0, {kNone, kNone, kNone}, -1, kCursorUp},
+    {"Down", 0, {kCtrlSoftDrop, kNone, kNone}, 2, kCursorDown},
+    {"Space", 0, {kCtrlHardDrop, kNone, kNone}, -1, kCursorPlace},
+    {"Return", 0, {kNone, kNone, kNone}, -1, kCursorPlace},
+    {"Z", 0, {kCtrlRotateBack, kNone, kNone}, -1, kCursorPrev},
+    {"X", 0, {kCtrlRotate, kNone, kNone}, -1, kNoCursor},
+    {"C", 0, {kCtrlHold, kNone, kNone}, -1, kCursorNext},
+    {"J", 0, {kCtrlRotateBack, kNone, kNone}, -1, kCursorPrev},
+    {"K", 0, {kCtrlRotate, kNone, kNone}, -1, kNoCursor},
+    {"L", 0, {kCtrlHold, kCtrlAction6, kNone}, -1, kCursorNext},
+    {"U", 0, {kCtrlAction6, kCtrl88Replace, kNone}, -1, kNoCursor},
+    {"I", 0, {kCtrlAction7, kCtrl88Hammer, kNone}, -1, kNoCursor},
+    {"A", 1, {kCtrlLeft, kNone, kNone}, 0, kCursorLeft},
+    {"D", 1, {kCtrlRight, kNone, kNone}, 1, kCursorRight},
+    {"S", 1, {kCtrlSoftDrop, kNone, kNone}, 2, kCursorDown},
+    {"W", 1, {kCtrlHardDrop, kNone, kNone}, -1, kCursorUp},
+    {"F", 1, {kCtrlHardDrop, kNone, kNone}, -1, kCursorPlace},
+    {"Q", 1, {kCtrlRotateBack, kNone, kNone}, -1, kCursorPrev},
+    {"E", 1, {kCtrlRotate, kNone, kNone}, -1, kNoCursor},
+    {"R", 1, {kCtrlHold, kCtrlAction6, kNone}, -1, kCursorNext},
+    {"G", 1, {kCtrlAction6, kCtrl88Replace, kNone}, -1, kNoCursor},
+    {"T", 1, {kCtrlAction7, kCtrl88Hammer, kNone}, -1, kNoCursor},
+    {"P", kEitherBoard, {kCtrlPause, kNone, kNone}, -1, kNoCursor},
+    {"O", kEitherBoard, {kCtrlOption, kNone, kNone}, -1, kNoCursor},
+};
+
+// Player 2's keys in a window, the pause menu or a popup: the focus keys
+// they stand for, so either player can answer.
+struct KeyAlias {
+  const char* name;
+  const char* as;
+};
+const KeyAlias kSecondMenuKeys[] = {
+    {"A", "Left"}, {"D", "Right"}, {"W", "Up"}, {"S", "Down"}, {"E", "Return"}, {"F", "Return"},
+};
+
+template <size_t N>
+const KeyBinding* FindIn(const KeyBinding (&table)[N], const char* name) {
   if (!name) return nullptr;
-  for (const KeyBinding& k : kKeys)
+  for (const KeyBinding& k : table)
     if (strcasecmp(k.name, name) == 0) return &k;
   return nullptr;
 }
-
-// Keys a rule set that carries its pieces with a cursor takes first (as
-// kMsgCursorKey): the arrows step the piece, Space or Enter places it, C and
-// Z pick another. Other rule sets decline them and get the bindings above.
-struct CursorBinding {
-  const char* name;
-  int key;
-};
-const CursorBinding kCursorKeys[] = {
-    {"Left", kCursorLeft},   {"Right", kCursorRight}, {"Up", kCursorUp},   {"Down", kCursorDown},
-    {"Space", kCursorPlace}, {"Return", kCursorPlace}, {"C", kCursorNext}, {"Z", kCursorPrev},
-};
-
-int FindCursorKey(const char* name) {
-  if (!name) return -1;
-  for (const CursorBinding& k : kCursorKeys)
-    if (strcasecmp(k.name, name) == 0) return k.key;
-  return -1;
-}
-
 
 bool Offers(const _GAMEBUTTON* list, int count, int control) {
   for (int i = 0; i < count; ++i)
@@ -337,7 +491,24 @@ bool Offers(const _GAMEBUTTON* list, int count, int control) {
 
 }  // namespace
 
-void CGame::KeyDown(const char* name) {
+const char* TwoPlayerMenuKey(const char* name) {
+  if (!name) return name;
+  for (const KeyAlias& a : kSecondMenuKeys)
+    if (strcasecmp(a.name, name) == 0) return a.as;
+  return name;
+}
+
+int TwoPlayerKeyBoard(const char* name) {
+  const KeyBinding* k = FindIn(kDuoKeys, name);
+  return k ? k->board : -2;
+}
+
+void CGame::KeyDown(const char* key) {
+  const bool duo = SecondPlayer();
+  const KeyBinding* k = duo ? FindIn(kDuoKeys, key) : FindIn(kSoloKeys, key);
+  // Over the match (a popup, the options, the pause menu, a window) player
+  // 2's keys step the focus as player 1's do.
+  const char* name = duo && k && k->board == 1 ? TwoPlayerMenuKey(key) : key;
   // The topmost thing takes the key: a popup, the options, the pause menu,
   // the open window; play only below them all.
   if (g_PopupCtrl && g_PopupCtrl->KeyDown(name)) return;
@@ -351,8 +522,8 @@ void CGame::KeyDown(const char* name) {
   }
   CGameMainUI* rules = g_MainGameUICtrl;
   const bool window = rules && rules->isWindow();
-  const KeyBinding* bound = FindKey(name);
-  if (paused && controls && !(bound && bound->control == kCtrlPause)) {
+  const bool pauseKey = k && k->controls[0] == kCtrlPause;
+  if (paused && controls && !pauseKey) {
     FocusButtons(pauseFocus, *controls, kPauseButtons, kPauseButtonCount, name);
     return;
   }
@@ -363,40 +534,51 @@ void CGame::KeyDown(const char* name) {
     return;
   }
   if (window && !paused && rules->KeyDown(name)) return;
-  const int cursorKey = FindCursorKey(name);
-  if (cursorKey >= 0 && !unavailable && !paused && !window && puzzle[0] &&
-      puzzle[0]->SendMess(kMsgCursorKey, cursorKey, 0, 0))
-    return;
-  const KeyBinding* k = FindKey(name);
   if (!k || unavailable) return;
-  if (k->control == kCtrlPause) {
+  const int board = k->board == 1 ? 1 : 0;
+  CPuzzleProcess* p = puzzle[board];
+  if (k->cursor != kNoCursor && !paused && !window && p && p->SendMess(kMsgCursorKey, k->cursor, 0, 0)) {
+    if (setup.twoPlayers) Trace("control", "\"board\": %d, \"cursor\": %d", board, k->cursor);
+    return;
+  }
+  if (pauseKey) {
     if (window) return;
     SendMess(kMsgControl, paused ? kCtrlResume : kCtrlPause, 0, 0);
     return;
   }
-  if (k->control == kCtrlOption) {
+  if (k->controls[0] == kCtrlOption) {
     if (!window && !paused) SendMess(kMsgControl, kCtrlOption, 0, 0);
     return;
   }
-  if (paused || window || !puzzle[0]) return;
+  if (paused || window || !p) return;
   int count = 0;
-  const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
-  int control = k->control;
-  // A and S are the rule set's own actions: the 8x8 set has its two items there.
-  if (control == kCtrlAction6 && !Offers(list, count, control)) control = kCtrl88Replace;
-  else if (control == kCtrlAction7 && !Offers(list, count, control)) control = kCtrl88Hammer;
-  if (!Offers(list, count, control)) return;  // a control this rule set has no button for
-  if (controls && !controls->GetEnable(control) && controls->GetSlotIndex(control) >= 0) return;
-  if (k->held >= 0) {
-    if (keyHeld[k->held]) return;
-    keyHeld[k->held] = true;
+  const _GAMEBUTTON* list = GetGameButtons(BoardControlSet(board), &count);
+  int control = kNone;
+  for (int c : k->controls)
+    if (control == kNone && c != kNone && Offers(list, count, c)) control = c;
+  if (control == kNone) return;  // a control this rule set has no button for
+  const int button = board == 1 ? control + kSecondBoardControls : control;
+  if (controls && !controls->GetEnable(button) && controls->GetSlotIndex(button) >= 0) return;
+  // Board 1 without buttons (portrait) keeps the versus rule of the
+  // buttons: no item, nor the control its rule set turns off.
+  if (board == 1 && g_SelectGameMode == kModeVersus && (!controls || controls->GetSlotIndex(button) < 0)) {
+    const PuzzleRuleSet* r = FindRuleSet(g_PuzzleIdx[1]);
+    if (control == kCtrlAction6 || (r && control == r->versusOffControl)) return;
   }
-  SendMess(kMsgControl, control, 0, 0);
+  bool* held = board == 1 ? second.keyHeld : keyHeld;
+  if (k->held >= 0) {
+    if (held[k->held]) return;
+    held[k->held] = true;
+  }
+  if (board == 1) BoardAction(1, control);
+  else SendMess(kMsgControl, control, 0, 0);
 }
 
 void CGame::KeyUp(const char* name) {
-  const KeyBinding* k = FindKey(name);
-  if (k && k->held >= 0) keyHeld[k->held] = false;
+  const KeyBinding* k = SecondPlayer() ? FindIn(kDuoKeys, name) : FindIn(kSoloKeys, name);
+  if (!k || k->held < 0) return;
+  if (k->board == 1) second.keyHeld[k->held] = false;
+  else keyHeld[k->held] = false;
 }
 
 void CGame::DrawKeyFocus() {

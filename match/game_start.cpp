@@ -92,7 +92,12 @@ int BuildMatchStart(const MatchStartRequest& r, MatchSetup* out, std::string* er
     case kModeStage: setup = StageSetup(r.type, r.stage, stages); break;
     case kModeClassic: setup = ClassicSetup(r.type); break;
     // The command line's opponent is the character of the opponent's rule set.
-    case kModeVersus: setup = VersusSetup(r.type, r.oppType, r.level, r.stage, r.oppType - 1); break;
+    // The capsules have no character of their own: a sixth one would be a
+    // setup no replay could read back, so the characters wrap round.
+    case kModeVersus:
+      setup = VersusSetup(r.type, r.oppType, r.level, r.stage, (r.oppType - 1) % kPartners);
+      setup.twoPlayers = r.twoPlayers;
+      break;
     default: setup = StorySetup(r.stage, g_StoryModePuzzleSet, stages, r.chapterType); break;
   }
   const int rc = ValidateMatchSetup(setup, stages, error);

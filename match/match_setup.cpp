@@ -19,6 +19,7 @@ constexpr int kStoryOpponentStep = 5;  // the story opponent changes every five 
 
 MatchSetup s_pending;
 int s_autoPlayBoard = kBoardPlayer;
+int s_autoPlayBoard1 = kBoardPlayer;
 
 const _STAGEDATA* RecordOf(const StageTable& stages, int stage) {
   if (!stages.records || stage < 1 || stage > stages.count || stage > kMaxStageRecords) return nullptr;
@@ -138,6 +139,9 @@ int ValidateMatchSetup(const MatchSetup& s, const StageTable& stages, std::strin
       return Fail(error, "rule set " + Num(s.type) + " is not offered in this mode");
     if (s.board0 < kBoardPlayer || s.board0 > kMaxComputerLevel)
       return Fail(error, "the computer's level must be 1.." + Num(kMaxComputerLevel));
+    if (s.twoPlayers && s.mode != kModeVersus) return Fail(error, "two players play versus only");
+    if (s.board1 < kBoardPlayer || s.board1 > kVersusLevels)
+      return Fail(error, "board 1's computer level must be 1.." + Num(kVersusLevels));
     if (s.mode == kModeVersus) {
       if (!FindRuleSet(s.oppType) || !RuleSetOffers(s.oppType, kModeVersus))
         return Fail(error, "no such opponent rule set (" + Num(s.oppType) + ")");
@@ -189,6 +193,7 @@ void StartMatch(const MatchSetup& setup) {
   s_pending = setup;
   // The run's --autoplay reaches matches the title starts too.
   if (s_pending.board0 == kBoardPlayer) s_pending.board0 = s_autoPlayBoard;
+  if (s_pending.twoPlayers && s_pending.board1 == kBoardPlayer) s_pending.board1 = s_autoPlayBoard1;
   PublishMatchSetup(s_pending);
   SetProcess(kProcGame);
 }
@@ -230,6 +235,12 @@ void SetAutoPlayBoard(int board0) {
 }
 
 int AutoPlayBoard() { return s_autoPlayBoard; }
+
+void SetAutoPlayBoard1(int board1) {
+  s_autoPlayBoard1 = board1 < kBoardPlayer || board1 > kVersusLevels ? kBoardPlayer : board1;
+}
+
+int AutoPlayBoard1() { return s_autoPlayBoard1; }
 
 namespace {
 

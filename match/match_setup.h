@@ -34,6 +34,10 @@ struct MatchSetup {
   // Versus: board 1 is played by a second person on this machine instead of
   // the computer.
   bool twoPlayers = false;
+  // Two players: who plays board 1 (kBoardPlayer, kComputerStageLevel for
+  // the setup's versus level, or a level 1..kVersusLevels), so computers
+  // can stand in for either player.
+  int board1 = kBoardPlayer;
   // Versus: the file's mission slot 0 moves to slot 1 and slot 0 becomes
   // the versus mission (every versus stage but one).
   bool moveMissionToSlot1 = false;
@@ -117,3 +121,10 @@ IProcess* NewMatchLauncher(void (*start)());
 // (--autoplay): kBoardPlayer, kComputerStageLevel or a level 1..3.
 void SetAutoPlayBoard(int board0);
 int AutoPlayBoard();
+// The same for board 1 of a two-player match (--autoplay1): kBoardPlayer,
+// kComputerStageLevel or a level 1..kVersusLevels.
+void SetAutoPlayBoard1(int board1);
+int AutoPlayBoard1();
+// The versus level a two-player match keeps for its stage settings (the
+// speeds and the stage's computer values, which no computer reads there).
+constexpr int kTwoPlayerLevel = 2;

@@ -24,7 +24,10 @@
 namespace {
 
 constexpr char kMagic[4] = {'S', 'X', 'R', 'P'};
-constexpr uint8_t kFormat = 2;
+// 3: the setup names two players and who plays board 1. Format 2 files
+// (one player, the computer on board 1) still read.
+constexpr uint8_t kFormat = 3;
+constexpr uint8_t kOnePlayerFormat = 2;
 constexpr size_t kMaxName = 32;
 constexpr int kMaxTouchId = 1023;
 constexpr size_t kMaxKeyNames = 64;
@@ -141,9 +144,10 @@ void WriteSetup(Writer& w, const MatchSetup& s) {
   w.S(s.mode), w.S(s.type), w.S(s.oppType), w.S(s.level), w.S(s.stage);
   w.S(s.storyPosition), w.S(s.opponent), w.S(s.board0);
   w.S(s.moveMissionToSlot1 ? 1 : 0), w.S(s.chapterType);
+  w.S(s.twoPlayers ? 1 : 0), w.S(s.board1);
 }
 
-void ReadSetup(Reader& r, MatchSetup* s) {
+void ReadSetup(Reader& r, MatchSetup* s, uint8_t format) {
   s->mode = static_cast<int>(r.In(kModeStory, kModeVersus, "no such match mode"));
   s->type = static_cast<int>(r.In(1, kPuzzleTypes, "no such rule set"));
   s->oppType = static_cast<int>(r.In(0, kPuzzleTypes, "no such opponent rule set"));
@@ -154,6 +158,9 @@ void ReadSetup(Reader& r, MatchSetup* s) {
   s->board0 = static_cast<int>(r.In(kBoardPlayer, kMaxComputerLevel, "no such player on board 0"));
   s->moveMissionToSlot1 = r.In(0, 1, "a flag is out of range") != 0;
   s->chapterType = static_cast<int>(r.In(0, kPuzzleTypes, "no such chapter rule set"));
+  if (format < kFormat) return;  // one player: the defaults
+  s->twoPlayers = r.In(0, 1, "a flag is out of range") != 0;
+  s->board1 = static_cast<int>(r.In(kBoardPlayer, kVersusLevels, "no such player on board 1"));
 }
 
 void WriteEvent(Writer& w, const ReplayEvent& e) {
@@ -391,14 +398,16 @@ int DecodeReplay(const uint8_t* data, size_t size, Replay* out, std::string* err
   };
   if (!data || size < 5 || memcmp(data, kMagic, 4) != 0) return refuse("no replay header");
   if (size > kMaxReplayBytes) return refuse("the file is too large");
-  if (data[4] != kFormat) return refuse("replay format " + std::to_string(data[4]) + " is not known");
+  const uint8_t format = data[4];
+  if (format != kFormat && format != kOnePlayerFormat)
+    return refuse("replay format " + std::to_string(format) + " is not known");
   Reader r{data + 5, data + size, {}, {}};
   Replay rp;
   rp.version = r.Str();
   const uint64_t rules = r.U();
   if (rules > 64) r.Fail("too many rule sets");
   for (uint64_t i = 0; r.ok() && i < rules; ++i) rp.ruleSets.push_back(r.Str());
-  ReadSetup(r, &rp.setup);
+  ReadSetup(r, &rp.setup, format);
   const uint64_t seed = r.U();
   if (seed > UINT32_MAX) r.Fail("the seed is out of range");
   rp.seed = static_cast<uint32_t>(seed);
@@ -578,6 +587,7 @@ int ArmReplay(const Replay& replay, std::string* error) {
   req.level = std::min(std::max(replay.setup.level, 1), kMaxComputerLevel);
   req.stage = replay.setup.mode == kModeStory ? replay.setup.storyPosition : replay.setup.stage;
   req.chapterType = replay.setup.chapterType;
+  req.twoPlayers = replay.setup.twoPlayers;
   MatchSetup unused;
   if (BuildMatchStart(req, &unused, error) != 0) return 2;
   if (ValidateMatchSetup(replay.setup, LoadedStages(), error) != 0) return 2;

@@ -3,6 +3,7 @@
 // out (kept as a list the result window shows and applies one by one) and
 // the achievement steps that start the frame's banner. The record changes
 // and saves through the profile's operations.
+#include "match/game.h"
 #include "match/game_main_ui.h"
 #include "profile/profile.h"
 #include "util/frame_values.h"
@@ -112,6 +113,14 @@ bool CGameMainUI::AddExp(int mode, int stageNo) {
   // Rewards of an earlier result still waiting are paid before the list is
   // reused.
   FlushRewards();
+  // Two people on one machine play for the screen: no experience, gems,
+  // rewards nor achievements reach the record.
+  if (TwoPlayerMatchRunning()) {
+    rewardCount = rewardShown = 0;
+    rewardApplied = 1;
+    expStep = 0;
+    return false;
+  }
   shownExp = static_cast<float>(g_UserExp);
   shownLevel = g_UserLv;
   rewardCount = 1;

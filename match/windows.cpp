@@ -11,6 +11,7 @@
 #include "util/frame_values.h"
 #include "util/trace.h"
 #include "match/match_globals.h"
+#include "match/game.h"
 #include "match/game_main_ui.h"
 #include "media/font.h"
 #include "media/graphics.h"
@@ -47,6 +48,26 @@ void Text(const char* text, float x, float y, int size, int r, int g, int b, int
 }
 
 int Delay(int count, int step) { return g_Util ? g_Util->GetDelay(count, step, false) : 0; }
+
+// A two-player result: who won, each board's score and the wins of this
+// session, on the result panel whichever board held out.
+void DrawTwoPlayerResult(int winner, int ribbonTimer) {
+  const float wc = static_cast<float>(APP_WC), hc = static_cast<float>(APP_HC);
+  g_Grp->SpriteBlt(kSheetPop, 7, wc, hc, 0);
+  const int t = ribbonTimer < kRibbonPopFrames ? ribbonTimer : kRibbonPopFrames;
+  const float rs = 1.0f + 0.35f * (kRibbonPopFrames - t) / kRibbonPopFrames;
+  g_Grp->SpriteBlt3(kSheetPop, 3, wc, hc - 272, rs, rs, 255, 0, 0, 0);
+  Text(winner == 1 ? "PLAYER 2 WINS" : "PLAYER 1 WINS", wc, hc - 140, 44, 230, 90, 60);
+  const CGame* game = CGame::Current();
+  char line[64];
+  for (int b = 0; b < 2; ++b) {
+    const long long score = game && game->puzzle[b] ? static_cast<long long>(game->puzzle[b]->values.score()) : 0;
+    snprintf(line, sizeof line, "PLAYER %d   %lld", b + 1, score);
+    Text(line, wc, hc - 60 + 50 * b, 28, b == winner ? 200 : 90, 60, b == winner ? 40 : 80);
+  }
+  snprintf(line, sizeof line, "WINS  %d - %d", TwoPlayerWins(0), TwoPlayerWins(1));
+  Text(line, wc, hc + 70, 30, 60, 90, 160);
+}
 
 // Image frame of a result or game-over button.
 int ButtonFrame(int id) {
@@ -198,6 +219,7 @@ void CGameMainUI::Create(int type, int value) {
     case kWindowWin:
       StopSound(0);
       PlaySound(8, false);
+      if (type == kWindowWin) CountTwoPlayerWin(0);
       SendEventLog();
       g_SoundLoadPt = (g_SoundLoadPt + 1) % 5;
       break;
@@ -205,6 +227,7 @@ void CGameMainUI::Create(int type, int value) {
     case kWindowLose:
       StopSound(0);
       PlaySound(9, false);
+      if (type == kWindowLose) CountTwoPlayerWin(1);
       if (g_SelectGameMode == kModeClassic && g_Proc) {
         const int64_t score = g_Proc->SendMess(kMatchClassicScore, 0, 0, 0);
         if (RecordClassicBest(kModeClassic - 1, score)) newRecord = true;
@@ -438,12 +461,14 @@ void CGameMainUI::DrawPopUP() {
     case kWindowClear:
     case kWindowWin:
       g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 150);
-      DrawResult();
+      if (TwoPlayerMatchRunning()) DrawTwoPlayerResult(0, windowTimer);
+      else DrawResult();
       break;
     case kWindowGameOver:
     case kWindowLose:
       g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 150);
-      DrawGameOver();
+      if (TwoPlayerMatchRunning() && windowType == kWindowLose) DrawTwoPlayerResult(1, windowTimer);
+      else DrawGameOver();
       break;
   }
   windowCtrl.Draw();

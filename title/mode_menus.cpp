@@ -6,6 +6,7 @@
 
 #include "util/frame_values.h"
 #include "util/trace.h"
+#include "match/game.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "match/match_setup.h"
@@ -18,6 +19,7 @@
 #include "title/title.h"
 #include "title/title_globals.h"
 #include "title/title_rules.h"
+#include "ui/key_focus.h"
 #include "util/util.h"
 
 namespace {
@@ -27,6 +29,7 @@ constexpr int kCountdownAdvance = 60;  // digit advance of the countdown number
 constexpr int kStageButtons = 6;
 constexpr int kClassicButtons = 5;
 constexpr int kLockedNumberAlpha = 90;
+constexpr int kTwoPlayersFrame = 85;  // the "2 PLAYERS" button of the pop sheet
 
 float MenuButtonY(int i, bool classic) {
   if (g_bLandsCape) return static_cast<float>(APP_HC - 177 + (classic ? 112 : 90) * i);
@@ -285,11 +288,17 @@ void CTitle::CreateLevel() {
   }
   overlay.Create(kUIKindButton, 78, APP_WC - 80, APP_HC + 20, 0, 0);
   overlay.SetImage(78, kSheetPop, 9);
+  // Two people on this machine: under the panel in portrait, beside its
+  // last level in landscape.
+  overlay.Create(kUIKindButton, kVersusTwoPlayersButton, APP_WC + (g_bLandsCape ? 470 : 0),
+                 APP_HC + (g_bLandsCape ? 235 : 380), 0, 0);
+  overlay.SetImage(kVersusTwoPlayersButton, kSheetPop, kTwoPlayersFrame);
 }
 
 void CTitle::DestroyLevel() {
   levelSelectShown = false;
   for (int id = 74; id <= 78; ++id) overlay.Destroy(id);
+  overlay.Destroy(kVersusTwoPlayersButton);
 }
 
 void CTitle::DrawLevelSelect() {
@@ -297,6 +306,7 @@ void CTitle::DrawLevelSelect() {
   g_Grp->FillRectAlpha(0, 0, APP_WIDTH, APP_HEIGHT, 0, 0, 0, 175);
   g_Grp->SpriteBlt(kSheetPlate2, 0, APP_WC, APP_HC, 0);
   for (int id = 74; id <= 78; ++id) overlay.Draw(id, 1);
+  overlay.Draw(kVersusTwoPlayersButton, 1);
 }
 
 void CTitle::CreateVersusButton() {
@@ -327,6 +337,7 @@ void CTitle::EnterVersus(bool fromMatch) {
   const int n = VersusCandidates(g_GetGame, candidates);
   g_SelectStage = candidates[rand() % n];
   vsPuzzle = FitVersusPuzzle(g_SelectStage, vsPuzzle, g_GetGame);
+  if (VersusTwoPlayers()) FitSecondVersusPuzzle(g_SelectStage, g_GetGame);
   if (g_SelectStage <= g_LoadMapCnt && g_MainGameUICtrl && g_PuzzleDataCtrl) {
     g_PuzzleDataCtrl->FreePuzzleData(&g_MainGameUICtrl->stage);
     g_PuzzleDataCtrl->CopyData(&g_MainGameUICtrl->stage, &g_LoadMapData[g_SelectStage - 1]);
@@ -348,7 +359,29 @@ bool CTitle::VersusStartAllowed() const {
 void CTitle::StartVersus() {
   if (!VersusStartAllowed()) return;
   NextMusicVariant();
-  StartMatch(VersusSetup(vsPuzzle + 1, anim[13] + 1, g_PvpLevel, g_SelectStage, anim[12]));
+  MatchSetup setup = VersusSetup(vsPuzzle + 1, anim[13] + 1, g_PvpLevel, g_SelectStage, anim[12]);
+  setup.twoPlayers = VersusTwoPlayers();
+  StartMatch(setup);
+}
+
+void CTitle::StepSecondPuzzle(int step) {
+  if (!VersusTwoPlayers() || state != kTitleVersus) return;
+  const int p = StepSecondVersusPuzzle(g_SelectStage, step, g_GetGame);
+  // Before the draw ends the roulette still runs; the pick shows when it stops.
+  if (anim[13] >= 0) anim[13] = p;
+  if (g_Sound) g_Sound->Play(1, false);
+}
+
+bool CTitle::SecondPlayerKey(const char* name) {
+  if (!VersusTwoPlayers() || state != kTitleVersus) return false;
+  switch (TwoPlayerKeyBoard(name)) {
+    case 1: break;
+    default: return false;
+  }
+  if (KeyNamed(name, "A")) StepSecondPuzzle(-1);
+  else if (KeyNamed(name, "D")) StepSecondPuzzle(1);
+  // Player 2's other keys do nothing here: the menu's keys are player 1's.
+  return true;
 }
 
 void CTitle::ProcSelectVSMode() {
@@ -383,6 +416,9 @@ void CTitle::ProcVSMode() {
   if (subTimer == 199) anim[12] = rand() % kPartners;
   if (subTimer == 399) {
     anim[13] = VersusOpponentPuzzle(g_SelectStage, rand());
+    // With two players the draw stops on player 2's own pick (the random
+    // number is still drawn, so the rest of the draw stays the same).
+    if (VersusTwoPlayers()) anim[13] = FitSecondVersusPuzzle(g_SelectStage, g_GetGame);
     // Until more engines exist an unplayable draw falls back to the
     // falling tetrominoes where the stage allows them.
     if (!IsPuzzleAvailable(anim[13] + 1) && !(g_SelectStage == 8 || g_SelectStage == 9))
@@ -451,6 +487,14 @@ void CTitle::DrawVSModeScene(float dx) {
   else if (anim[13] < 0) g_Grp->SpriteBlt3(kSheetPzIcon, roulettePuzzle, APP_WC + side + dx, cy + 150, 0.8f, 0.8f);
   else g_Grp->SpriteBlt3(kSheetPzIcon, anim[13], APP_WC + side + dx, cy + 150, 0.8f, 0.8f);
   DrawMission(static_cast<int>(APP_WC + dx), land ? 520 : 760);
+  if (VersusTwoPlayers() && g_Font) {
+    // Who is who, and how player 2 picks: their keys or a tap on their puzzle.
+    g_Font->SetSize(28);
+    g_Font->DrawText("PLAYER 1", APP_WC - side + dx, cy - 150, 1, 90, 50, 130, 255);
+    g_Font->DrawText("PLAYER 2", APP_WC + side + dx, cy - 150, 1, 90, 50, 130, 255);
+    g_Font->SetSize(20);
+    g_Font->DrawText("A / D or tap your puzzle", APP_WC + side + dx, cy - 120, 1, 90, 50, 130, 255);
+  }
 
   // The row of the player's puzzles; the ones the stage forbids are greyed.
   for (int i = 0; i < kVersusPuzzles; ++i) {
@@ -517,8 +561,10 @@ void CTitle::OnModeControl(int id) {
     DestroyClassicMenuButton();
     anim[5] = kSlideSteps;
     SetState(kTitleClassicBack);
-  } else if (id >= 74 && id <= 77 && levelSelectShown) {
-    g_PvpLevel = id - 73;
+  } else if (((id >= 74 && id <= 77) || id == kVersusTwoPlayersButton) && levelSelectShown) {
+    // "2 PLAYERS" keeps NORMAL's stage settings; no computer reads them.
+    SetVersusTwoPlayers(id == kVersusTwoPlayersButton);
+    g_PvpLevel = id == kVersusTwoPlayersButton ? kTwoPlayerLevel : id - 73;
     DestroyLevel();
     if (g_SelectGameMode != kModeVersus) g_SelectGameType = 0;
     DestroyMainMenuButton();

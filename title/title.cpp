@@ -348,9 +348,9 @@ static int RouteOf(const CTitle& t) {
 static int OverlayTouch(CTitle& t, int phase, int x, int y) {
   static const int kExit[] = {72, 73, 33};
   static const int kReward[] = {79, 80};
-  static const int kLevel[] = {74, 75, 76, 77, 78};
+  static const int kLevel[] = {74, 75, 76, 77, 78, kVersusTwoPlayersButton};
   const int* ids = kLevel;
-  int n = 5;
+  int n = 6;
   if (t.exitShown) ids = kExit, n = 3;
   else if (t.rewardShown && t.state >= kTitleMenu) ids = kReward, n = 2;
   int taken = 0;
@@ -393,6 +393,7 @@ void CTitle::TouchIn(int x, int y, int id) {
   }
   if (state == kTitlePartner && timer >= kPartnerInFrames) PickPartner(PartnerAt(x, y, g_bLandsCape));
   if (state == kTitleVersus) PickVersusPuzzle(VersusIconAt(x, y, g_bLandsCape));
+  if (state == kTitleVersus && VersusTwoPlayers() && SecondVersusIconAt(x, y, g_bLandsCape)) StepSecondPuzzle(1);
   controls.TouchIn(x, y);
 }
 

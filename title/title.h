@@ -183,6 +183,10 @@ class CTitle : public IProcess {
   void StartVersus();
   bool VersusStartAllowed() const;
   void PickVersusPuzzle(int i);  // a tap or key on versus icon i
+  // Two players: player 2's pick steps by `step`; their keys in the scene
+  // (true when the key was theirs).
+  void StepSecondPuzzle(int step);
+  bool SecondPlayerKey(const char* name);
   void OnModeControl(int id);
 
   // Shared helpers.

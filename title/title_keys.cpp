@@ -47,7 +47,7 @@ const int kStageMenuOrder[] = {34, 35, 36, 37, 38, 39, 40};
 const int kClassicOrder[] = {41, 42, 43, 44, 45, 46};
 const int kExitOrder[] = {73, 72, 33};  // stay first: a stray press keeps the game
 const int kRewardOrder[] = {79, 80};  // close first: the other one asks for a video
-const int kLevelOrder[] = {74, 75, 76, 77, 78};
+const int kLevelOrder[] = {74, 75, 76, 77, kVersusTwoPlayersButton, 78};
 
 CTitle* Current() { return g_ProcState == kProcTitle ? dynamic_cast<CTitle*>(g_Proc) : nullptr; }
 
@@ -93,7 +93,7 @@ int CTitle::FocusItems(TitleFocusItem* items, int max) const {
   switch (owner) {
     case kFocusExit: buttons(overlay, TitleFocusItem::kOverlay, kExitOrder, 3); return n;
     case kFocusReward: buttons(overlay, TitleFocusItem::kOverlay, kRewardOrder, 2); return n;
-    case kFocusLevel: buttons(overlay, TitleFocusItem::kOverlay, kLevelOrder, 5); return n;
+    case kFocusLevel: buttons(overlay, TitleFocusItem::kOverlay, kLevelOrder, 6); return n;
     case kFocusOffer:
       for (int j = 0; j < offerCount; ++j) add(TitleFocusItem::kOffer, j);
       return n;
@@ -275,5 +275,5 @@ void CTitle::DrawKeyFocus() {
 
 void TitleKeyEvent(const char* name, bool down) {
   CTitle* t = Current();
-  if (t && down) t->KeyDown(name);
+  if (t && down && !t->SecondPlayerKey(name)) t->KeyDown(name);
 }

@@ -173,6 +173,53 @@ int VersusIconAt(int x, int y, bool landscape) {
   return -1;
 }
 
+namespace {
+bool s_versusTwoPlayers = false;
+int s_secondPuzzle = 0;
+}  // namespace
+
+void SetVersusTwoPlayers(bool on) { s_versusTwoPlayers = on; }
+bool VersusTwoPlayers() { return s_versusTwoPlayers; }
+int SecondVersusPuzzle() { return s_secondPuzzle; }
+
+int StepSecondVersusPuzzle(int stage, int step, const uint8_t* getGame) {
+  const int dir = step < 0 ? kVersusPuzzles - 1 : 1;
+  int p = s_secondPuzzle;
+  for (int n = 0; n < kVersusPuzzles; ++n) {
+    p = (p + dir) % kVersusPuzzles;
+    if (VersusPuzzleAllowed(stage, p, getGame)) {
+      s_secondPuzzle = p;
+      break;
+    }
+  }
+  return s_secondPuzzle;
+}
+
+int FitSecondVersusPuzzle(int stage, const uint8_t* getGame) {
+  if (s_secondPuzzle < 0 || s_secondPuzzle >= kVersusPuzzles) s_secondPuzzle = 0;
+  if (!VersusPuzzleAllowed(stage, s_secondPuzzle, getGame)) {
+    // From the one before, so the step lands on the first allowed from here.
+    s_secondPuzzle = (s_secondPuzzle + kVersusPuzzles - 1) % kVersusPuzzles;
+    StepSecondVersusPuzzle(stage, 1, getGame);
+  }
+  return s_secondPuzzle;
+}
+
+void SecondVersusIconBox(bool landscape, int* x, int* y, int* w, int* h) {
+  // The right-hand puzzle of the scene, drawn at (centre + side, the
+  // portraits' row + 150).
+  const int cx = landscape ? 640 + 420 : 360 + 220, cy = (landscape ? 300 : 470) + 150;
+  *x = cx - 46;
+  *y = cy - 46;
+  *w = *h = 92;
+}
+
+bool SecondVersusIconAt(int x, int y, bool landscape) {
+  int l, t, w, h;
+  SecondVersusIconBox(landscape, &l, &t, &w, &h);
+  return x >= l && x <= l + w && y >= t && y <= t + h;
+}
+
 bool GrantDailyReward() {
   if (!g_FileManager || g_FileManager->LoadReward()) return false;
   return ClaimRewardDay();

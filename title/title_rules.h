@@ -84,6 +84,25 @@ bool VersusIconBox(int i, bool landscape, int* x, int* y, int* w, int* h);
 // Versus puzzle icon i under (x, y): 0..kVersusPuzzles - 1, or -1.
 int VersusIconAt(int x, int y, bool landscape);
 
+// Versus between two people on this machine: the levels' "2 PLAYERS"
+// choice. Player 2 picks board 1's rule set in the versus scene (their
+// keys step it, a tap on their puzzle icon takes the next one); the
+// choice lasts until a level is chosen again.
+constexpr int kVersusTwoPlayersButton = 85;
+void SetVersusTwoPlayers(bool on);
+bool VersusTwoPlayers();
+// Player 2's puzzle, 0-based.
+int SecondVersusPuzzle();
+// Player 2's pick made to fit stage `stage` (the first allowed from it).
+int FitSecondVersusPuzzle(int stage, const uint8_t* getGame);
+// Steps player 2's pick by `step` (+1 or -1) over the puzzles the stage
+// allows; the pick after the step.
+int StepSecondVersusPuzzle(int stage, int step, const uint8_t* getGame);
+// Player 2's puzzle icon, on the right of the scene, and whether (x, y)
+// is on it.
+void SecondVersusIconBox(bool landscape, int* x, int* y, int* w, int* h);
+bool SecondVersusIconAt(int x, int y, bool landscape);
+
 // Daily reward: when the rewards file does not carry today's date, advances
 // g_CurDay, adds the day's gems, saves the rewards file and the items as one
 // group and returns true; false (nothing granted) on the same day or when the

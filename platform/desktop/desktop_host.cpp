@@ -178,6 +178,20 @@ void PointToPixel(SDL_Window* window, int x, int y, float* px, float* py) {
   *py = wh > 0 && dh > 0 ? y * float(dh) / wh : y;
 }
 
+// The pads' boards, in the order they first press a button.
+CPadSlots s_padSlots;
+
+// What knows a pad again after it is unplugged: its GUID and, where the
+// device reports one, its serial.
+std::string PadIdentity(SDL_JoystickID instance) {
+  SDL_GameController* pad = SDL_GameControllerFromInstanceID(instance);
+  if (!pad) return std::string();
+  char guid[40] = {};
+  SDL_JoystickGetGUIDString(SDL_JoystickGetGUID(SDL_GameControllerGetJoystick(pad)), guid, sizeof guid);
+  const char* serial = SDL_GameControllerGetSerial(pad);
+  return std::string(guid) + "/" + (serial ? serial : "");
+}
+
 // SDL's pad buttons as the shared host's, which map them onto keys.
 int PadButtonOf(int button) {
   switch (button) {
@@ -199,12 +213,18 @@ int PadButtonOf(int button) {
 
 // The game's vibrations as a rumble of the pads that are open (a pad
 // without motors ignores it).
-void RumblePads(int /*board*/, const int* ms, int count) {
+// A board's vibration goes to the pad playing it; a pad that has not
+// pressed a button yet counts as the first player's.
+void RumblePads(int board, const int* ms, int count) {
   const PadRumble r = PadRumbleFor(ms, count);
   if (r.ms == 0) return;
-  for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(SDL_JoystickGetDeviceInstanceID(i)))
+  for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+    const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(i);
+    const int slot = s_padSlots.SlotOf(id);
+    if (slot != board && !(slot < 0 && board == 0)) continue;
+    if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(id))
       SDL_GameControllerRumble(pad, r.low, r.high, r.ms);
+  }
 }
 
 }  // namespace
@@ -363,13 +383,17 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
           if (SDL_IsGameController(ev.cdevice.which)) SDL_GameControllerOpen(ev.cdevice.which);
           break;
         case SDL_CONTROLLERDEVICEREMOVED:
+          s_padSlots.Removed(ev.cdevice.which);
           if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(ev.cdevice.which))
             SDL_GameControllerClose(pad);
           break;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
           SDL_ShowCursor(SDL_DISABLE);  // playing with the pad: no pointer over the board
-          PadButtonEvent(PadButtonOf(ev.cbutton.button), ev.type == SDL_CONTROLLERBUTTONDOWN);
+          const bool down = ev.type == SDL_CONTROLLERBUTTONDOWN;
+          const int slot = down ? s_padSlots.Press(ev.cbutton.which, PadIdentity(ev.cbutton.which).c_str())
+                                : s_padSlots.SlotOf(ev.cbutton.which);
+          PadButtonEventFor(slot, PadButtonOf(ev.cbutton.button), down);
           break;
         }
         case SDL_KEYDOWN:

@@ -19,6 +19,39 @@ const char* PadButtonKey(int button);
 // A press or release: Back is the back key on its press, the others their key.
 void PadButtonEvent(int button, bool down);
 
+// Two pads, one per board: the first pad sends the keys above, the second
+// the second player's letter keys (so a two-player match tells them apart
+// and a replay records them as keys).
+constexpr int kPadSlots = 2;
+// The key button `button` of pad slot `pad` stands for (slot 0 as above).
+const char* PadButtonKeyFor(int pad, int button);
+// A press or release of pad slot `pad` (0 or 1; others are ignored).
+void PadButtonEventFor(int pad, int button, bool down);
+
+// Which slot each connected pad plays: given in the order the pads first
+// press a button; a pad unplugged keeps its slot for its return (known by
+// its identity: the device's GUID and serial), until another pad needs it
+// because no slot is free.
+class CPadSlots {
+ public:
+  // The slot of the pad with `instance` (the host's id of a connected pad)
+  // and `identity`; a pad past the slots gets -1 and is not heard.
+  int Press(int instance, const char* identity);
+  // The pad's slot if it has one, -1 otherwise (releases use it).
+  int SlotOf(int instance) const;
+  // The pad with `instance` is unplugged: its slot waits for it.
+  void Removed(int instance);
+
+ private:
+  struct Slot {
+    bool used = false;       // given to a pad once
+    bool connected = false;
+    int instance = -1;
+    char identity[72] = {};
+  };
+  Slot slots_[kPadSlots];
+};
+
 // ---- vibration -------------------------------------------------------------
 
 // What plays the game's vibrations on this host (the desktop's pad rumble,

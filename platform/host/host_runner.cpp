@@ -87,6 +87,7 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
   AppSetStats(options.stats);
 
   AppSetAutoPlay(options.autoplay, options.autoplayLevel);
+  AppSetSecondAutoPlay(options.autoplay1, options.autoplay1Level);
   if (options.start.mode != 0) {
     AppMatchStart m;
     m.mode = options.start.mode;
@@ -95,6 +96,7 @@ int HostRunner::Prepare(const HostOptions& options, std::string* error) {
     m.level = options.start.level;
     m.stage = options.start.stage;
     m.chapterType = options.start.chapterType;
+    m.twoPlayers = options.start.twoPlayers;
     std::string why;
     if (AppArmMatchStart(m, &why) != 0) {
       *error = "--start: " + why;
@@ -196,7 +198,7 @@ void HostRunner::ApplyEvent(const ScriptEvent& e) {
       AppKey(e.name.c_str(), e.down);
       break;
     case ScriptEvent::kPad:
-      PadButtonEvent(e.x, e.down);  // the mapping the desktop's real pad goes through
+      PadButtonEventFor(e.id, e.x, e.down);  // the mapping the desktop's real pads go through
       break;
     case ScriptEvent::kResize:
       if (onScriptResize) onScriptResize(e.x, e.y);

@@ -33,8 +33,9 @@ static const char kUsage[] =
     "                          FRAME down X Y [ID]    FRAME move X Y [ID]\n"
     "                          FRAME up X Y [ID]      FRAME back\n"
     "                          FRAME key NAME down|up FRAME resize W H\n"
-    "                          FRAME pad BUTTON down|up  (a b x y back start dpup\n"
-    "                          dpdown dpleft dpright leftshoulder rightshoulder)\n"
+    "                          FRAME pad [N] BUTTON down|up  (pad N 0 or 1, 0 when\n"
+    "                          left out; a b x y back start dpup dpdown dpleft\n"
+    "                          dpright leftshoulder rightshoulder)\n"
     "                          FRAME screenshot FILE.png\n"
     "                        coordinates are logical pixels; '#' starts a comment\n"
     "  --screenshot FRAME:FILE.png\n"
@@ -55,6 +56,10 @@ static const char kUsage[] =
     "  --start versus,TYPE,OPPTYPE,LEVEL[,STAGE]\n"
     "                        a versus match: your rule set, the opponent's,\n"
     "                        difficulty 1..4, versus stage 1..10 (default 1)\n"
+    "  --start versus2,TYPE,OPPTYPE[,LEVEL[,STAGE]]\n"
+    "                        two players on this machine: board 1 is the second\n"
+    "                        player's (keys A/D/S/W/F/Q/E/R/G/T or the second\n"
+    "                        gamepad); LEVEL (default 2) sets the stage settings\n"
     "  --start story,STAGE[,TYPE]  story position 1..300; TYPE plays its chapter\n"
     "                        with that rule set when none is chosen yet\n"
     "  --replay FILE         play a recorded match (the data directory's replays/\n"
@@ -67,11 +72,17 @@ static const char kUsage[] =
     "                        window, so a run plays from start to result; N 1..3\n"
     "                        sets its level (as the versus levels), without N it\n"
     "                        plays with the stage's own settings\n"
+    "  --autoplay1[=N]       a two-player match's board 1 is played by the\n"
+    "                        computer: N 1..4 its level, without N the match's\n"
+    "                        versus level (as the computer opponent)\n"
     "\n"
     "Keys in a match: Left/Right move, Down soft drop, Space hard drop,\n"
     "Z / X rotate, C hold, A / S rule-set actions, P pause, Escape back;\n"
     "Enter starts play from the mission window. A gamepad's d-pad and\n"
-    "buttons map onto the same keys.\n"
+    "buttons map onto the same keys (X and Y send U and I, as A and S).\n"
+    "Two players (versus2): player 2 on A/D move, S soft drop, W/F drop,\n"
+    "Q/E turn, R hold, G/T actions, or the second gamepad; player 1 keeps\n"
+    "the arrows, Space, Z/X/C and takes J/K/L, U/I for A and S.\n"
     "\n"
     "  --help                this text\n"
     "  --version             the version\n";
@@ -168,13 +179,24 @@ static bool ParseStart(const std::string& value, StartOption* st, std::string* w
            num(3, 1, 4, "LEVEL", &st->level) &&
            (f.size() == 4 || num(4, 1, 10, "STAGE", &st->stage));
   }
+  if (mode == "versus2") {
+    if (f.size() < 3 || f.size() > 5)
+      return *why = "versus2 needs versus2,TYPE,OPPTYPE[,LEVEL[,STAGE]]", false;
+    st->mode = 4;
+    st->twoPlayers = true;
+    st->level = 2;  // the stage settings of NORMAL; no computer reads them
+    st->stage = 1;
+    return num(1, 1, 6, "TYPE", &st->type) && num(2, 1, 6, "OPPTYPE", &st->oppType) &&
+           (f.size() < 4 || num(3, 1, 4, "LEVEL", &st->level)) &&
+           (f.size() < 5 || num(4, 1, 10, "STAGE", &st->stage));
+  }
   if (mode == "story") {
     if (f.size() != 2 && f.size() != 3) return *why = "story needs story,STAGE[,TYPE]", false;
     st->mode = 1;
     return num(1, 1, 300, "STAGE", &st->stage) &&
            (f.size() == 2 || num(2, 1, 5, "TYPE", &st->chapterType));
   }
-  *why = "the mode must be stage, classic, versus or story, not '" + mode + "'";
+  *why = "the mode must be stage, classic, versus, versus2 or story, not '" + mode + "'";
   return false;
 }
 
@@ -260,6 +282,13 @@ int ParseCommandLine(int argc, const char* const* argv, HostOptions* o, std::str
         return fail("--start: " + why + " (see --help)");
     } else if (arg == "--autoplay") {
       o->autoplay = true;
+    } else if (arg == "--autoplay1") {
+      o->autoplay1 = true;
+    } else if (arg.rfind("--autoplay1=", 0) == 0) {
+      if (!ParseLong(arg.c_str() + strlen("--autoplay1="), 1, 4, &v))
+        return fail("--autoplay1=N needs a level from 1 to 4, not '" + arg.substr(12) + "'");
+      o->autoplay1 = true;
+      o->autoplay1Level = static_cast<int>(v);
     } else if (arg.rfind("--autoplay=", 0) == 0) {
       if (!ParseLong(arg.c_str() + strlen("--autoplay="), 1, 3, &v))
         return fail("--autoplay=N needs a level from 1 to 3, not '" + arg.substr(11) + "'");

@@ -17,6 +17,7 @@ struct StartOption {
   int level = 1;      // versus difficulty 1..3
   int stage = 1;      // 1-based stage (story: the story position)
   int chapterType = 0;  // story: the chapter's rule set when none is chosen
+  bool twoPlayers = false;  // versus2: board 1 is a second player's
 };
 
 struct HostOptions {
@@ -41,6 +42,8 @@ struct HostOptions {
   StartOption start;
   bool autoplay = false;
   int autoplayLevel = 0;  // --autoplay=N: the computer's level 1..3; 0 = the stage's
+  bool autoplay1 = false;  // --autoplay1[=N]: a computer plays board 1 of a two-player match
+  int autoplay1Level = 0;  // its level 1..4; 0 = the match's versus level
   bool help = false, version = false;
 };
 

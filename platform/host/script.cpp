@@ -79,12 +79,19 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>* out, std::st
       e.name = w[2];
       e.down = w[3] == "down";
     } else if (verb == "pad") {
-      const int button = w.size() == 4 ? PadButtonByName(w[2].c_str()) : -1;
-      if (button < 0 || (w[3] != "down" && w[3] != "up"))
-        return fail("pad needs BUTTON down|up (a b x y back start leftshoulder rightshoulder dpup dpdown dpleft dpright)");
+      // "pad BUTTON down|up" is pad 0's; "pad N BUTTON down|up" names the pad.
+      size_t at = 2;
+      if (w.size() == 5) {
+        if (!ToLong(w[2], 0, kPadSlots - 1, &v)) return fail("pad number must be 0 or 1, not '" + w[2] + "'");
+        e.id = static_cast<int>(v);
+        at = 3;
+      }
+      const int button = w.size() == 4 || w.size() == 5 ? PadButtonByName(w[at].c_str()) : -1;
+      if (button < 0 || (w[at + 1] != "down" && w[at + 1] != "up"))
+        return fail("pad needs [N] BUTTON down|up (a b x y back start leftshoulder rightshoulder dpup dpdown dpleft dpright)");
       e.kind = ScriptEvent::kPad;
       e.x = button;
-      e.down = w[3] == "down";
+      e.down = w[at + 1] == "down";
     } else if (verb == "resize") {
       long a, b;
       if (w.size() != 4 || !ToLong(w[2], 1, 16384, &a) || !ToLong(w[3], 1, 16384, &b))

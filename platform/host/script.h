@@ -8,7 +8,7 @@ struct ScriptEvent {
   enum Kind { kDown, kMove, kUp, kBack, kKey, kPad, kResize, kScreenshot };
   long frame = 0;
   Kind kind = kDown;
-  int x = 0, y = 0, id = 0;  // touches; resize uses x, y as W, H; a pad event x as its button
+  int x = 0, y = 0, id = 0;  // touches; resize uses x, y as W, H; a pad event x as its button, id as its pad
   std::string name;          // key name or screenshot file
   bool down = false;         // key and pad
 };

@@ -48,6 +48,7 @@ double s_dpr = 1;                          // device pixels per CSS pixel
 double s_period = 1000.0 / 60, s_next = 0;  // frame pacing, ms
 bool s_started = false, s_ended = false, s_mouseDown = false;
 bool s_pad[4][kWebGamepadButtons] = {};
+CPadSlots s_padSlots;  // boards in the order the pads first press
 
 // Lays the canvas over the part of the page the game draws in, the 9:16
 // (16:9) letterbox every host draws in, and tells the game the new size: a
@@ -135,13 +136,16 @@ void PollGamepads() {
   const int n = emscripten_get_num_gamepads();
   for (int i = 0; i < n && i < 4; ++i) {
     EmscriptenGamepadEvent pad;
-    if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected)
+    if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) {
+      s_padSlots.Removed(i);
       continue;
+    }
     for (int b = 0; b < kWebGamepadButtons && b < pad.numButtons; ++b) {
       const bool down = pad.digitalButton[b] != 0;
       if (down == s_pad[i][b]) continue;
       s_pad[i][b] = down;
-      const WebKey k = MapGamepadButton(b);
+      const int slot = down ? s_padSlots.Press(i, pad.id) : s_padSlots.SlotOf(i);
+      const WebKey k = MapGamepadButtonFor(slot, b);
       if (k.kind == WebKey::kBack && down) AppBackKey();
       else if (k.kind == WebKey::kKey) AppKey(k.name, down);
     }

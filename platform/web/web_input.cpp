@@ -3,6 +3,8 @@
 
 #include <cstring>
 
+#include "platform/host/gamepad.h"
+
 namespace {
 
 struct KeyRow {
@@ -45,24 +47,32 @@ WebKey MapDomKey(const char* domKey) {
   return k;
 }
 
-WebKey MapGamepadButton(int button) {
+WebKey MapGamepadButton(int button) { return MapGamepadButtonFor(0, button); }
+
+WebKey MapGamepadButtonFor(int pad, int button) {
   WebKey k;
+  // The browser's standard layout onto the desktop's pad buttons, whose keys
+  // the shared pad mapping gives (the second pad: player 2's letters).
+  int b = -1;
   switch (button) {
-    case 0: k.name = "X"; break;   // A: rotate
-    case 1: k.name = "Z"; break;   // B: rotate back
-    case 2: k.name = "A"; break;   // X
-    case 3: k.name = "S"; break;   // Y
-    case 4:
-    case 5: k.name = "C"; break;   // shoulders: hold
-    case 9: k.name = "P"; break;   // Start: pause
-    case 12: k.name = "Space"; break;  // d-pad up: hard drop
-    case 13: k.name = "Down"; break;
-    case 14: k.name = "Left"; break;
-    case 15: k.name = "Right"; break;
-    case kWebGamepadBack: k.kind = WebKey::kBack; return k;
+    case 0: b = kPadA; break;
+    case 1: b = kPadB; break;
+    case 2: b = kPadX; break;
+    case 3: b = kPadY; break;
+    case 4: b = kPadLeftShoulder; break;
+    case 5: b = kPadRightShoulder; break;
+    case 9: b = kPadStart; break;
+    case 12: b = kPadUp; break;
+    case 13: b = kPadDown; break;
+    case 14: b = kPadLeft; break;
+    case 15: b = kPadRight; break;
+    case kWebGamepadBack:
+      if (pad >= 0 && pad < kPadSlots) k.kind = WebKey::kBack;
+      return k;
     default: return k;
   }
-  k.kind = WebKey::kKey;
+  k.name = PadButtonKeyFor(pad, b);
+  if (k.name) k.kind = WebKey::kKey;
   return k;
 }
 

@@ -23,6 +23,8 @@ WebKey MapDomKey(const char* domKey);
 constexpr int kWebGamepadButtons = 17;
 constexpr int kWebGamepadBack = 8;
 WebKey MapGamepadButton(int button);
+// The same for pad slot `pad` (0 or 1: the second pad plays board 1).
+WebKey MapGamepadButtonFor(int pad, int button);
 
 // A point of the drawn area (device pixels from its top left) as a touch in
 // the engine's coordinates (design pixels, origin bottom left).

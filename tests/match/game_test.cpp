@@ -3,6 +3,7 @@
 // gestures, keys, pause and button touches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -959,6 +960,212 @@ TEST_F(GameTest, BoardZerosComputerPlaysAtItsLevel) {
   EXPECT_EQ(Rules()->stage.stageNo, 3);
 }
 
+// Two players: every rule set's engine, so any pairing can be played.
+CPuzzleProcess* MakeAnyFakeEngine(int) { return new FakeEngine(); }
+
+MatchSetup TwoPlayers(int type, int oppType) {
+  MatchSetup s = VersusSetup(type, oppType, kTwoPlayerLevel, 2, 0);
+  s.twoPlayers = true;
+  return s;
+}
+
+const char* const kPlayer1Keys[] = {"Left", "Right", "Down", "Space", "Z", "X", "C", "J", "K", "L", "U", "I"};
+const char* const kPlayer2Keys[] = {"A", "D", "S", "W", "F", "Q", "E", "R", "G", "T"};
+
+// What a board's player can do in versus: every button of its rule set but
+// the item and the control versus turns off.
+std::vector<int> VersusControls(int type) {
+  const PuzzleRuleSet* r = FindRuleSet(type);
+  int count = 0;
+  const _GAMEBUTTON* list = GetGameButtons(r->controlSet, &count);
+  std::vector<int> out;
+  for (int i = 0; i < count; ++i)
+    if (list[i].id != kCtrlAction6 && list[i].id != r->versusOffControl) out.push_back(list[i].id);
+  return out;
+}
+
+// Each player's keys reach every control of their board's rule set, in
+// every pairing, and never the other board.
+TEST_F(GameTest, TwoPlayerKeysReachEveryControlOfTheirOwnBoardOnly) {
+  CGame::SetEngineFactory(MakeAnyFakeEngine);
+  const int pairs[][2] = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}};
+  for (const auto& pr : pairs) {
+    SCOPED_TRACE(std::to_string(pr[0]) + " v " + std::to_string(pr[1]));
+    Make(TwoPlayers(pr[0], pr[1]));
+    Rules()->Destroy();
+    ASSERT_FALSE(Board(1)->isComputer);
+    const char* const* keys[2] = {kPlayer1Keys, kPlayer2Keys};
+    const size_t counts[2] = {std::size(kPlayer1Keys), std::size(kPlayer2Keys)};
+    for (int b = 0; b < 2; ++b) {
+      Board(0)->sent.clear();
+      Board(1)->sent.clear();
+      bool softHeld = false;
+      for (size_t i = 0; i < counts[b]; ++i) {
+        game->KeyDown(keys[b][i]);
+        game->Process();
+        softHeld |= Board(b)->keyDown;
+        EXPECT_FALSE(Board(1 - b)->keyDown || Board(1 - b)->keyLeft || Board(1 - b)->keyRight) << keys[b][i];
+        game->KeyUp(keys[b][i]);
+        game->Process();
+      }
+      EXPECT_TRUE(Board(1 - b)->Actions().empty()) << "player " << b + 1 << "'s keys reached the other board";
+      const std::vector<int> got = Board(b)->Actions();
+      const PuzzleRuleSet* r = FindRuleSet(pr[b]);
+      for (int control : VersusControls(pr[b])) {
+        // A soft drop that is only held shows as the held key.
+        if (control == kCtrlSoftDrop && !r->softDropActs) {
+          EXPECT_TRUE(softHeld) << "player " << b + 1;
+          continue;
+        }
+        EXPECT_NE(std::find(got.begin(), got.end(), control), got.end())
+            << "player " << b + 1 << " cannot reach control " << control;
+      }
+      EXPECT_EQ(std::find(got.begin(), got.end(), kCtrlAction6), got.end()) << "no item in versus";
+    }
+    Drop();
+  }
+}
+
+TEST_F(GameTest, TwoPlayerHeldKeysAndPauseBelongToEachPlayer) {
+  Make(TwoPlayers(1, 3));
+  Rules()->Destroy();
+  game->KeyDown("A");
+  game->Process();
+  EXPECT_TRUE(Board(1)->keyLeft);
+  EXPECT_FALSE(Board(0)->keyLeft);
+  game->KeyDown("Left");
+  game->KeyUp("A");  // player 2 lets go: player 1's key stays held
+  game->Process();
+  EXPECT_TRUE(Board(0)->keyLeft);
+  EXPECT_FALSE(Board(1)->keyLeft);
+  // Board 1's repeat steps leave board 0's drag alone.
+  game->dragDir = 1;
+  game->dragSteps = 2;
+  game->runningBoard = 1;
+  game->SendMess(kMatchDragStep, 1, 0, 0);
+  game->runningBoard = 0;
+  EXPECT_EQ(game->dragDir, 1);
+  EXPECT_EQ(game->dragSteps, 2);
+  // Either player pauses, and player 2's keys step the pause menu.
+  Board(1)->sent.clear();
+  game->KeyDown("P");
+  EXPECT_TRUE(game->paused);
+  game->KeyDown("S");  // Down: the focus onto resume
+  EXPECT_EQ(game->pauseFocus.Current(kPauseButtonCount), 0);
+  game->KeyDown("S");  // to retry
+  EXPECT_EQ(game->pauseFocus.Current(kPauseButtonCount), 1);
+  game->KeyDown("W");  // Up: back to resume
+  game->KeyDown("E");  // Return: resume
+  EXPECT_FALSE(game->paused);
+  EXPECT_TRUE(Board(1)->Actions().empty());
+  // One player: the letters are player 1's again.
+  Drop();
+  Make(VersusSetup(1, 3, 2, 2, 0));
+  Rules()->Destroy();
+  EXPECT_TRUE(Board(1)->isComputer);
+  game->KeyDown("A");
+  game->KeyDown("Q");
+  game->KeyDown("Z");
+  EXPECT_EQ(Board(0)->Actions(), std::vector<int>{kCtrlRotateBack});
+  EXPECT_TRUE(Board(1)->Actions().empty());
+}
+
+// In landscape each half of the screen is one board's: its buttons there,
+// and a finger stays with the half it came down on.
+TEST_F(GameTest, TwoPlayerTouchHalvesNeverCross) {
+  ChangeMode(1280, 720);
+  Make(TwoPlayers(1, 3));
+  Rules()->Destroy();
+  const Point2D left0 = game->controls->GetPos(kCtrlLeft);
+  const Point2D left1 = game->controls->GetPos(kCtrlLeft + kSecondBoardControls);
+  EXPECT_LT(left0.x, 640);
+  EXPECT_GE(left1.x, 640);
+  game->TouchIn(static_cast<int>(left1.x), static_cast<int>(left1.y), 3);
+  game->Process();
+  EXPECT_EQ(Board(1)->Actions(), std::vector<int>{kCtrlLeft});
+  EXPECT_TRUE(Board(1)->keyLeft);
+  EXPECT_TRUE(Board(0)->Actions().empty());
+  game->TouchOut(static_cast<int>(left1.x), static_cast<int>(left1.y), 3);
+  game->Process();
+  EXPECT_FALSE(Board(1)->keyLeft);
+  // A finger from the left half dragged over board 1's buttons presses none.
+  Board(1)->sent.clear();
+  game->TouchIn(200, 400, 4);
+  game->TouchMove(static_cast<int>(left1.x), static_cast<int>(left1.y), 4);
+  game->Process();
+  game->TouchOut(static_cast<int>(left1.x), static_cast<int>(left1.y), 4);
+  game->Process();
+  EXPECT_TRUE(Board(1)->Actions().empty());
+  EXPECT_FALSE(Board(1)->keyLeft);
+  // And one from the right half never reaches board 0's engine.
+  const int before = Board(0)->touches;
+  game->TouchIn(900, 300, 5);
+  game->TouchOut(900, 300, 5);
+  EXPECT_EQ(Board(0)->touches, before);
+  ChangeMode(720, 1280);
+}
+
+// A decided two-player match names its winner, counts it for the session
+// and gives no experience, gems nor achievements.
+TEST_F(GameTest, TwoPlayerResultNamesTheWinnerAndWritesNothing) {
+  ResetTwoPlayerWins();
+  const int32_t exp = g_UserExp;
+  const int64_t gems = g_Gem;
+  const PlayerRecord::Achievements before = g_Profile.achievements;
+  Make(TwoPlayers(1, 3));
+  Rules()->Destroy();
+  Rules()->SetGameOverBoard(1);  // board 1 tops out: player 1 wins
+  EXPECT_EQ(Rules()->GetState(), kWindowWin);
+  Rules()->Create(kWindowWin, 1);  // a window opened again counts once
+  EXPECT_EQ(TwoPlayerWins(0), 1);
+  EXPECT_EQ(TwoPlayerWins(1), 0);
+  EXPECT_EQ(g_UserExp, exp);
+  EXPECT_EQ(g_Gem, gems);
+  EXPECT_EQ(memcmp(&before, &g_Profile.achievements, sizeof before), 0);
+  EXPECT_EQ(Rules()->rewardCount, 0);
+  Drop();
+  Make(TwoPlayers(3, 1));
+  Rules()->Destroy();
+  Rules()->SetGameOverBoard(0);
+  EXPECT_EQ(Rules()->GetState(), kWindowLose);
+  EXPECT_EQ(TwoPlayerWins(1), 1);
+  EXPECT_EQ(g_UserExp, exp);
+  Drop();
+  // The same end against the computer gives its experience.
+  Make(VersusSetup(1, 3, 2, 2, 0));
+  Rules()->Destroy();
+  Rules()->SetGameOverBoard(1);
+  EXPECT_GT(g_UserExp, exp);
+  EXPECT_EQ(TwoPlayerWins(0), 1);
+}
+
+TEST_F(GameTest, ComputersStandInForEitherPlayer) {
+  MatchSetup s = TwoPlayers(1, 3);
+  s.board1 = kComputerStageLevel;  // as the versus level's opponent
+  Make(s);
+  EXPECT_TRUE(Board(1)->isComputer);
+  EXPECT_EQ(Board(1)->RulesAiLevel(), VersusComputer(kTwoPlayerLevel, 3).aiLevel);
+  EXPECT_EQ(Board(1)->RulesAiInterval(), VersusComputer(kTwoPlayerLevel, 3).aiInterval);
+  Drop();
+  s.board1 = 4;
+  Make(s);
+  EXPECT_EQ(Board(1)->RulesAiInterval(), VersusComputer(4, 3).aiInterval);
+  Drop();
+  // --autoplay1 reaches two-player matches only.
+  SetAutoPlayBoard1(3);
+  StartMatch(TwoPlayers(1, 3));
+  EXPECT_EQ(PendingMatchSetup().board1, 3);
+  StartMatch(VersusSetup(1, 3, 2, 2, 0));
+  EXPECT_EQ(PendingMatchSetup().board1, kBoardPlayer);
+  SetAutoPlayBoard1(kBoardPlayer);
+  std::string why;
+  MatchSetup stage = Stage();
+  stage.twoPlayers = true;
+  EXPECT_EQ(ValidateMatchSetup(stage, LoadedStages(), &why), 2);
+  s.board1 = 7;
+  EXPECT_EQ(ValidateMatchSetup(s, LoadedStages(), &why), 2);
+}
+
 TEST_F(GameTest, CommandLineStartBuildsTheSetup) {
   struct Case {
     const char* name;
@@ -1000,6 +1207,18 @@ TEST_F(GameTest, CommandLineStartBuildsTheSetup) {
       EXPECT_EQ(setup.level, 2);
       EXPECT_EQ(setup.opponent, 3);
     }
+  }
+  // Against the capsules (no character of their own) and with two players:
+  // a setup a replay can hold, the two players kept.
+  {
+    MatchStartRequest r = {kModeVersus, 1, kPuzzleDoctor, 2, 1};
+    r.twoPlayers = true;
+    MatchSetup setup;
+    std::string error;
+    ASSERT_EQ(BuildMatchStart(r, &setup, &error), 0) << error;
+    EXPECT_TRUE(setup.twoPlayers);
+    EXPECT_GE(setup.opponent, 0);
+    EXPECT_LT(setup.opponent, kPartners);
   }
   // A rule set whose stage file is not built yet, while one is left.
   for (int t = 1; t <= kPuzzleTypes; ++t) {

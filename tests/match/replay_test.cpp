@@ -96,6 +96,9 @@ TEST(Replay, ForeignAndDamagedFilesAreRefusedWithAMessage) {
   Replay badMode = Sample();
   badMode.setup.mode = 9;
   cases.push_back({"no such mode", EncodeReplay(badMode)});
+  Replay badBoard1 = Sample();
+  badBoard1.setup.board1 = 9;
+  cases.push_back({"no such player on board 1", EncodeReplay(badBoard1)});
 
   for (const Case& c : cases) {
     Replay out = Sample();
@@ -105,6 +108,52 @@ TEST(Replay, ForeignAndDamagedFilesAreRefusedWithAMessage) {
     EXPECT_FALSE(why.empty()) << c.what;
     EXPECT_EQ(out.seed, 77u) << c.what << ": a refused file changed the replay";
   }
+}
+
+// Where the setup's two-player fields sit in Sample()'s bytes: after the
+// header, the version, the rule set names and the ten one-byte fields of a
+// one-player setup.
+size_t TwoPlayerFieldsAt(const Replay& r) {
+  size_t at = 5 + 1 + r.version.size() + 1;
+  for (const std::string& n : r.ruleSets) at += 1 + n.size();
+  return at + 10;
+}
+
+TEST(Replay, TwoPlayersAndBoard1ComeBackAndOlderFilesReadAsOnePlayer) {
+  Replay two = Sample();
+  two.setup.mode = kModeVersus, two.setup.oppType = 4, two.setup.level = 2, two.setup.stage = 1;
+  two.setup.twoPlayers = true;
+  two.setup.board1 = 3;
+  const std::vector<uint8_t> bytes = EncodeReplay(two);
+  Replay back;
+  std::string why;
+  ASSERT_EQ(DecodeReplay(bytes.data(), bytes.size(), &back, &why), 0) << why;
+  EXPECT_TRUE(back.setup.twoPlayers);
+  EXPECT_EQ(back.setup.board1, 3);
+  // Board 1's keys are recorded as keys like board 0's: player 2's letters.
+  Replay keys = Sample();
+  ReplayEvent k;
+  k.kind = kReplayKey, k.frame = 50, k.key = "D", k.down = true;
+  keys.events.push_back(k);
+  const std::vector<uint8_t> kb = EncodeReplay(keys);
+  ASSERT_EQ(DecodeReplay(kb.data(), kb.size(), &back, &why), 0) << why;
+  EXPECT_EQ(back.events.back().key, "D");
+
+  // The previous format, without the two fields, is one player's match.
+  const Replay one = Sample();
+  std::vector<uint8_t> old = EncodeReplay(one);
+  const size_t at = TwoPlayerFieldsAt(one);
+  ASSERT_EQ(old[at], 0);     // twoPlayers = 0
+  ASSERT_EQ(old[at + 1], 1);  // board1 = -1, zigzag
+  old.erase(old.begin() + at, old.begin() + at + 2);
+  old[4] = 2;
+  Replay older;
+  older.setup.twoPlayers = true;
+  ASSERT_EQ(DecodeReplay(old.data(), old.size(), &older, &why), 0) << why;
+  EXPECT_FALSE(older.setup.twoPlayers);
+  EXPECT_EQ(older.setup.board1, kBoardPlayer);
+  EXPECT_EQ(older.setup.stage, 7);
+  EXPECT_EQ(older.events.size(), one.events.size());
 }
 
 TEST(Replay, AnotherVersionOrRuleSetListDoesNotFit) {

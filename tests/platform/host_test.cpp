@@ -76,6 +76,44 @@ TEST(CommandLine, AutoplayTakesAnOptionalLevel) {
   }
 }
 
+TEST(CommandLine, TwoPlayerStartAndBoard1Computer) {
+  const struct {
+    std::vector<const char*> args;
+    int type, oppType, level, stage, autoplay1Level;
+    bool autoplay1;
+  } cases[] = {
+      {{"--start", "versus2,1,4"}, 1, 4, 2, 1, 0, false},  // NORMAL's stage settings by default
+      {{"--start", "versus2,6,5,3,9", "--autoplay1"}, 6, 5, 3, 9, 0, true},
+      {{"--start", "versus2,2,3,1", "--autoplay1=4"}, 2, 3, 1, 1, 4, true},
+  };
+  for (const auto& c : cases) {
+    HostOptions o;
+    std::string err;
+    ASSERT_EQ(Parse(c.args, &o, &err), 0) << c.args[1] << ": " << err;
+    EXPECT_TRUE(o.start.twoPlayers) << c.args[1];
+    EXPECT_EQ(o.start.mode, 4);
+    EXPECT_EQ(o.start.type, c.type);
+    EXPECT_EQ(o.start.oppType, c.oppType);
+    EXPECT_EQ(o.start.level, c.level);
+    EXPECT_EQ(o.start.stage, c.stage);
+    EXPECT_EQ(o.autoplay1, c.autoplay1);
+    EXPECT_EQ(o.autoplay1Level, c.autoplay1Level);
+  }
+  HostOptions one;
+  std::string err;
+  ASSERT_EQ(Parse({"--start", "versus,1,2,3"}, &one, &err), 0) << err;
+  EXPECT_FALSE(one.start.twoPlayers);
+  for (const char* bad : {"versus2,1", "versus2,1,7", "versus2,1,2,5", "versus2,1,2,2,11", "versus2,1,2,2,3,4"}) {
+    HostOptions o;
+    EXPECT_EQ(Parse({"--start", bad}, &o, &err), 2) << bad;
+    EXPECT_FALSE(err.empty()) << bad;
+  }
+  for (const char* bad : {"--autoplay1=0", "--autoplay1=5", "--autoplay1=x"}) {
+    HostOptions o;
+    EXPECT_EQ(Parse({bad}, &o, &err), 2) << bad;
+  }
+}
+
 TEST(CommandLine, TraceFileIsOptional) {
   HostOptions o;
   std::string err;
@@ -199,14 +237,58 @@ TEST(Script, PadButtonsStandForTheDesktopPadsKeys) {
   const struct {
     const char* name;
     const char* key;
-  } cases[] = {{"dpup", "Space"}, {"dpdown", "Down"}, {"dpleft", "Left"}, {"dpright", "Right"},
-               {"a", "X"},        {"b", "Z"},         {"x", "A"},         {"y", "S"},
-               {"start", "P"},    {"leftshoulder", "C"}, {"rightshoulder", "C"}};
-  for (const auto& c : cases) EXPECT_STREQ(PadButtonKey(PadButtonByName(c.name)), c.key) << c.name;
+    const char* second;  // the second pad: player 2's letters
+  } cases[] = {{"dpup", "Space", "F"}, {"dpdown", "Down", "S"}, {"dpleft", "Left", "A"},
+               {"dpright", "Right", "D"}, {"a", "X", "E"}, {"b", "Z", "Q"}, {"x", "U", "G"},
+               {"y", "I", "T"}, {"start", "P", "P"}, {"leftshoulder", "C", "R"},
+               {"rightshoulder", "C", "R"}};
+  for (const auto& c : cases) {
+    EXPECT_STREQ(PadButtonKey(PadButtonByName(c.name)), c.key) << c.name;
+    EXPECT_STREQ(PadButtonKeyFor(0, PadButtonByName(c.name)), c.key) << c.name;
+    EXPECT_STREQ(PadButtonKeyFor(1, PadButtonByName(c.name)), c.second) << c.name;
+  }
+  EXPECT_EQ(PadButtonKeyFor(1, kPadBack), nullptr);
+  EXPECT_EQ(PadButtonKeyFor(2, kPadA), nullptr);
+  // "pad N ..." names the pad; the old form is pad 0's.
+  ASSERT_TRUE(ParseScript("1 pad 1 x down\n2 pad 0 b up\n3 pad y down\n", &ev, &err)) << err;
+  ASSERT_EQ(ev.size(), 3u);
+  EXPECT_EQ(ev[0].id, 1);
+  EXPECT_EQ(ev[0].x, kPadX);
+  EXPECT_EQ(ev[1].id, 0);
+  EXPECT_FALSE(ev[1].down);
+  EXPECT_EQ(ev[2].id, 0);
+  for (const char* bad : {"1 pad 2 a down\n", "1 pad -1 a down\n", "1 pad 1 z down\n", "1 pad 1 a\n",
+                          "1 pad 1 a down extra\n"})
+    EXPECT_FALSE(ParseScript(bad, &ev, &err)) << bad;
   EXPECT_EQ(PadButtonKey(kPadBack), nullptr);
   EXPECT_EQ(PadButtonByName("guide"), -1);
   EXPECT_EQ(PadButtonKey(-1), nullptr);
   EXPECT_EQ(PadButtonKey(kPadButtons), nullptr);
+}
+
+TEST(PadSlots, PadsTakeBoardsInTheOrderTheyPressAndKeepThemOverAReplug) {
+  CPadSlots slots;
+  EXPECT_EQ(slots.SlotOf(7), -1);
+  EXPECT_EQ(slots.Press(7, "pad-b"), 0);  // the first to press plays board 0
+  EXPECT_EQ(slots.Press(3, "pad-a"), 1);
+  EXPECT_EQ(slots.Press(7, "pad-b"), 0);
+  EXPECT_EQ(slots.Press(9, "pad-c"), -1);  // a third pad is not heard
+  // Unplugged and back with a new instance id: its own board again, even
+  // when the other pad pressed in between.
+  slots.Removed(7);
+  EXPECT_EQ(slots.SlotOf(7), -1);
+  EXPECT_EQ(slots.Press(3, "pad-a"), 1);
+  EXPECT_EQ(slots.Press(12, "pad-b"), 0);
+  // Two pads of one model (the same identity) still get a board each.
+  CPadSlots twins;
+  EXPECT_EQ(twins.Press(1, "same"), 0);
+  EXPECT_EQ(twins.Press(2, "same"), 1);
+  twins.Removed(2);
+  EXPECT_EQ(twins.Press(5, "same"), 1);
+  // No board free: a waiting one goes to the pad that asks.
+  twins.Removed(1);
+  EXPECT_EQ(twins.Press(8, "other"), 0);
+  EXPECT_EQ(twins.Press(1, nullptr), -1);
 }
 
 TEST(Script, BadLinesNameTheirLine) {

@@ -740,6 +740,56 @@ TEST_F(TitleTest, VersusRouletteDrawsTheOpponentAndStartsAfterTheCountdown) {
   EXPECT_EQ(g_OppSelectPuzzleIdx, title->anim[13]);
 }
 
+// "2 PLAYERS": player 2 picks board 1's rule set in the scene, by their keys
+// or a tap on their puzzle; the draw stops on that pick and the match starts
+// with two players. A level chosen again is the computer's match.
+TEST_F(TitleTest, TwoPlayersPickBoardOnesRuleSetAndStartATwoPlayerMatch) {
+  for (int t = 1; t <= 5; ++t) g_GetGame[t] = 1;
+  ToMainMenu();
+  g_LoadMapCnt = 10;
+  g_TitleLoadedMap = kMapVersus;
+  Click(27);
+  Click(kVersusTwoPlayersButton);
+  EXPECT_FALSE(title->levelSelectShown);
+  EXPECT_TRUE(VersusTwoPlayers());
+  EXPECT_EQ(g_PvpLevel, kTwoPlayerLevel);
+  ASSERT_TRUE(RunUntil(kTitleVersus));
+  EXPECT_FALSE(title->SecondPlayerKey("Left"));  // player 1's keys stay the menu's
+  Run(400);
+  const int drawn = title->anim[13];
+  EXPECT_EQ(drawn, SecondVersusPuzzle());
+  EXPECT_TRUE(VersusPuzzleAllowed(g_SelectStage, drawn, g_GetGame));
+  EXPECT_TRUE(title->SecondPlayerKey("D"));
+  int allowed = 0;
+  for (int i = 0; i < kVersusPuzzles; ++i) allowed += VersusPuzzleAllowed(g_SelectStage, i, g_GetGame);
+  if (allowed > 1) EXPECT_NE(title->anim[13], drawn);
+  EXPECT_TRUE(VersusPuzzleAllowed(g_SelectStage, title->anim[13], g_GetGame));
+  EXPECT_TRUE(title->SecondPlayerKey("A"));
+  EXPECT_EQ(title->anim[13], drawn);  // and back
+  int x, y, w, h;
+  SecondVersusIconBox(false, &x, &y, &w, &h);
+  title->TouchIn(x + w / 2, y + h / 2, 0);
+  EXPECT_EQ(title->anim[13], SecondVersusPuzzle());
+  const int picked = title->anim[13];
+  Run(FIXFRAME * 11 + kVersusCountdownStart);
+  EXPECT_EQ(NextState, kProcGame);
+  EXPECT_TRUE(PendingMatchSetup().twoPlayers);
+  EXPECT_EQ(PendingMatchSetup().oppType, picked + 1);
+  EXPECT_EQ(PendingMatchSetup().level, kTwoPlayerLevel);
+
+  // Against the computer again.
+  NextState = -1;
+  delete title;
+  title = new CTitle();
+  g_Proc = title;
+  ToMainMenu();
+  Click(27);
+  Click(76);
+  EXPECT_FALSE(VersusTwoPlayers());
+  ASSERT_TRUE(RunUntil(kTitleVersus));
+  EXPECT_FALSE(title->SecondPlayerKey("D"));
+}
+
 TEST_F(TitleTest, AnUnplayableVersusDrawWaitsBeforeTheCountdownUntilThePlayerSwitches) {
   // Only one puzzle unlocked, and its engine is not built: the draw cannot
   // be played, so no countdown may run out into nothing.

@@ -30,6 +30,12 @@ endforeach()
 expect(versus "Player win rate by opponent rule set and level")
 expect(versus "Pairings at level 1")
 
+# The same matches through the two-player path, a computer standing in for
+# player 2: both win rates shown, and every seed ends as it did.
+run_balance(two versus --players 1 --opponents 2 --levels 2 --seeds 2 --two-players)
+expect(two "through the two-player path")
+expect(two "\n1 +2 +2 +[0-9]+% \\[[0-9]+-[0-9]+\\] +[0-9]+% \\[[0-9]+-[0-9]+\\] +0 / 0 +2 / 2\n")
+
 run_balance(stages stages --types 1 --stages 1-3 --seeds 2)
 expect(stages "\n1-10 +6 +[0-9]+% \\[[0-9]+-[0-9]+\\] +[0-9.]+ ")
 

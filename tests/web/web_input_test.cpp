@@ -31,11 +31,18 @@ TEST(WebInput, DomKeysTakeTheDesktopsNames) {
 }
 
 TEST(WebInput, GamepadButtonsPlayAsOnTheDesktop) {
-  const char* want[kWebGamepadButtons] = {"X", "Z", "A", "S", "C", "C", "<none>", "<none>",
+  const char* want[kWebGamepadButtons] = {"X", "Z", "U", "I", "C", "C", "<none>", "<none>",
                                           "<back>", "P", "<none>", "<none>", "Space", "Down",
                                           "Left", "Right", "<none>"};
-  for (int b = 0; b < kWebGamepadButtons; ++b)
+  // The second pad plays board 1 with player 2's letters.
+  const char* second[kWebGamepadButtons] = {"E", "Q", "G", "T", "R", "R", "<none>", "<none>",
+                                            "<back>", "P", "<none>", "<none>", "F", "S",
+                                            "A", "D", "<none>"};
+  for (int b = 0; b < kWebGamepadButtons; ++b) {
     EXPECT_EQ(Named(MapGamepadButton(b)), want[b]) << "button " << b;
+    EXPECT_EQ(Named(MapGamepadButtonFor(1, b)), second[b]) << "button " << b;
+    EXPECT_EQ(Named(MapGamepadButtonFor(-1, b)), "<none>") << "an unheard pad, button " << b;
+  }
   EXPECT_EQ(Named(MapGamepadButton(-1)), "<none>");
   EXPECT_EQ(Named(MapGamepadButton(64)), "<none>");
 }

@@ -31,10 +31,14 @@ const char kUsage[] =
     "\n"
     "Commands\n"
     "  versus   --players L --opponents L --levels L [--player-level N] [--stage S]\n"
+    "           [--two-players]\n"
     "           every (player rule set, opponent rule set, level) cell: the player's\n"
     "           win rate over decided matches with its 95% interval, undecided and\n"
     "           failed runs, median match length, attack points sent per minute;\n"
-    "           then the win rate by level per opponent and the pairing matrices\n"
+    "           then the win rate by level per opponent and the pairing matrices;\n"
+    "           --two-players plays each match again as a two-player match with\n"
+    "           a computer standing in for player 2 at the same level, and shows\n"
+    "           both win rates and the seeds that ended alike\n"
     "  stages   --types L --stages L [--level N] [--per-stage]\n"
     "           per block of ten stages: clear rate with its interval, median\n"
     "           seconds from GO to the clear, the stars\n"
@@ -67,6 +71,7 @@ struct Options {
   std::vector<int> players, opponents, levels, types, stages;
   int seeds = 20, seedBase = 1, frames = -1, playerLevel = 0, stage = 0, shown = 5;
   bool perStage = false, csv = false, runs = false, quiet = false;
+  bool twoPlayers = false;  // versus: each match again through the two-player path
   RunOptions run;
 };
 
@@ -150,6 +155,7 @@ bool ParseOptions(int argc, char** argv, Options* o, std::string* error) {
     else if (a == "--game") ok = value(&o->run.game);
     else if (a == "--assets") ok = value(&o->run.assets);
     else if (a == "--per-stage") o->perStage = true;
+    else if (a == "--two-players") o->twoPlayers = true;
     else if (a == "--csv") o->csv = true;
     else if (a == "--runs") o->runs = true;
     else if (a == "--keep") o->run.keep = true;
@@ -296,8 +302,26 @@ int Versus(const Options& o) {
           jobs.push_back(j);
           keys.push_back({p, q, l, o.seedBase + s});
         }
-  std::vector<JobResult> results;
-  if (!Run(o, jobs, &results)) return 1;
+  // The same matches through the two-player path: board 1 taken by the
+  // computer standing in for player 2 at the versus level's settings.
+  std::vector<Job> twoJobs;
+  if (o.twoPlayers)
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      const Key& k = keys[i];
+      std::string start = "versus2," + std::to_string(k.player) + "," + std::to_string(k.opponent) + "," +
+                          std::to_string(k.level);
+      if (o.stage) start += "," + std::to_string(o.stage);
+      Job j;
+      j.args = {"--start", start, "--autoplay1"};
+      for (const std::string& a : CommonArgs(o, k.seed)) j.args.push_back(a);
+      twoJobs.push_back(j);
+    }
+  std::vector<Job> all = jobs;
+  all.insert(all.end(), twoJobs.begin(), twoJobs.end());
+  std::vector<JobResult> allResults;
+  if (!Run(o, all, &allResults)) return 1;
+  const std::vector<JobResult> results(allResults.begin(), allResults.begin() + static_cast<long>(jobs.size()));
+  const std::vector<JobResult> twoResults(allResults.begin() + static_cast<long>(jobs.size()), allResults.end());
 
   std::map<std::tuple<int, int, int>, Cell> cells;
   std::map<std::pair<int, int>, Cell> byOpponent;  // (opponent, level), over all players
@@ -369,6 +393,34 @@ int Versus(const Options& o) {
       }
       Print(o, m);
     }
+  }
+  if (o.twoPlayers) {
+    // Both paths side by side, and how many seeds ended alike: the same
+    // outcome after the same time to the frame.
+    struct Pair {
+      Cell one, two;
+      int same = 0;
+    };
+    std::map<std::tuple<int, int, int>, Pair> pairs;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+      const Key& k = keys[i];
+      Pair& pr = pairs[{k.player, k.opponent, k.level}];
+      pr.one.Add(results[i], false);
+      pr.two.Add(twoResults[i], false);
+      const RunFigures a = Classify(results[i]), b = Classify(twoResults[i]);
+      if (a.outcome == b.outcome && a.seconds == b.seconds && a.stars == b.stars) ++pr.same;
+    }
+    Table same("Against the computer and through the two-player path (a computer standing in for player 2 "
+               "at the same level), " + std::to_string(o.seeds) + " seed(s) a cell");
+    same.Columns({"player", "opp", "level", "P wins vs computer", "P wins two players", "undecided", "same result"});
+    for (const auto& [key, pr] : pairs) {
+      const auto [p, q, l] = key;
+      same.Row({std::to_string(p), std::to_string(q), std::to_string(l), pr.one.Rate(pr.one.won, pr.one.decided()),
+                pr.two.Rate(pr.two.won, pr.two.decided()),
+                std::to_string(pr.one.undecided) + " / " + std::to_string(pr.two.undecided),
+                std::to_string(pr.same) + " / " + std::to_string(pr.one.runs)});
+    }
+    Print(o, same);
   }
   if (o.runs) Print(o, raw);
   PrintNotes(o, notes);
