@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "app/process.h"
 #include "match/game.h"
@@ -246,6 +247,14 @@ size_t s_next = 0;
 bool s_procTimerKept = false;
 int s_procTimer0 = 0;
 void (*s_frameStep)() = nullptr;
+// Watched from a running game: when its match ends the title comes back.
+bool s_watched = false;
+bool s_watchDone = false;
+// The replayed match is being started again (a step back): its end is not
+// the replay's.
+bool s_restarting = false;
+std::string s_playPath;   // the armed replay's file
+std::string s_lastKept;   // the newest recording kept
 
 ReplayProfile ProfileNow(int type) {
   ReplayProfile p;
@@ -289,6 +298,12 @@ void ApplyProfile(const ReplayProfile& p, int type) {
 
 std::string PathIn(const std::string& name) { return ReplayDirectory() + name; }
 
+std::string StageBestName(int type, int stage) {
+  char name[48];
+  snprintf(name, sizeof name, "best-stage-%d-%03d.rpl", type, stage);
+  return name;
+}
+
 // A kept best is replaced by a better match: stars first, then the score.
 bool Better(const Replay& a, const Replay& b) {
   if (a.result.stars != b.result.stars) return a.result.stars > b.result.stars;
@@ -298,7 +313,7 @@ bool Better(const Replay& a, const Replay& b) {
 void KeepBest(const Replay& r, const std::vector<uint8_t>& bytes) {
   char name[64];
   if (r.setup.mode == kModeStage && r.result.stars > 0)
-    snprintf(name, sizeof name, "best-stage-%d-%03d.rpl", r.setup.type, r.setup.stage);
+    snprintf(name, sizeof name, "%s", StageBestName(r.setup.type, r.setup.stage).c_str());
   else if (r.setup.mode == kModeClassic)
     snprintf(name, sizeof name, "best-classic-%d.rpl", r.setup.type);
   else
@@ -330,6 +345,7 @@ void KeepRecent(const std::vector<uint8_t>& bytes) {
     Trace("error", "\"what\": \"cannot write the replay %s: %s\"", name, why.c_str());
     return;
   }
+  s_lastKept = PathIn(name);
   Trace("replay", "\"kept\": \"%s\", \"bytes\": %zu, \"frames\": %u, \"inputs\": %zu", name,
         bytes.size(), s_rec.result.frames, s_rec.events.size());
   // The oldest go once there are more than the kept number.
@@ -489,6 +505,51 @@ bool WriteReplayFile(const std::string& path, const Replay& replay, std::string*
 
 std::string ReplayDirectory() { return engine::WritablePath() + kDir + "/"; }
 
+std::string BestStageReplayPath(int type, int stage) { return PathIn(StageBestName(type, stage)); }
+
+void BestStageReplaysKept(int type, bool* kept, int count) {
+  for (int i = 0; i <= count; ++i) kept[i] = false;
+  DIR* d = opendir(ReplayDirectory().c_str());
+  if (!d) return;
+  char prefix[32];
+  const int n = snprintf(prefix, sizeof prefix, "best-stage-%d-", type);
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() != static_cast<size_t>(n) + 7 || name.compare(0, n, prefix) != 0 ||
+        name.compare(n + 3, 4, ".rpl") != 0)
+      continue;
+    const std::string digits = name.substr(n, 3);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const int stage = atoi(digits.c_str());
+    if (stage >= 1 && stage <= count) kept[stage] = true;
+  }
+  closedir(d);
+}
+
+std::string ReplayShareName(const Replay& r, long long when) {
+  // The rule set's name as the file spells it, held to plain characters:
+  // a shared name must carry no path parts whatever the file holds.
+  std::string rules;
+  const int t = r.setup.type;
+  if (t >= 1 && static_cast<size_t>(t) <= r.ruleSets.size())
+    for (char c : r.ruleSets[t - 1]) {
+      if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) rules += c;
+      else if (c >= 'A' && c <= 'Z') rules += static_cast<char>(c - 'A' + 'a');
+      if (rules.size() >= 16) break;
+    }
+  if (rules.empty()) rules = "rules " + std::to_string(std::max(t, 0));
+  static const char* const kModes[] = {"story", "stage", "classic", "versus"};
+  const int m = r.setup.mode;
+  std::string name = "Sixfold " + rules + " " + (m >= kModeStory && m <= kModeVersus ? kModes[m - 1] : "match");
+  if (m == kModeStage) name += " " + std::to_string(r.setup.stage);
+  else if (m == kModeStory) name += " " + std::to_string(r.setup.storyPosition);
+  const time_t tt = static_cast<time_t>(when);
+  struct tm tmv;
+  char date[32] = "";
+  if (gmtime_r(&tt, &tmv)) strftime(date, sizeof date, " %Y-%m-%d %H%M", &tmv);
+  return name + date + ".rpl";
+}
+
 // ---- hooks -------------------------------------------------------------------
 
 void ReplayMatchBegins(const MatchSetup& setup) {
@@ -500,6 +561,7 @@ void ReplayMatchBegins(const MatchSetup& setup) {
     s_over = false;
     s_next = 0;
     s_recording = false;
+    s_restarting = false;
     srand(s_play.seed);
     if (!s_procTimerKept) s_procTimer0 = g_ProcTimer;
     s_procTimerKept = true;
@@ -537,6 +599,7 @@ void ReplayMatchEnds(const ReplayResult& result) {
     s_over = true;
     s_playing = false;
     HoldRecordForReplay(false);
+    if (s_watched && !s_restarting) s_watchDone = true;
     return;
   }
   if (!s_recording) return;
@@ -568,7 +631,15 @@ void ReplayNoteSurface(int w, int h) {
 
 const Replay* ReplayInProgress() { return s_recording ? &s_rec : nullptr; }
 
-int ArmReplay(const Replay& replay, std::string* error) {
+namespace {
+
+// Checks `replay` and loads its stage file; on success it is the replay to
+// play, not started yet.
+int PrepareReplay(const Replay& replay, std::string* error, const std::string& path) {
+  if (s_armed) {
+    *error = "a replay is playing already";
+    return 2;
+  }
   if (CheckReplayFits(replay, error) != 0) return 2;
   // The stage file the match reads, loaded as the command line's start does.
   MatchStartRequest req;
@@ -587,8 +658,78 @@ int ArmReplay(const Replay& replay, std::string* error) {
   s_playing = false;
   s_over = false;
   s_next = 0;
+  s_watched = s_watchDone = s_restarting = false;
+  s_playPath = path;
+  return 0;
+}
+
+void BackToTitle() { SetProcess(kProcTitle); }
+
+// While a watched replay is armed: once its match has ended, whatever the
+// replayed inputs asked for last (the title, a retry, the next stage) the
+// title comes back, and nothing of the replay stays armed.
+IProcess* WatchFactory(int state) {
+  if (!s_watchDone) return CreateDefaultProcess(state);
+  SetProcessFactory(nullptr);
+  s_armed = s_watched = s_watchDone = s_playing = s_over = false;
+  s_play = Replay();
+  s_playPath.clear();
+  Trace("replay", "\"watched\": \"over\"");
+  // A match asked for here would start for real; a launcher stands in and
+  // asks for the title instead.
+  if (state == kProcTitle) return CreateDefaultProcess(kProcTitle);
+  return NewMatchLauncher(&BackToTitle);
+}
+
+}  // namespace
+
+int ArmReplay(const Replay& replay, std::string* error, const std::string& path) {
+  if (PrepareReplay(replay, error, path) != 0) return 2;
   SetProcessFactory(LaunchFactory);
   return 0;
+}
+
+int WatchReplay(const Replay& replay, std::string* error, const std::string& path) {
+  if (PrepareReplay(replay, error, path) != 0) return 2;
+  s_watched = true;
+  SetProcessFactory(WatchFactory);
+  StartMatch(s_play.setup);
+  Trace("replay", "\"watched\": \"start\", \"mode\": %d, \"type\": %d, \"stage\": %d",
+        s_play.setup.mode, s_play.setup.type, s_play.setup.stage);
+  return 0;
+}
+
+int WatchReplayFile(const std::string& path, std::string* error) {
+  Replay r;
+  if (LoadReplayFile(path, &r, error) != 0) return 2;
+  return WatchReplay(r, error, path);
+}
+
+int WatchMatchJustPlayed(const ReplayResult& result, std::string* error) {
+  if (s_armed) {
+    *error = "a replay is playing already";
+    return 2;
+  }
+  if (!s_recording) {
+    *error = "this match has no recording";
+    return 2;
+  }
+  // Kept as the match's end keeps it; its Free then finds nothing to keep.
+  s_lastKept.clear();
+  ReplayMatchEnds(result);
+  return WatchReplay(s_rec, error, s_lastKept);
+}
+
+const std::string& ReplayFilePlayed() { return s_playPath; }
+
+bool ReplayWatched() { return s_armed && s_watched; }
+
+void LeaveWatchedReplay() {
+  if (!ReplayWatched()) return;
+  // The match that has not ended yet ends at the switch; one that has
+  // leaves through the factory all the same.
+  s_watchDone = !s_playing;
+  SetProcess(kProcTitle);
 }
 
 bool ReplayPlaying() { return s_playing && !s_over; }
@@ -614,6 +755,7 @@ const Replay* ReplayBeingPlayed() { return s_armed ? &s_play : nullptr; }
 void RestartReplayMatch() {
   if (!s_armed) return;
   s_over = false;
+  s_restarting = true;
   StartMatch(s_play.setup);
 }
 
@@ -632,9 +774,10 @@ int SeekReplayMove(int n) {
   StartMatch(s_play.setup);
   NextState = -1;
   IProcess* old = g_Proc;
+  s_restarting = true;
   if (old) old->Free();
   g_ProcState = kProcGame;
-  g_Proc = CreateProcessFor(kProcGame);
+  g_Proc = CreateDefaultProcess(kProcGame);
   if (g_Proc != old) delete old;
   if (g_Proc) g_Proc->Init();
   s_over = false;
