@@ -286,7 +286,7 @@ void DrawReplayBar() {
   if (!ReplayScreenUp()) {
     // A refusal said outside the replay screen.
     if (s_bar.HasNotice()) {
-      s_bar.Layout(g_bLandsCape, APP_WIDTH, APP_HEIGHT);
+      s_bar.Layout(g_bLandsCape, APP_WIDTH, APP_HEIGHT, ReplaySharingAvailable());
       s_bar.DrawNotice();
     }
     return;
@@ -298,7 +298,7 @@ void DrawReplayBar() {
   st.speed = s_replayHeld ? 0 : s_replaySpeed;
   st.share = ReplaySharingAvailable();
   st.over = ReplayPlaybackOver();
-  s_bar.Layout(g_bLandsCape, APP_WIDTH, APP_HEIGHT);
+  s_bar.Layout(g_bLandsCape, APP_WIDTH, APP_HEIGHT, ReplaySharingAvailable());
   s_bar.Draw(st);
 }
 

@@ -24,14 +24,15 @@ void Text(const char* s, float x, float y, int size, int r, int g, int b, int al
 
 }  // namespace
 
-ReplayBarLayout LayOutReplayBar(bool landscape, int w, int h) {
+ReplayBarLayout LayOutReplayBar(bool landscape, int w, int h, bool share) {
   ReplayBarLayout l;
   if (landscape) l.strip = {0, h - kLandscapeStripH, kLandscapeStripW < w ? kLandscapeStripW : w, kLandscapeStripH};
   else l.strip = {0, h - kPortraitStripH, w, kPortraitStripH};
   // One row of equal buttons under the status line.
-  const int bw = (l.strip.w - kGap * (kReplayBarButtons + 1)) / kReplayBarButtons;
+  const int count = share ? kReplayBarButtons : kReplayBarShare;
+  const int bw = (l.strip.w - kGap * (count + 1)) / count;
   const int by = l.strip.y + l.strip.h - kButtonH - kGap;
-  for (int i = 0; i < kReplayBarButtons; ++i)
+  for (int i = 0; i < count; ++i)
     l.button[i] = {l.strip.x + kGap + i * (bw + kGap), by, bw, kButtonH};
   return l;
 }
@@ -51,7 +52,9 @@ void CReplayBar::Reset() {
   noticeFrames_ = 0;
 }
 
-void CReplayBar::Layout(bool landscape, int w, int h) { layout_ = LayOutReplayBar(landscape, w, h); }
+void CReplayBar::Layout(bool landscape, int w, int h, bool share) {
+  layout_ = LayOutReplayBar(landscape, w, h, share);
+}
 
 int CReplayBar::ButtonAt(int x, int y, bool share) const {
   for (int i = 0; i < kReplayBarButtons; ++i)
@@ -98,7 +101,7 @@ void CReplayBar::Tick() {
 void CReplayBar::Draw(const ReplayBarState& st) const {
   if (!g_Grp) return;
   const ReplayBarRect& s = layout_.strip;
-  g_Grp->FillRectAlpha(s.x, s.y, s.w, s.h, 30, 24, 60, 210);
+  g_Grp->FillRectAlpha(s.x, s.y, s.w, s.h, 30, 24, 60, 238);
   g_Grp->FillRectAlpha(s.x, s.y, s.w, 3, 255, 150, 200, 255);
   const int textY = s.y + 38;
   Text("REPLAY", static_cast<float>(s.x + 14), static_cast<float>(textY), 26, 255, 170, 210, 0);
@@ -117,12 +120,8 @@ void CReplayBar::Draw(const ReplayBarState& st) const {
     if (on) g_Grp->FillRectAlpha(b.x, b.y, b.w, b.h, 255, 120, 180, 255);
     else g_Grp->FillRectAlpha(b.x, b.y, b.w, b.h, 90, 80, 150, down ? 255 : 230);
     const char* label = i == kReplayBarPause && st.speed == 0 ? "PLAY" : kLabels[i];
-    const int size = b.w >= 72 ? 22 : 16;
+    const int size = b.w >= 72 ? 22 : 15;
     Text(label, b.x + b.w / 2.0f, b.y + b.h / 2.0f + size / 2.0f, size, 255, 255, 255, 1);
-  }
-  for (int i = count; i < kReplayBarButtons; ++i) {
-    const ReplayBarRect& b = layout_.button[i];
-    g_Grp->FillRectAlpha(b.x, b.y, b.w, b.h, 60, 55, 90, 120);
   }
   const int f = focus_.Current(count);
   if (f >= 0) {

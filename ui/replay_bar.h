@@ -42,9 +42,10 @@ struct ReplayBarState {
 // landscape.
 struct ReplayBarLayout {
   ReplayBarRect strip;
-  ReplayBarRect button[kReplayBarButtons];
+  ReplayBarRect button[kReplayBarButtons];  // SHARE's is empty without sharing
 };
-ReplayBarLayout LayOutReplayBar(bool landscape, int w, int h);
+// Without sharing the row holds one button less.
+ReplayBarLayout LayOutReplayBar(bool landscape, int w, int h, bool share);
 
 // "MOVE 12  0:34" as the bar writes it.
 std::string ReplayBarStatus(int move, uint32_t frames, int fps);
@@ -53,7 +54,7 @@ class CReplayBar {
  public:
   // Back to its first state for a new replay.
   void Reset();
-  void Layout(bool landscape, int w, int h);
+  void Layout(bool landscape, int w, int h, bool share);
   const ReplayBarLayout& GetLayout() const { return layout_; }
   // The button at (x, y), kReplayBarNone outside them (SHARE counts only
   // when offered).
