@@ -25,7 +25,10 @@
 namespace {
 
 constexpr char kMagic[4] = {'S', 'X', 'R', 'P'};
-constexpr uint8_t kFormat = 2;
+constexpr uint8_t kFormat = 3;
+constexpr int kMaxProcTimer = 65535;  // as the frame loop wraps it
+constexpr int kMaxReplayLevel = kMaxUserLv;
+constexpr int kMaxReplaySkin = kSkinRecordSize;
 constexpr size_t kMaxName = 32;
 constexpr int kMaxTouchId = 1023;
 constexpr size_t kMaxKeyNames = 64;
@@ -242,10 +245,6 @@ bool s_playing = false;  // its match runs
 bool s_over = false;
 Replay s_play;
 size_t s_next = 0;
-// The frame timer the replayed match first started on: the computer players
-// think on its multiples, so every restart starts from it again.
-bool s_procTimerKept = false;
-int s_procTimer0 = 0;
 void (*s_frameStep)() = nullptr;
 // Watched from a running game: when its match ends the title comes back.
 bool s_watched = false;
@@ -272,6 +271,9 @@ ReplayProfile ProfileNow(int type) {
     }
   const PuzzleRuleSet* row = FindRuleSet(type);
   p.controlsSeen = !row || ControlsSeen(row->controlSet);
+  p.level = g_Profile.level.level;
+  p.exp = g_Profile.level.exp;
+  memcpy(p.skins, g_Profile.skins.chosen, sizeof p.skins);
   return p;
 }
 
@@ -294,6 +296,9 @@ void ApplyProfile(const ReplayProfile& p, int type) {
   const PuzzleRuleSet* row = FindRuleSet(type);
   if (row && row->controlSet >= 1 && row->controlSet <= kControlPuzzleTypes)
     g_Profile.settings.controlsSeen[row->controlSet - 1] = p.controlsSeen ? 1 : 0;
+  g_Profile.level.level = p.level;
+  g_Profile.level.exp = p.exp;
+  memcpy(g_Profile.skins.chosen, p.skins, sizeof p.skins);
 }
 
 std::string PathIn(const std::string& name) { return ReplayDirectory() + name; }
@@ -382,12 +387,15 @@ std::vector<uint8_t> EncodeReplay(const Replay& r) {
   WriteSetup(w, r.setup);
   w.U(r.seed);
   w.U(static_cast<uint64_t>(std::max(r.surfaceW, 0))), w.U(static_cast<uint64_t>(std::max(r.surfaceH, 0)));
+  w.U(static_cast<uint64_t>(std::min(std::max(r.procTimer, 0), kMaxProcTimer)));
   for (int32_t n : r.profile.items) w.S(n);
   w.S(r.profile.gems);
   for (uint8_t o : r.profile.options) w.Byte(o);
   for (int i = 0; i < kReplayLayoutEntries; ++i)
     w.S(r.profile.moveX[i]), w.S(r.profile.moveY[i]), w.S(r.profile.sizeX[i]), w.S(r.profile.sizeY[i]);
   w.Byte(r.profile.controlsSeen ? 1 : 0);
+  w.S(r.profile.level), w.S(r.profile.exp);
+  for (uint8_t k : r.profile.skins) w.Byte(k);
   w.S(r.result.score), w.S(r.result.stars), w.S(r.result.winner), w.S(r.result.window);
   w.U(r.result.frames);
   w.U(r.events.size());
@@ -423,6 +431,11 @@ int DecodeReplay(const uint8_t* data, size_t size, Replay* out, std::string* err
     if (v > 16384) r.Fail("the surface size is out of range");
     *side = static_cast<int>(v > 16384 ? 0 : v);
   }
+  {
+    const uint64_t t = r.U();
+    if (t > static_cast<uint64_t>(kMaxProcTimer)) r.Fail("the frame timer is out of range");
+    rp.procTimer = static_cast<int>(t > static_cast<uint64_t>(kMaxProcTimer) ? 0 : t);
+  }
   for (int32_t& n : rp.profile.items) n = static_cast<int32_t>(r.In(0, INT32_MAX, "an item count is out of range"));
   rp.profile.gems = r.In(0, INT64_MAX / 2, "the gems are out of range");
   for (uint8_t& o : rp.profile.options) {
@@ -439,6 +452,12 @@ int DecodeReplay(const uint8_t* data, size_t size, Replay* out, std::string* err
     const uint8_t seen = r.Byte();
     if (seen > 1) r.Fail("the controls page flag is out of range");
     rp.profile.controlsSeen = seen == 1;
+  }
+  rp.profile.level = static_cast<int32_t>(r.In(1, kMaxReplayLevel, "the level is out of range"));
+  rp.profile.exp = static_cast<int32_t>(r.In(0, INT32_MAX, "the experience is out of range"));
+  for (uint8_t& k : rp.profile.skins) {
+    k = r.Byte();
+    if (k >= kMaxReplaySkin) r.Fail("a skin is out of range");
   }
   rp.result.score = r.S();
   rp.result.stars = static_cast<int>(r.In(0, 3, "the stars are out of range"));
@@ -563,9 +582,9 @@ void ReplayMatchBegins(const MatchSetup& setup) {
     s_recording = false;
     s_restarting = false;
     srand(s_play.seed);
-    if (!s_procTimerKept) s_procTimer0 = g_ProcTimer;
-    s_procTimerKept = true;
-    g_ProcTimer = s_procTimer0;
+    // The computer players think on the frame timer's multiples: the match
+    // and every restart of it start from the timer the recording started on.
+    g_ProcTimer = s_play.procTimer;
     HoldRecordForReplay(true);
     ApplyProfile(s_play.profile, s_play.setup.type);
     Trace("replay", "\"playing\": %zu, \"frames\": %u", s_play.events.size(), s_play.result.frames);
@@ -582,6 +601,7 @@ void ReplayMatchBegins(const MatchSetup& setup) {
   s_rec.seed = seed;
   s_rec.surfaceW = s_surfaceW;
   s_rec.surfaceH = s_surfaceH;
+  s_rec.procTimer = g_ProcTimer;
   s_rec.profile = ProfileNow(setup.type >= 1 && setup.type <= kPuzzleTypes ? setup.type : 1);
   s_recording = setup.type >= 1 && setup.type <= kPuzzleTypes;
 }
@@ -653,7 +673,6 @@ int PrepareReplay(const Replay& replay, std::string* error, const std::string& p
   if (BuildMatchStart(req, &unused, error) != 0) return 2;
   if (ValidateMatchSetup(replay.setup, LoadedStages(), error) != 0) return 2;
   s_play = replay;
-  s_procTimerKept = false;
   s_armed = true;
   s_playing = false;
   s_over = false;

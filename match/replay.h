@@ -45,6 +45,10 @@ struct ReplayProfile {
   // Whether board 0's controls page had been seen: unseen, it opens over the
   // first play and the match waits for it.
   bool controlsSeen = true;
+  // The level and experience the result window counts on from, and the
+  // block skins the boards are drawn with.
+  int32_t level = 1, exp = 0;
+  uint8_t skins[kSelectSkins] = {};
 };
 
 struct ReplayResult {
@@ -61,6 +65,9 @@ struct Replay {
   MatchSetup setup;
   uint32_t seed = 0;
   int surfaceW = 0, surfaceH = 0;      // the surface the match started on
+  // The frame timer the match started on: the computer players think on its
+  // multiples, so a replay started at any other moment plays the same.
+  int procTimer = 0;
   ReplayProfile profile;
   ReplayResult result;
   std::vector<ReplayEvent> events;
