@@ -156,7 +156,11 @@ void FeedReplay() {
       case kReplayTouchEnded: AppTouchEnded(e.id, e.x, e.y); break;
       case kReplayBack: AppBackKey(); break;
       case kReplayKey: AppKey(e.key.c_str(), e.down); break;
-      case kReplayResize: AppResize(static_cast<int>(e.x), static_cast<int>(e.y)); break;
+      // A watched replay plays on the surface the game has now: the host's
+      // resizes reach it, the recorded ones do not.
+      case kReplayResize:
+        if (!ReplayWatched()) AppResize(static_cast<int>(e.x), static_cast<int>(e.y));
+        break;
       case kReplayBackground: AppDidEnterBackground(); break;
       case kReplayForeground: AppWillEnterForeground(); break;
       case kReplayFocusLost: AppFocusLost(); break;
@@ -434,7 +438,7 @@ void AppKey(const char* name, bool down) {
 }
 
 void AppResize(int width, int height) {
-  if (HostInputBlocked()) return;
+  if (HostInputBlocked() && !ReplayWatched()) return;
   if (width > 0 && height > 0) {
     Note(kReplayResize, 0, static_cast<float>(width), static_cast<float>(height));
     ReplayNoteSurface(width, height);
@@ -444,7 +448,13 @@ void AppResize(int width, int height) {
 
 void AppDidEnterBackground() {
   if (!HostInputBlocked()) Note(kReplayBackground);
-  if (g_ProcState == kProcGame && g_Proc) g_Proc->SendMess(kMsgBackground, 0, 0, 0);  // the match pauses
+  if (ReplayScreenUp() && !s_feeding) {
+    // The replayed match pauses only where its recording did; the replay
+    // itself is held instead.
+    s_replayHeld = true;
+  } else if (g_ProcState == kProcGame && g_Proc) {
+    g_Proc->SendMess(kMsgBackground, 0, 0, 0);  // the match pauses
+  }
   if (g_Sound) g_Sound->PauseMusic();
   if (g_Util) g_Util->SetPause();
   else g_bPause = true;
