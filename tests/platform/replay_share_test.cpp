@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "match/match_globals.h"
+#include "match/replay.h"
+#include "media/engine/engine.h"
 #include "platform/desktop/replay_share.h"
 
 namespace {
@@ -83,6 +87,47 @@ TEST(ReplayShare, WhatCannotBeWrittenSaysWhyAndLeavesNothing) {
   struct stat st;
   EXPECT_NE(stat((dir + "escaped.rpl").c_str(), &st), 0);
   EXPECT_NE(stat((dir + "out/r.rpl").c_str(), &st), 0);
+}
+
+// The installed hook end to end: a readable name in the home's Documents,
+// and the data directory's shared/ when that folder cannot be written.
+TEST(ReplayShare, TheHookNamesTheFileAndFallsBackToTheDataDirectory) {
+  const std::string home = Scratch("hook_home"), data = Scratch("hook_data");
+  mkdir((home + "Documents").c_str(), 0755);
+  Replay r;
+  r.version = SIXFOLD_VERSION;
+  r.ruleSets = CurrentRuleSetNames();
+  r.setup.mode = kModeStage, r.setup.type = 1, r.setup.stage = 4;
+  std::string why;
+  ASSERT_TRUE(WriteReplayFile(data + "recent-000001.rpl", r, &why)) << why;
+  const std::string keepData = engine::WritablePath();
+  const char* keepHome = getenv("HOME");
+  const std::string oldHome = keepHome ? keepHome : "";
+  const char* keepDocs = getenv("XDG_DOCUMENTS_DIR");
+  const std::string oldDocs = keepDocs ? keepDocs : "";
+  engine::SetWritablePath(data);
+  setenv("HOME", home.c_str(), 1);
+  unsetenv("XDG_DOCUMENTS_DIR");
+
+  std::string where;
+  EXPECT_TRUE(DesktopShareReplay(data + "recent-000001.rpl", &where)) << where;
+  const std::string folder = home + "Documents/Sixfold replays/";
+  EXPECT_EQ(where.rfind("Saved to " + folder + "Sixfold " + r.ruleSets[0] + " stage 4 ", 0), 0u) << where;
+  // The shared folder taken by a plain file: the data directory's instead.
+  const std::string taken = home + "Documents/Sixfold replays";
+  std::filesystem::remove_all(taken);
+  Write(taken, "not a folder");
+  EXPECT_TRUE(DesktopShareReplay(data + "recent-000001.rpl", &where)) << where;
+  EXPECT_EQ(where.rfind("Saved to " + data + "shared/Sixfold ", 0), 0u) << where;
+  // Not a replay: nothing to name, nothing written.
+  Write(data + "junk.rpl", "junk");
+  EXPECT_FALSE(DesktopShareReplay(data + "junk.rpl", &where));
+  EXPECT_EQ(where.rfind("Cannot", 0), 0u) << where;
+
+  engine::SetWritablePath(keepData);
+  if (keepHome) setenv("HOME", oldHome.c_str(), 1);
+  else unsetenv("HOME");
+  if (keepDocs) setenv("XDG_DOCUMENTS_DIR", oldDocs.c_str(), 1);
 }
 
 }  // namespace
