@@ -332,7 +332,7 @@ void DrawPop(cairo_t* cr, const Cell& c) {
     case 80: case 83: RoundButton(cr, c, pal::kYellow, Icon::Question); return;
     case 81: PopButton(cr, c, pal::kGood, Icon::Play, "START"); return;
     case 84: PopButton(cr, c, pal::kInfo, Icon::Question, "CONTROLS"); return;
-    case 85: PopButton(cr, c, pal::kPurple, Icon::Play, "REPLAY"); return;
+    case 85: PopButton(cr, c, pal::kMagenta, Icon::Play, "REPLAY"); return;
     case 86: RoundButton(cr, c, pal::kPurple, Icon::Play); return;
     case 82: {
       Panel(cr, 4, 4, c.w - 8, c.h - 8, 24, pal::kNightSoft, pal::kSky, 3, 4);
