@@ -363,7 +363,10 @@ void AppFrame(const std::function<void()>& drawn) {
     SeekMove(s_replaySeek);
     s_replaySeek = -1;
   }
-  const bool held = ReplayPlaying() && s_replayHeld;
+  // A watched replay past its recording stands still: what the match would
+  // do next without the player's inputs is nobody's match.
+  const bool held = (ReplayPlaying() && s_replayHeld) ||
+                    (ReplayWatched() && ReplayScreenUp() && ReplayPlaybackOver());
   const int procTimer = g_ProcTimer;
   const bool pause = g_bPause;
   if (held) {
