@@ -17,6 +17,8 @@
 #include "match/match_setup.h"
 #include "match/replay.h"
 #include "title/title.h"
+#include "ui/replay_bar.h"
+#include "util/frame_values.h"
 #include "media/engine/engine.h"
 #include "media/graphics.h"
 #include "media/sound.h"
@@ -36,7 +38,12 @@ std::vector<int> s_heldTouches;
 
 // A replay's own inputs pass; the host's do not reach the replayed match.
 bool s_feeding = false;
-bool HostInputBlocked() { return ReplayPlaying() && !s_feeding; }
+// A watched replay keeps the host's inputs from its match until the title
+// is back, its end included.
+bool HostInputBlocked() { return (ReplayPlaying() || ReplayWatched()) && !s_feeding; }
+// The replay screen is up: an armed replay's match runs (or has stopped at
+// its last recorded frame) and its bar takes the host's inputs.
+bool ReplayScreenUp() { return ReplayArmed() && g_ProcState == kProcGame && CGame::Current(); }
 
 void Note(uint8_t kind, int id = 0, float x = 0, float y = 0) {
   ReplayEvent e;
@@ -57,7 +64,13 @@ bool SurfaceSizeOk(int w, int h) {
   return w >= 1 && h >= 1 && w <= kMaxSurfaceSide && h <= kMaxSurfaceSide;
 }
 
+void BarTouch(void (MainFrame::*handler)(const FrameTouch*, int), int id, float x, float y);
+
 void Touch(void (MainFrame::*handler)(const FrameTouch*, int), int id, float x, float y) {
+  if (g_MainFrame && ReplayScreenUp() && !s_feeding && std::isfinite(x) && std::isfinite(y)) {
+    BarTouch(handler, id, x, y);
+    return;
+  }
   if (!g_MainFrame || HostInputBlocked()) return;
   // A host may hand over any float: a point that is not a number is dropped
   // and the rest is held to the screen, so turning it into logical pixels
@@ -143,7 +156,11 @@ void FeedReplay() {
       case kReplayTouchEnded: AppTouchEnded(e.id, e.x, e.y); break;
       case kReplayBack: AppBackKey(); break;
       case kReplayKey: AppKey(e.key.c_str(), e.down); break;
-      case kReplayResize: AppResize(static_cast<int>(e.x), static_cast<int>(e.y)); break;
+      // A watched replay plays on the surface the game has now: the host's
+      // resizes reach it, the recorded ones do not.
+      case kReplayResize:
+        if (!ReplayWatched()) AppResize(static_cast<int>(e.x), static_cast<int>(e.y));
+        break;
       case kReplayBackground: AppDidEnterBackground(); break;
       case kReplayForeground: AppWillEnterForeground(); break;
       case kReplayFocusLost: AppFocusLost(); break;
@@ -181,6 +198,54 @@ void SeekMove(int n) {
   s_replayHeld = true;
 }
 
+CReplayBar s_bar;
+bool s_barUp = false;
+int s_endFrames = 0;  // frames a watched replay has stood at its end
+// A watched replay that has ended stands this long before the title comes back.
+constexpr int kEndHoldFrames = 120;
+constexpr int kNoticeFrames = 240;
+constexpr int kMatchFps = 60;
+
+void ReplayKeyDown(const char* name);
+
+void ShareNow() {
+  std::string where;
+  const std::string& path = ReplayFilePlayed();
+  if (path.empty()) where = "This replay has no file to share";
+  else ShareReplay(path, &where);
+  s_bar.Notice(where, kNoticeFrames);
+}
+
+void LeaveReplayScreen() {
+  if (ReplayWatched()) LeaveWatchedReplay();
+  else AppFinish();  // the command line's replay: the viewer closes
+}
+
+void BarPress(int button) {
+  switch (button) {
+    case kReplayBarBack: LeaveReplayScreen(); break;
+    case kReplayBarStepBack: ReplayKeyDown("Left"); break;
+    case kReplayBarPause: ReplayKeyDown("P"); break;
+    case kReplayBarSpeed1: ReplayKeyDown("1"); break;
+    case kReplayBarSpeed2: ReplayKeyDown("2"); break;
+    case kReplayBarSpeed4: ReplayKeyDown("4"); break;
+    case kReplayBarStepForward: ReplayKeyDown("Right"); break;
+    case kReplayBarShare:
+      if (ReplaySharingAvailable()) ShareNow();
+      break;
+    default: break;
+  }
+}
+
+void BarTouch(void (MainFrame::*handler)(const FrameTouch*, int), int id, float x, float y) {
+  // Engine coordinates to logical pixels, as the frame hands touches on.
+  const int lx = static_cast<int>(x - (g_Grp ? g_Grp->marginX : 0));
+  const int ly = static_cast<int>(APP_HEIGHT - (y + (g_Grp ? g_Grp->marginY : 0)));
+  const bool share = ReplaySharingAvailable();
+  if (handler == &MainFrame::TouchesBegan) s_bar.TouchDown(id, lx, ly, share);
+  else if (handler == &MainFrame::TouchesEnded) BarPress(s_bar.TouchUp(id, lx, ly, share));
+}
+
 void ReplayKeyDown(const char* name) {
   const std::string k = name;
   if (k == "P") {
@@ -191,7 +256,54 @@ void ReplayKeyDown(const char* name) {
     const bool held = s_replayHeld;
     SeekMove(ReplayMovesLanded() + (k == "Left" ? -1 : 1));
     s_replayHeld = held;
+    s_endFrames = 0;
+  } else {
+    bool taken = false;
+    const int pressed = s_bar.Key(name, ReplaySharingAvailable(), &taken);
+    if (pressed != kReplayBarNone) BarPress(pressed);
   }
+}
+
+// Once a frame before the match's step: a new replay screen starts afresh,
+// and a watched replay that has stood at its end hands back to the title.
+void ReplayScreenFrame() {
+  const bool up = ReplayScreenUp();
+  if (up && !s_barUp) {
+    s_bar.Reset();
+    s_endFrames = 0;
+    if (ReplayWatched()) {
+      s_replaySpeed = 1;
+      s_replayHeld = false;
+    }
+  }
+  s_barUp = up;
+  s_bar.Tick();
+  if (!up) return;
+  if (ReplayWatched() && ReplayPlaybackOver() && NextState == -1) {
+    if (++s_endFrames >= kEndHoldFrames) LeaveWatchedReplay();
+  } else {
+    s_endFrames = 0;
+  }
+}
+
+void DrawReplayBar() {
+  if (!ReplayScreenUp()) {
+    // A refusal said outside the replay screen.
+    if (s_bar.HasNotice()) {
+      s_bar.Layout(g_bLandsCape, APP_WIDTH, APP_HEIGHT, ReplaySharingAvailable());
+      s_bar.DrawNotice();
+    }
+    return;
+  }
+  ReplayBarState st;
+  st.move = ReplayMovesLanded();
+  st.frames = ReplayMatchFrames();
+  st.fps = kMatchFps;
+  st.speed = s_replayHeld ? 0 : s_replaySpeed;
+  st.share = ReplaySharingAvailable();
+  st.over = ReplayPlaybackOver();
+  s_bar.Layout(g_bLandsCape, APP_WIDTH, APP_HEIGHT, ReplaySharingAvailable());
+  s_bar.Draw(st);
 }
 
 }  // namespace
@@ -235,6 +347,8 @@ bool AppStart(int width, int height) {
   else
     engine::Renderer::SetDesignResolution(720, 1280, engine::ResolutionPolicy::kFixedWidth);
   g_FrameInterval = 1.0f / 30;
+  // The replay screen's steps run the frame loop's own step headless.
+  SetReplayFrameStep(ReplayFrameStep);
   return MainFrame::create() != nullptr;
 }
 
@@ -244,11 +358,15 @@ void AppFrame(const std::function<void()>& drawn) {
   // What `drawn` reads back must be on the target, which a skipped frame on
   // a window that keeps nothing would not leave there.
   if (drawn) engine::Renderer::PresentNextFrame();
+  ReplayScreenFrame();
   if (s_replaySeek >= 0 && ReplayPlaying() && g_ProcState == kProcGame && NextState == -1) {
     SeekMove(s_replaySeek);
     s_replaySeek = -1;
   }
-  const bool held = ReplayPlaying() && s_replayHeld;
+  // A watched replay past its recording stands still: what the match would
+  // do next without the player's inputs is nobody's match.
+  const bool held = (ReplayPlaying() && s_replayHeld) ||
+                    (ReplayWatched() && ReplayScreenUp() && ReplayPlaybackOver());
   const int procTimer = g_ProcTimer;
   const bool pause = g_bPause;
   if (held) {
@@ -268,6 +386,7 @@ void AppFrame(const std::function<void()>& drawn) {
     g_bPause = pause;
     g_ProcTimer = procTimer;
   }
+  if (g_MainFrame) DrawReplayBar();
   if (g_MainFrame && s_overlay) s_overlay();
   engine::Renderer::EndFrame();
   if (drawn) {
@@ -290,6 +409,10 @@ void AppTouchMoved(int id, float x, float y) { Touch(&MainFrame::TouchesMoved, i
 void AppTouchEnded(int id, float x, float y) { Touch(&MainFrame::TouchesEnded, id, x, y); }
 
 void AppBackKey() {
+  if (ReplayScreenUp() && !s_feeding) {
+    LeaveReplayScreen();
+    return;
+  }
   if (HostInputBlocked()) return;
   if (!g_ExitSet && g_Proc && !s_inputHeld) {
     Note(kReplayBack);
@@ -299,7 +422,7 @@ void AppBackKey() {
 
 void AppKey(const char* name, bool down) {
   // The replay screen's own keys; the host's others do not reach the match.
-  if (name && ReplayPlaying() && !s_feeding) {
+  if (name && ReplayScreenUp() && !s_feeding) {
     if (down) ReplayKeyDown(name);
     return;
   }
@@ -318,7 +441,7 @@ void AppKey(const char* name, bool down) {
 }
 
 void AppResize(int width, int height) {
-  if (HostInputBlocked()) return;
+  if (HostInputBlocked() && !ReplayWatched()) return;
   if (width > 0 && height > 0) {
     Note(kReplayResize, 0, static_cast<float>(width), static_cast<float>(height));
     ReplayNoteSurface(width, height);
@@ -328,7 +451,13 @@ void AppResize(int width, int height) {
 
 void AppDidEnterBackground() {
   if (!HostInputBlocked()) Note(kReplayBackground);
-  if (g_ProcState == kProcGame && g_Proc) g_Proc->SendMess(kMsgBackground, 0, 0, 0);  // the match pauses
+  if (ReplayScreenUp() && !s_feeding) {
+    // The replayed match pauses only where its recording did; the replay
+    // itself is held instead.
+    s_replayHeld = true;
+  } else if (g_ProcState == kProcGame && g_Proc) {
+    g_Proc->SendMess(kMsgBackground, 0, 0, 0);  // the match pauses
+  }
   if (g_Sound) g_Sound->PauseMusic();
   if (g_Util) g_Util->SetPause();
   else g_bPause = true;
@@ -409,24 +538,38 @@ void AppSetSecondAutoPlay(bool on, int level) {
 int AppArmReplay(const std::string& path, std::string* error, int* surfaceW, int* surfaceH) {
   Replay r;
   if (LoadReplayFile(path, &r, error) != 0) return 2;
-  if (ArmReplay(r, error) != 0) return 2;
+  if (ArmReplay(r, error, path) != 0) return 2;
   SetReplayFrameStep(ReplayFrameStep);
   if (surfaceW) *surfaceW = r.surfaceW;
   if (surfaceH) *surfaceH = r.surfaceH;
   return 0;
 }
 
-bool AppReplayOver() { return ReplayPlaybackOver(); }
+// A watched replay's end is the game's to handle (the title comes back),
+// not a reason for the host to stop.
+bool AppReplayOver() { return ReplayPlaybackOver() && !ReplayWatched(); }
 
 bool AppPlayReplay(const std::string& path, std::string* error) {
-  // Not built yet: refused, so callers can be written against it.
-  (void)path;
-  if (error) *error = "Replays cannot be watched from here yet";
+  std::string why;
+  if (!g_MainFrame || g_ProcState == kProcLogo) why = "the game has not started yet";
+  else if (ReplayArmed()) why = "a replay is playing already";
+  else if (WatchReplayFile(path, &why) == 0) return true;
+  if (error) *error = why;
+  char what[400];
+  TraceEscape(("replay " + why).c_str(), what, sizeof what);
+  Trace("error", "\"what\": \"%s\"", what);
+  // Said on the screen too: the player dropped or chose the file.
+  s_bar.Notice("This replay cannot be played: " + why, kNoticeFrames);
   return false;
 }
 
-void AppSetReplayShare(bool (*share)(const std::string& path, std::string* where)) {
-  SetReplayShare(share);
+void AppSetReplayShare(AppReplayShareFn share) { SetReplayShare(share); }
+
+std::string AppReplayShareName(const std::string& path, long long when) {
+  Replay r;
+  std::string why;
+  if (LoadReplayFile(path, &r, &why) != 0) return "";
+  return ReplayShareName(r, when);
 }
 
 size_t AppMaxReplayBytes() { return kMaxReplayBytes; }

@@ -113,12 +113,19 @@ int AppReplaySpeed();
 // Watches a replay file from a running game (a REPLAY button, a file the
 // browser was given): read and checked as AppArmReplay does, then the
 // current screen gives way to the replay's match; when it ends the title
-// comes back. False with a message and nothing changed when refused.
+// comes back. False with a message (also shown on the screen) and nothing
+// changed when refused. The record is held while it plays and put back
+// after, so nothing of it is saved.
 bool AppPlayReplay(const std::string& path, std::string* error);
-// How this host hands a replay file to the player (the desktop a copy to
-// send, the browser a download): true when done, `where` the line the screen
-// shows, or why it failed. Null leaves sharing unavailable.
-void AppSetReplayShare(bool (*share)(const std::string& path, std::string* where));
+// How this platform hands a replay file to the player (the replay screen's
+// SHARE): true when done, `where` the line the screen shows ("Saved to
+// ...") or why it failed. Installed by the host at start; null leaves
+// sharing off.
+using AppReplayShareFn = bool (*)(const std::string& path, std::string* where);
+void AppSetReplayShare(AppReplayShareFn share);
+// A readable, safe file name for a replay file ("Sixfold tetrominoes stage
+// 12 2027-01-05 0930.rpl"), "" when it cannot be read; `when` a Unix time.
+std::string AppReplayShareName(const std::string& path, long long when);
 // The largest replay file the game reads: a host refuses bigger ones unread.
 size_t AppMaxReplayBytes();
 // The host's loop has ended: a match in progress keeps its recording.

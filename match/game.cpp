@@ -754,6 +754,20 @@ void CGame::ControlAction(int kind) {
         Continue();
       }
       break;
+    case kCtrlReplay:
+      // A replayed window's own REPLAY does nothing: the replay is playing.
+      if (!ReplayBeingPlayed() && ReplayInProgress()) {
+        // The result as the window shows it, before closing the match
+        // flushes its rewards.
+        const ReplayResult result = ReplayResultNow();
+        CloseMatch();
+        std::string why;
+        if (WatchMatchJustPlayed(result, &why) != 0) {
+          Trace("error", "\"what\": \"replay: %s\"", why.c_str());
+          SetProcess(kProcTitle);
+        }
+      }
+      break;
     case kCtrlResume:
       DestroyPause();
       break;

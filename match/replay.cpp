@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "app/process.h"
 #include "match/game.h"
@@ -24,10 +25,13 @@
 namespace {
 
 constexpr char kMagic[4] = {'S', 'X', 'R', 'P'};
-// 3: the setup names two players and who plays board 1. Format 2 files
-// (one player, the computer on board 1) still read.
+// 3: the frame timer at the start, the player's level, experience and
+// skins, and the setup's two players and who plays board 1. Older formats
+// are refused: they cannot be played back in step from a running game.
 constexpr uint8_t kFormat = 3;
-constexpr uint8_t kOnePlayerFormat = 2;
+constexpr int kMaxProcTimer = 65535;  // as the frame loop wraps it
+constexpr int kMaxReplayLevel = kMaxUserLv;
+constexpr int kMaxReplaySkin = kSkinRecordSize;
 constexpr size_t kMaxName = 32;
 constexpr int kMaxTouchId = 1023;
 constexpr size_t kMaxKeyNames = 64;
@@ -147,7 +151,7 @@ void WriteSetup(Writer& w, const MatchSetup& s) {
   w.S(s.twoPlayers ? 1 : 0), w.S(s.board1);
 }
 
-void ReadSetup(Reader& r, MatchSetup* s, uint8_t format) {
+void ReadSetup(Reader& r, MatchSetup* s) {
   s->mode = static_cast<int>(r.In(kModeStory, kModeVersus, "no such match mode"));
   s->type = static_cast<int>(r.In(1, kPuzzleTypes, "no such rule set"));
   s->oppType = static_cast<int>(r.In(0, kPuzzleTypes, "no such opponent rule set"));
@@ -158,7 +162,6 @@ void ReadSetup(Reader& r, MatchSetup* s, uint8_t format) {
   s->board0 = static_cast<int>(r.In(kBoardPlayer, kMaxComputerLevel, "no such player on board 0"));
   s->moveMissionToSlot1 = r.In(0, 1, "a flag is out of range") != 0;
   s->chapterType = static_cast<int>(r.In(0, kPuzzleTypes, "no such chapter rule set"));
-  if (format < kFormat) return;  // one player: the defaults
   s->twoPlayers = r.In(0, 1, "a flag is out of range") != 0;
   s->board1 = static_cast<int>(r.In(kBoardPlayer, kVersusLevels, "no such player on board 1"));
 }
@@ -248,11 +251,15 @@ bool s_playing = false;  // its match runs
 bool s_over = false;
 Replay s_play;
 size_t s_next = 0;
-// The frame timer the replayed match first started on: the computer players
-// think on its multiples, so every restart starts from it again.
-bool s_procTimerKept = false;
-int s_procTimer0 = 0;
 void (*s_frameStep)() = nullptr;
+// Watched from a running game: when its match ends the title comes back.
+bool s_watched = false;
+bool s_watchDone = false;
+// The replayed match is being started again (a step back): its end is not
+// the replay's.
+bool s_restarting = false;
+std::string s_playPath;   // the armed replay's file
+std::string s_lastKept;   // the newest recording kept
 
 ReplayProfile ProfileNow(int type) {
   ReplayProfile p;
@@ -270,6 +277,9 @@ ReplayProfile ProfileNow(int type) {
     }
   const PuzzleRuleSet* row = FindRuleSet(type);
   p.controlsSeen = !row || ControlsSeen(row->controlSet);
+  p.level = g_Profile.level.level;
+  p.exp = g_Profile.level.exp;
+  memcpy(p.skins, g_Profile.skins.chosen, sizeof p.skins);
   return p;
 }
 
@@ -292,9 +302,18 @@ void ApplyProfile(const ReplayProfile& p, int type) {
   const PuzzleRuleSet* row = FindRuleSet(type);
   if (row && row->controlSet >= 1 && row->controlSet <= kControlPuzzleTypes)
     g_Profile.settings.controlsSeen[row->controlSet - 1] = p.controlsSeen ? 1 : 0;
+  g_Profile.level.level = p.level;
+  g_Profile.level.exp = p.exp;
+  memcpy(g_Profile.skins.chosen, p.skins, sizeof p.skins);
 }
 
 std::string PathIn(const std::string& name) { return ReplayDirectory() + name; }
+
+std::string StageBestName(int type, int stage) {
+  char name[48];
+  snprintf(name, sizeof name, "best-stage-%d-%03d.rpl", type, stage);
+  return name;
+}
 
 // A kept best is replaced by a better match: stars first, then the score.
 bool Better(const Replay& a, const Replay& b) {
@@ -305,7 +324,7 @@ bool Better(const Replay& a, const Replay& b) {
 void KeepBest(const Replay& r, const std::vector<uint8_t>& bytes) {
   char name[64];
   if (r.setup.mode == kModeStage && r.result.stars > 0)
-    snprintf(name, sizeof name, "best-stage-%d-%03d.rpl", r.setup.type, r.setup.stage);
+    snprintf(name, sizeof name, "%s", StageBestName(r.setup.type, r.setup.stage).c_str());
   else if (r.setup.mode == kModeClassic)
     snprintf(name, sizeof name, "best-classic-%d.rpl", r.setup.type);
   else
@@ -337,6 +356,7 @@ void KeepRecent(const std::vector<uint8_t>& bytes) {
     Trace("error", "\"what\": \"cannot write the replay %s: %s\"", name, why.c_str());
     return;
   }
+  s_lastKept = PathIn(name);
   Trace("replay", "\"kept\": \"%s\", \"bytes\": %zu, \"frames\": %u, \"inputs\": %zu", name,
         bytes.size(), s_rec.result.frames, s_rec.events.size());
   // The oldest go once there are more than the kept number.
@@ -373,12 +393,15 @@ std::vector<uint8_t> EncodeReplay(const Replay& r) {
   WriteSetup(w, r.setup);
   w.U(r.seed);
   w.U(static_cast<uint64_t>(std::max(r.surfaceW, 0))), w.U(static_cast<uint64_t>(std::max(r.surfaceH, 0)));
+  w.U(static_cast<uint64_t>(std::min(std::max(r.procTimer, 0), kMaxProcTimer)));
   for (int32_t n : r.profile.items) w.S(n);
   w.S(r.profile.gems);
   for (uint8_t o : r.profile.options) w.Byte(o);
   for (int i = 0; i < kReplayLayoutEntries; ++i)
     w.S(r.profile.moveX[i]), w.S(r.profile.moveY[i]), w.S(r.profile.sizeX[i]), w.S(r.profile.sizeY[i]);
   w.Byte(r.profile.controlsSeen ? 1 : 0);
+  w.S(r.profile.level), w.S(r.profile.exp);
+  for (uint8_t k : r.profile.skins) w.Byte(k);
   w.S(r.result.score), w.S(r.result.stars), w.S(r.result.winner), w.S(r.result.window);
   w.U(r.result.frames);
   w.U(r.events.size());
@@ -399,7 +422,8 @@ int DecodeReplay(const uint8_t* data, size_t size, Replay* out, std::string* err
   if (!data || size < 5 || memcmp(data, kMagic, 4) != 0) return refuse("no replay header");
   if (size > kMaxReplayBytes) return refuse("the file is too large");
   const uint8_t format = data[4];
-  if (format != kFormat && format != kOnePlayerFormat)
+  if (format >= 1 && format < kFormat) return refuse("it was recorded by an older version of the game");
+  if (format != kFormat)
     return refuse("replay format " + std::to_string(format) + " is not known");
   Reader r{data + 5, data + size, {}, {}};
   Replay rp;
@@ -407,7 +431,7 @@ int DecodeReplay(const uint8_t* data, size_t size, Replay* out, std::string* err
   const uint64_t rules = r.U();
   if (rules > 64) r.Fail("too many rule sets");
   for (uint64_t i = 0; r.ok() && i < rules; ++i) rp.ruleSets.push_back(r.Str());
-  ReadSetup(r, &rp.setup, format);
+  ReadSetup(r, &rp.setup);
   const uint64_t seed = r.U();
   if (seed > UINT32_MAX) r.Fail("the seed is out of range");
   rp.seed = static_cast<uint32_t>(seed);
@@ -415,6 +439,11 @@ int DecodeReplay(const uint8_t* data, size_t size, Replay* out, std::string* err
     const uint64_t v = r.U();
     if (v > 16384) r.Fail("the surface size is out of range");
     *side = static_cast<int>(v > 16384 ? 0 : v);
+  }
+  {
+    const uint64_t t = r.U();
+    if (t > static_cast<uint64_t>(kMaxProcTimer)) r.Fail("the frame timer is out of range");
+    rp.procTimer = static_cast<int>(t > static_cast<uint64_t>(kMaxProcTimer) ? 0 : t);
   }
   for (int32_t& n : rp.profile.items) n = static_cast<int32_t>(r.In(0, INT32_MAX, "an item count is out of range"));
   rp.profile.gems = r.In(0, INT64_MAX / 2, "the gems are out of range");
@@ -432,6 +461,12 @@ int DecodeReplay(const uint8_t* data, size_t size, Replay* out, std::string* err
     const uint8_t seen = r.Byte();
     if (seen > 1) r.Fail("the controls page flag is out of range");
     rp.profile.controlsSeen = seen == 1;
+  }
+  rp.profile.level = static_cast<int32_t>(r.In(1, kMaxReplayLevel, "the level is out of range"));
+  rp.profile.exp = static_cast<int32_t>(r.In(0, INT32_MAX, "the experience is out of range"));
+  for (uint8_t& k : rp.profile.skins) {
+    k = r.Byte();
+    if (k >= kMaxReplaySkin) r.Fail("a skin is out of range");
   }
   rp.result.score = r.S();
   rp.result.stars = static_cast<int>(r.In(0, 3, "the stars are out of range"));
@@ -498,6 +533,51 @@ bool WriteReplayFile(const std::string& path, const Replay& replay, std::string*
 
 std::string ReplayDirectory() { return engine::WritablePath() + kDir + "/"; }
 
+std::string BestStageReplayPath(int type, int stage) { return PathIn(StageBestName(type, stage)); }
+
+void BestStageReplaysKept(int type, bool* kept, int count) {
+  for (int i = 0; i <= count; ++i) kept[i] = false;
+  DIR* d = opendir(ReplayDirectory().c_str());
+  if (!d) return;
+  char prefix[32];
+  const int n = snprintf(prefix, sizeof prefix, "best-stage-%d-", type);
+  while (dirent* e = readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.size() != static_cast<size_t>(n) + 7 || name.compare(0, n, prefix) != 0 ||
+        name.compare(n + 3, 4, ".rpl") != 0)
+      continue;
+    const std::string digits = name.substr(n, 3);
+    if (digits.find_first_not_of("0123456789") != std::string::npos) continue;
+    const int stage = atoi(digits.c_str());
+    if (stage >= 1 && stage <= count) kept[stage] = true;
+  }
+  closedir(d);
+}
+
+std::string ReplayShareName(const Replay& r, long long when) {
+  // The rule set's name as the file spells it, held to plain characters:
+  // a shared name must carry no path parts whatever the file holds.
+  std::string rules;
+  const int t = r.setup.type;
+  if (t >= 1 && static_cast<size_t>(t) <= r.ruleSets.size())
+    for (char c : r.ruleSets[t - 1]) {
+      if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) rules += c;
+      else if (c >= 'A' && c <= 'Z') rules += static_cast<char>(c - 'A' + 'a');
+      if (rules.size() >= 16) break;
+    }
+  if (rules.empty()) rules = "rules " + std::to_string(std::max(t, 0));
+  static const char* const kModes[] = {"story", "stage", "classic", "versus"};
+  const int m = r.setup.mode;
+  std::string name = "Sixfold " + rules + " " + (m >= kModeStory && m <= kModeVersus ? kModes[m - 1] : "match");
+  if (m == kModeStage) name += " " + std::to_string(r.setup.stage);
+  else if (m == kModeStory) name += " " + std::to_string(r.setup.storyPosition);
+  const time_t tt = static_cast<time_t>(when);
+  struct tm tmv;
+  char date[32] = "";
+  if (gmtime_r(&tt, &tmv)) strftime(date, sizeof date, " %Y-%m-%d %H%M", &tmv);
+  return name + date + ".rpl";
+}
+
 // ---- hooks -------------------------------------------------------------------
 
 void ReplayMatchBegins(const MatchSetup& setup) {
@@ -509,10 +589,11 @@ void ReplayMatchBegins(const MatchSetup& setup) {
     s_over = false;
     s_next = 0;
     s_recording = false;
+    s_restarting = false;
     srand(s_play.seed);
-    if (!s_procTimerKept) s_procTimer0 = g_ProcTimer;
-    s_procTimerKept = true;
-    g_ProcTimer = s_procTimer0;
+    // The computer players think on the frame timer's multiples: the match
+    // and every restart of it start from the timer the recording started on.
+    g_ProcTimer = s_play.procTimer;
     HoldRecordForReplay(true);
     ApplyProfile(s_play.profile, s_play.setup.type);
     Trace("replay", "\"playing\": %zu, \"frames\": %u", s_play.events.size(), s_play.result.frames);
@@ -529,6 +610,7 @@ void ReplayMatchBegins(const MatchSetup& setup) {
   s_rec.seed = seed;
   s_rec.surfaceW = s_surfaceW;
   s_rec.surfaceH = s_surfaceH;
+  s_rec.procTimer = g_ProcTimer;
   s_rec.profile = ProfileNow(setup.type >= 1 && setup.type <= kPuzzleTypes ? setup.type : 1);
   s_recording = setup.type >= 1 && setup.type <= kPuzzleTypes;
 }
@@ -546,6 +628,7 @@ void ReplayMatchEnds(const ReplayResult& result) {
     s_over = true;
     s_playing = false;
     HoldRecordForReplay(false);
+    if (s_watched && !s_restarting) s_watchDone = true;
     return;
   }
   if (!s_recording) return;
@@ -577,7 +660,15 @@ void ReplayNoteSurface(int w, int h) {
 
 const Replay* ReplayInProgress() { return s_recording ? &s_rec : nullptr; }
 
-int ArmReplay(const Replay& replay, std::string* error) {
+namespace {
+
+// Checks `replay` and loads its stage file; on success it is the replay to
+// play, not started yet.
+int PrepareReplay(const Replay& replay, std::string* error, const std::string& path) {
+  if (s_armed) {
+    *error = "a replay is playing already";
+    return 2;
+  }
   if (CheckReplayFits(replay, error) != 0) return 2;
   // The stage file the match reads, loaded as the command line's start does.
   MatchStartRequest req;
@@ -592,13 +683,82 @@ int ArmReplay(const Replay& replay, std::string* error) {
   if (BuildMatchStart(req, &unused, error) != 0) return 2;
   if (ValidateMatchSetup(replay.setup, LoadedStages(), error) != 0) return 2;
   s_play = replay;
-  s_procTimerKept = false;
   s_armed = true;
   s_playing = false;
   s_over = false;
   s_next = 0;
+  s_watched = s_watchDone = s_restarting = false;
+  s_playPath = path;
+  return 0;
+}
+
+void BackToTitle() { SetProcess(kProcTitle); }
+
+// While a watched replay is armed: once its match has ended, whatever the
+// replayed inputs asked for last (the title, a retry, the next stage) the
+// title comes back, and nothing of the replay stays armed.
+IProcess* WatchFactory(int state) {
+  if (!s_watchDone) return CreateDefaultProcess(state);
+  SetProcessFactory(nullptr);
+  s_armed = s_watched = s_watchDone = s_playing = s_over = false;
+  s_play = Replay();
+  s_playPath.clear();
+  Trace("replay", "\"watched\": \"over\"");
+  // A match asked for here would start for real; a launcher stands in and
+  // asks for the title instead.
+  if (state == kProcTitle) return CreateDefaultProcess(kProcTitle);
+  return NewMatchLauncher(&BackToTitle);
+}
+
+}  // namespace
+
+int ArmReplay(const Replay& replay, std::string* error, const std::string& path) {
+  if (PrepareReplay(replay, error, path) != 0) return 2;
   SetProcessFactory(LaunchFactory);
   return 0;
+}
+
+int WatchReplay(const Replay& replay, std::string* error, const std::string& path) {
+  if (PrepareReplay(replay, error, path) != 0) return 2;
+  s_watched = true;
+  SetProcessFactory(WatchFactory);
+  StartMatch(s_play.setup);
+  Trace("replay", "\"watched\": \"start\", \"mode\": %d, \"type\": %d, \"stage\": %d",
+        s_play.setup.mode, s_play.setup.type, s_play.setup.stage);
+  return 0;
+}
+
+int WatchReplayFile(const std::string& path, std::string* error) {
+  Replay r;
+  if (LoadReplayFile(path, &r, error) != 0) return 2;
+  return WatchReplay(r, error, path);
+}
+
+int WatchMatchJustPlayed(const ReplayResult& result, std::string* error) {
+  if (s_armed) {
+    *error = "a replay is playing already";
+    return 2;
+  }
+  if (!s_recording) {
+    *error = "this match has no recording";
+    return 2;
+  }
+  // Kept as the match's end keeps it; its Free then finds nothing to keep.
+  s_lastKept.clear();
+  ReplayMatchEnds(result);
+  return WatchReplay(s_rec, error, s_lastKept);
+}
+
+const std::string& ReplayFilePlayed() { return s_playPath; }
+
+bool ReplayWatched() { return s_armed && s_watched; }
+
+void LeaveWatchedReplay() {
+  if (!ReplayWatched()) return;
+  // The match that has not ended yet ends at the switch; one that has
+  // leaves through the factory all the same.
+  s_watchDone = !s_playing;
+  SetProcess(kProcTitle);
 }
 
 bool ReplayPlaying() { return s_playing && !s_over; }
@@ -624,6 +784,7 @@ const Replay* ReplayBeingPlayed() { return s_armed ? &s_play : nullptr; }
 void RestartReplayMatch() {
   if (!s_armed) return;
   s_over = false;
+  s_restarting = true;
   StartMatch(s_play.setup);
 }
 
@@ -642,9 +803,10 @@ int SeekReplayMove(int n) {
   StartMatch(s_play.setup);
   NextState = -1;
   IProcess* old = g_Proc;
+  s_restarting = true;
   if (old) old->Free();
   g_ProcState = kProcGame;
-  g_Proc = CreateProcessFor(kProcGame);
+  g_Proc = CreateDefaultProcess(kProcGame);
   if (g_Proc != old) delete old;
   if (g_Proc) g_Proc->Init();
   s_over = false;

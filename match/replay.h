@@ -45,6 +45,10 @@ struct ReplayProfile {
   // Whether board 0's controls page had been seen: unseen, it opens over the
   // first play and the match waits for it.
   bool controlsSeen = true;
+  // The level and experience the result window counts on from, and the
+  // block skins the boards are drawn with.
+  int32_t level = 1, exp = 0;
+  uint8_t skins[kSelectSkins] = {};
 };
 
 struct ReplayResult {
@@ -61,6 +65,9 @@ struct Replay {
   MatchSetup setup;
   uint32_t seed = 0;
   int surfaceW = 0, surfaceH = 0;      // the surface the match started on
+  // The frame timer the match started on: the computer players think on its
+  // multiples, so a replay started at any other moment plays the same.
+  int procTimer = 0;
   ReplayProfile profile;
   ReplayResult result;
   std::vector<ReplayEvent> events;
@@ -104,7 +111,8 @@ const Replay* ReplayInProgress();
 
 // Arms `replay` to be played after the logo in place of the title: its stage
 // file is loaded, its setup checked. 0, or 2 with a message.
-int ArmReplay(const Replay& replay, std::string* error);
+// `path`, when given, is the file it came from (what SHARE hands over).
+int ArmReplay(const Replay& replay, std::string* error, const std::string& path = "");
 bool ReplayPlaying();
 // A replay was armed: this run plays it and records nothing.
 bool ReplayArmed();
@@ -134,6 +142,33 @@ int SeekReplayMove(int n);
 
 // Where the recordings go: <data>/replays/.
 std::string ReplayDirectory();
+// The best replay kept of a stage (it may not exist).
+std::string BestStageReplayPath(int type, int stage);
+// Whether a best replay of every stage 1..count of rule set `type` is kept,
+// into kept[stage] (one listing of the directory, not a file per stage).
+void BestStageReplaysKept(int type, bool* kept, int count);
+
+// ---- watching from a running game ------------------------------------------
+
+// The current screen gives way to `replay`'s match, played from the file's
+// inputs with the record held; when it ends, or LeaveWatchedReplay is
+// called, the title comes back. Checked first: 0, or 2 with a message and
+// nothing changed.
+int WatchReplay(const Replay& replay, std::string* error, const std::string& path = "");
+int WatchReplayFile(const std::string& path, std::string* error);
+// REPLAY in a result or game-over window: the match being played is kept
+// as its recording now and watched. 0, or 2 with a message.
+int WatchMatchJustPlayed(const ReplayResult& result, std::string* error);
+// The file of the replay armed or playing, "" when none or not known.
+const std::string& ReplayFilePlayed();
+// A replay watched from a running game (not the command line's) is armed.
+bool ReplayWatched();
+// Back on the replay screen: the title comes back at the frame's end.
+void LeaveWatchedReplay();
+// A readable file name for a replay to hand to the player ("Sixfold
+// tetrominoes stage 12 2027-01-05 0930.rpl"): only letters, digits, spaces,
+// dashes and a dot, whatever the file holds; `when` is a Unix time.
+std::string ReplayShareName(const Replay& replay, long long when);
 
 // ---- sharing ---------------------------------------------------------------
 

@@ -13,12 +13,14 @@
 #include "match/match_globals.h"
 #include "match/game.h"
 #include "match/game_main_ui.h"
+#include "match/replay.h"
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
 #include "media/sheets.h"
 #include "puzzles/registry.h"
 #include "save/file_manager.h"
+#include "ui/control_layout.h"
 #include "ui/tip_page.h"
 #include "util/util.h"
 
@@ -31,6 +33,7 @@ constexpr int kLastStageModeStage = 100;
 constexpr int kLastStoryStage = 300;
 constexpr int kStoryChapterStages = 10;  // lessons of a story chapter
 constexpr int kGaugeSound = 15;
+constexpr int kReplayButtonFrame = 86;
 
 void PlaySound(int slot, bool loop) {
   if (g_Sound) g_Sound->Play(slot, loop);
@@ -78,6 +81,7 @@ int ButtonFrame(int id) {
     case 14: return 9;
     case 17: return 10;
     case 18: return 12;
+    case kCtrlReplay: return kReplayButtonFrame;
     // In versus both lead back to a new roulette: "AGAIN", not "GO!".
     case 19: return g_SelectGameMode == kModeVersus ? 79 : 48;
     case 20:
@@ -125,6 +129,17 @@ void CGameMainUI::WindowLayout() {
     if (!HasButton(id)) continue;
     windowCtrl.SetPos(id, x, hc + 220);
     x += 180;
+  }
+  // REPLAY comes with the result row whenever the match has a recording (or
+  // is one: a replayed window has the same buttons, so its recorded keys and
+  // taps land where they did). Below the panel in portrait, beside it in
+  // landscape, where the row has no room for a fourth.
+  if (results == 0 || !(ReplayInProgress() || ReplayBeingPlayed())) {
+    windowCtrl.Destroy(kCtrlReplay);
+  } else {
+    if (!HasButton(kCtrlReplay)) AddButton(kCtrlReplay, 0, 0);
+    if (g_bLandsCape) windowCtrl.SetPos(kCtrlReplay, wc + 430, hc + 220);
+    else windowCtrl.SetPos(kCtrlReplay, wc, hc + 380);
   }
   windowCtrl.SetPos(11, wc, hc);
   windowCtrl.SetPos(13, wc, hc);
@@ -248,7 +263,10 @@ void CGameMainUI::Destroy() {
   tipShown = false;
 }
 
-void CGameMainUI::DestroyResultButton() { RemoveButtons(17, 20); }
+void CGameMainUI::DestroyResultButton() {
+  RemoveButtons(17, 20);
+  windowCtrl.Destroy(kCtrlReplay);
+}
 
 void CGameMainUI::CreateTip() {
   tipShown = true;
@@ -419,7 +437,7 @@ int CGameMainUI::TouchOut(int x, int y) {
 namespace {
 // Every window button in focus order; the hidden and missing ones drop out
 // (the mission buttons under the tip, the result row until it is up).
-const int kWindowKeyOrder[] = {12, 13, 11, 14, 15, 16, 19, 18, 17, 20};
+const int kWindowKeyOrder[] = {12, 13, 11, 14, 15, 16, 19, 18, 17, 20, kCtrlReplay};
 constexpr int kWindowKeys = static_cast<int>(sizeof kWindowKeyOrder / sizeof kWindowKeyOrder[0]);
 }  // namespace
 

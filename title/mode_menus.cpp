@@ -11,6 +11,7 @@
 #include "match/match_globals.h"
 #include "match/match_setup.h"
 #include "match/puzzle_data_ctrl.h"
+#include "match/replay.h"
 #include "media/font.h"
 #include "media/graphics.h"
 #include "media/sound.h"
@@ -30,6 +31,11 @@ constexpr int kStageButtons = 6;
 constexpr int kClassicButtons = 5;
 constexpr int kLockedNumberAlpha = 90;
 constexpr int kTwoPlayersFrame = 85;  // the "2 PLAYERS" button of the pop sheet
+constexpr int kReplayBadgeFrame = 87;
+constexpr int kReplayBadgeSide = 44;
+// Which stages of the grid's rule set have a best replay kept: read when
+// the grid opens, so drawing it lists no directory.
+bool s_bestKept[kGridStages + 1] = {};
 
 float MenuButtonY(int i, bool classic) {
   if (g_bLandsCape) return static_cast<float>(APP_HC - 177 + (classic ? 112 : 90) * i);
@@ -103,6 +109,7 @@ void CTitle::CreateStageModeMenuScroll() {
   controls.SetSlingMax(49, kUIAxisY, maxScroll);
   const int last = g_FileManager ? g_FileManager->GetLastPlayStage(2, stagePuzzle) : 1;
   float start = fresh ? StageGridScrollStart(last, g_bLandsCape) : keep;
+  BestStageReplaysKept(stagePuzzle, s_bestKept, kGridStages);
   if (start < -maxScroll) start = -maxScroll;
   controls.SetSlingPos(49, kUIAxisY, start);
 }
@@ -173,6 +180,37 @@ void CTitle::SelectStageModeStage(int stage) {
   StartMatch(StageSetup(stagePuzzle, stage, LoadedStages()));
 }
 
+bool CTitle::StageReplayBadge(int stage, int* x, int* y, int* w, int* h) const {
+  if (stage < 1 || stage > kGridStages || !s_bestKept[stage]) return false;
+  if (g_ClearStageModeStage[(stagePuzzle - 1) * kStageModeBlock + stage] < 2) return false;
+  if (!x) return true;
+  // The cell's top right corner, where the grid draws it.
+  const int col = (stage - 1) % kGridColumns, row = (stage - 1) / kGridColumns;
+  const int left = g_bLandsCape ? kGridLeftLandscape : kGridLeftPortrait, top = g_bLandsCape ? 130 : 296;
+  const float scroll = controls.GetSlotIndex(49) >= 0 ? controls.GetSlingPos(49, kUIAxisY) : 0;
+  *x = left + kGridCellW * (col + 1) - kReplayBadgeSide - 4;
+  *y = top + static_cast<int>(scroll) + kGridCellH * row + 4;
+  *w = *h = kReplayBadgeSide;
+  return true;
+}
+
+bool CTitle::StageReplayBadgeAt(int stage, int x, int y) const {
+  int bx, by, bw, bh;
+  // A finger is larger than the badge: a little slack around it.
+  return StageReplayBadge(stage, &bx, &by, &bw, &bh) && x >= bx - 8 && x < bx + bw + 8 && y >= by - 8 &&
+         y < by + bh + 8;
+}
+
+void CTitle::WatchStageReplay(int stage) {
+  if (stage < 1 || stage > kGridStages || !IsPuzzleAvailable(stagePuzzle)) return;
+  std::string why;
+  if (g_Sound) g_Sound->Play(1, false);
+  if (WatchReplayFile(BestStageReplayPath(stagePuzzle, stage), &why) != 0) {
+    Trace("error", "\"what\": \"replay of stage %d: %s\"", stage, why.c_str());
+    ShowNotice("This replay cannot be played");
+  }
+}
+
 void CTitle::DrawStageModeMenuScene(float dx) {
   if (!g_Grp) return;
   g_Grp->SpriteBlt(kSheetHome, 24, APP_WC + dx, g_bLandsCape ? 60 : 200, 0);
@@ -213,6 +251,9 @@ void CTitle::DrawStageModeSelectScene(float dx) {
     g_Grp->DrawImageNumber(5, s, x, y - 12, 1);
     if (st >= 2)
       for (int k = 0; k < 3; ++k) g_Grp->SpriteBlt(kSheetHome, k < st - 2 ? 20 : 21, x - 32 + 32 * k, y + 32, 0);
+    int bx, by, bw, bh;
+    if (StageReplayBadge(s, &bx, &by, &bw, &bh))
+      g_Grp->SpriteBlt(kSheetPop, kReplayBadgeFrame, bx + bw / 2 + dx, by + bh / 2, 0);
   }
   g_Grp->EndClip();
   // Header: the rule set's plate with its icon in the plate's middle socket

@@ -451,7 +451,8 @@ void CTitle::TouchOut(int x, int y, int id) {
   if (!tap) return;
   if (state == kTitleStageList) {
     const int stage = StageGridAt(x, y, controls.GetSlingPos(49, kUIAxisY), g_bLandsCape);
-    if (stage > 0) SelectStageModeStage(stage);
+    if (stage > 0 && StageReplayBadgeAt(stage, x, y)) WatchStageReplay(stage);
+    else if (stage > 0) SelectStageModeStage(stage);
   } else if (state == kTitleStory) {
     if (controls.isAreaIn(48, x, y)) return;
     const int i = StoryNodeAt(x, y, StoryScroll(), APP_WC);

@@ -179,6 +179,11 @@ class CTitle : public IProcess {
   void DrawLevelSelect();
   void DrawMission(int x, int y);
   void SelectStageModeStage(int stage);
+  // A cleared stage's kept best replay: the badge on its grid cell (false
+  // when none is kept; the rectangle may be null), a tap on it, watching it.
+  bool StageReplayBadge(int stage, int* x, int* y, int* w, int* h) const;
+  bool StageReplayBadgeAt(int stage, int x, int y) const;
+  void WatchStageReplay(int stage);
   void EnterVersus(bool fromMatch);
   void StartVersus();
   bool VersusStartAllowed() const;

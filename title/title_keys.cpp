@@ -20,7 +20,7 @@
 
 // One thing the focus can stand on.
 struct TitleFocusItem {
-  enum Kind { kButton, kOverlay, kGridStage, kStoryNode, kVersusIcon, kPartner, kOffer };
+  enum Kind { kButton, kOverlay, kGridStage, kGridReplay, kStoryNode, kVersusIcon, kPartner, kOffer };
   Kind kind;
   int value;  // control id, stage, 0-based node, icon, partner or offer card
 };
@@ -111,7 +111,10 @@ int CTitle::FocusItems(TitleFocusItem* items, int max) const {
     case kTitleClassic: buttons(controls, TitleFocusItem::kButton, kClassicOrder, 6); break;
     case kTitleStageList: {
       for (int s = 1; s <= kGridStages; ++s)
-        if (IsStageModeOpen(stagePuzzle, s)) add(TitleFocusItem::kGridStage, s);
+        if (IsStageModeOpen(stagePuzzle, s)) {
+          add(TitleFocusItem::kGridStage, s);
+          if (StageReplayBadge(s, nullptr, nullptr, nullptr, nullptr)) add(TitleFocusItem::kGridReplay, s);
+        }
       const int back = 50;
       buttons(controls, TitleFocusItem::kButton, &back, 1);
       break;
@@ -148,6 +151,7 @@ bool CTitle::FocusRect(const TitleFocusItem& item, int* x, int* y, int* w, int* 
       *w = kGridCellW - 12, *h = kGridCellH - 12;
       return true;
     }
+    case TitleFocusItem::kGridReplay: return StageReplayBadge(item.value, x, y, w, h);
     case TitleFocusItem::kStoryNode:
       *x = StoryNodeX(item.value, APP_WC) - kStoryNodeBox / 2;
       *y = StoryNodeY(item.value, StoryScroll()) - kStoryNodeBox / 2;
@@ -170,6 +174,7 @@ void CTitle::PressFocusItem(const TitleFocusItem& item) {
       SendMess(kMsgControl, item.value, kUIEventClicked, 0);
       break;
     case TitleFocusItem::kGridStage: SelectStageModeStage(item.value); break;
+    case TitleFocusItem::kGridReplay: WatchStageReplay(item.value); break;
     case TitleFocusItem::kStoryNode: SelectStoryStage(item.value + 1); break;
     case TitleFocusItem::kVersusIcon: PickVersusPuzzle(item.value); break;
     case TitleFocusItem::kPartner: PickPartner(item.value); break;
@@ -178,7 +183,8 @@ void CTitle::PressFocusItem(const TitleFocusItem& item) {
 }
 
 void CTitle::ShowFocusItem(const TitleFocusItem& item) {
-  if (item.kind == TitleFocusItem::kGridStage && controls.GetSlotIndex(49) >= 0) {
+  if ((item.kind == TitleFocusItem::kGridStage || item.kind == TitleFocusItem::kGridReplay) &&
+      controls.GetSlotIndex(49) >= 0) {
     // Keep the focused row inside the grid's clip.
     int x, y, w, h, ax, ay, aw, ah;
     FocusRect(item, &x, &y, &w, &h);

@@ -32,6 +32,7 @@ enum {
   kCtrlResume = 21,
   kCtrlPause = 22,
   kCtrlControls = 23,  // the pause menu's controls page
+  kCtrlReplay = 24,    // REPLAY in the result and game-over windows
   kCtrlOption = 31,
 };
 

@@ -12,6 +12,7 @@
 #include "app/application.h"
 #include "media/engine/engine.h"
 #include "platform/desktop/desktop_files.h"
+#include "platform/desktop/replay_share.h"
 #include "platform/host/gamepad.h"
 #include "platform/host/host_main.h"
 #include "util/trace.h"
@@ -230,6 +231,7 @@ void RumblePads(int board, const int* ms, int count) {
 }  // namespace
 
 int RunWindow(const HostOptions& o, HostRunner& runner) {
+  AppSetReplayShare(DesktopShareReplay);
   // Mesa under X only gives a GLES2 context through EGL.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {

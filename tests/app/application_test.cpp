@@ -1,8 +1,9 @@
 // The host API as hosts use it: touches from logical pixels and back, the
 // back key and finishing, the frame's read-back hook and the simulated clock,
-// and a rejected match start.
+// a rejected match start and a refused replay.
 #include <gmock/gmock.h>
 
+#include <fstream>
 #include <limits>
 
 #include "app/application.h"
@@ -162,4 +163,28 @@ TEST_F(FrameTest, RejectedMatchStartLeavesTheProcessSwitchAlone) {
   AppFrame();
   EXPECT_THAT(Calls(), ElementsAre("p0.Process", "p0.Draw", "p0.Free", "create 2", "p0.delete",
                                    "p2.Init"));
+}
+
+// A replay a host hands over (a file dropped on the page) that cannot play
+// is refused with a message and the game goes on as it was: no switch, no
+// replay armed, the host's keys and back key still the game's.
+TEST_F(FrameTest, ARefusedReplayLeavesTheRunningGameAlone) {
+  std::string error;
+  EXPECT_FALSE(AppPlayReplay("/no/such/replay.rpl", &error));
+  EXPECT_FALSE(error.empty()) << "refused before the title is up";
+  FakeProcess* title = new FakeProcess("p2");
+  ReplaceProcessNow(title, kProcTitle);
+  const std::string junk = testing::TempDir() + "/junk.rpl";
+  { std::ofstream(junk) << "SXRP\x03 not really"; }
+  for (const std::string& path : {std::string("/no/such/replay.rpl"), junk}) {
+    error.clear();
+    EXPECT_FALSE(AppPlayReplay(path, &error)) << path;
+    EXPECT_FALSE(error.empty()) << path;
+  }
+  g_FakeLog.Clear();
+  AppBackKey();
+  title->requests = {4};
+  AppFrame();
+  EXPECT_THAT(Calls(), ElementsAre("p2.BackKey", "p2.Process", "p2.Draw", "p2.Free", "create 4",
+                                   "p2.delete", "p4.Init"));
 }

@@ -7,8 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <ctime>
+#include <fstream>
+
+#include "app/process.h"
 #include "match/match_globals.h"
 #include "match/replay.h"
+#include "media/engine/engine.h"
 #include "profile/profile.h"
 
 namespace {
@@ -22,6 +29,9 @@ Replay Sample() {
   r.setup.stage = 7;
   r.seed = 4000000000u;
   r.surfaceW = 720, r.surfaceH = 1280;
+  r.procTimer = 65000;
+  r.profile.level = 7, r.profile.exp = 5400;
+  r.profile.skins[2] = 4;
   r.profile.items[kItemPairs] = 3;
   r.profile.gems = 25;
   r.profile.moveX[5] = -40;
@@ -56,6 +66,9 @@ TEST(Replay, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(back.setup.stage, 7);
   EXPECT_EQ(back.profile.moveX[5], -40);
   EXPECT_FALSE(back.profile.controlsSeen);
+  EXPECT_EQ(back.procTimer, 65000);
+  EXPECT_EQ(back.profile.level, 7);
+  EXPECT_EQ(back.profile.skins[2], 4);
   ASSERT_EQ(back.events.size(), r.events.size());
   EXPECT_EQ(back.events[1].y, 200.375f);  // a fraction of a pixel kept exactly
   EXPECT_EQ(back.events[3].key, "Left");  // a repeated key by its index
@@ -99,6 +112,12 @@ TEST(Replay, ForeignAndDamagedFilesAreRefusedWithAMessage) {
   Replay badBoard1 = Sample();
   badBoard1.setup.board1 = 9;
   cases.push_back({"no such player on board 1", EncodeReplay(badBoard1)});
+  Replay badLevel = Sample();
+  badLevel.profile.level = 0;
+  cases.push_back({"no such level", EncodeReplay(badLevel)});
+  Replay badSkin = Sample();
+  badSkin.profile.skins[0] = 200;
+  cases.push_back({"no such skin", EncodeReplay(badSkin)});
 
   for (const Case& c : cases) {
     Replay out = Sample();
@@ -110,16 +129,7 @@ TEST(Replay, ForeignAndDamagedFilesAreRefusedWithAMessage) {
   }
 }
 
-// Where the setup's two-player fields sit in Sample()'s bytes: after the
-// header, the version, the rule set names and the ten one-byte fields of a
-// one-player setup.
-size_t TwoPlayerFieldsAt(const Replay& r) {
-  size_t at = 5 + 1 + r.version.size() + 1;
-  for (const std::string& n : r.ruleSets) at += 1 + n.size();
-  return at + 10;
-}
-
-TEST(Replay, TwoPlayersAndBoard1ComeBackAndOlderFilesReadAsOnePlayer) {
+TEST(Replay, TwoPlayersAndBoard1ComeBackAndOlderFormatsAreRefused) {
   Replay two = Sample();
   two.setup.mode = kModeVersus, two.setup.oppType = 4, two.setup.level = 2, two.setup.stage = 1;
   two.setup.twoPlayers = true;
@@ -139,21 +149,16 @@ TEST(Replay, TwoPlayersAndBoard1ComeBackAndOlderFilesReadAsOnePlayer) {
   ASSERT_EQ(DecodeReplay(kb.data(), kb.size(), &back, &why), 0) << why;
   EXPECT_EQ(back.events.back().key, "D");
 
-  // The previous format, without the two fields, is one player's match.
+  // The previous format cannot play back in step (it lacks the frame
+  // timer and the two-player fields): refused, and nothing is changed.
   const Replay one = Sample();
   std::vector<uint8_t> old = EncodeReplay(one);
-  const size_t at = TwoPlayerFieldsAt(one);
-  ASSERT_EQ(old[at], 0);     // twoPlayers = 0
-  ASSERT_EQ(old[at + 1], 1);  // board1 = -1, zigzag
-  old.erase(old.begin() + at, old.begin() + at + 2);
   old[4] = 2;
   Replay older;
-  older.setup.twoPlayers = true;
-  ASSERT_EQ(DecodeReplay(old.data(), old.size(), &older, &why), 0) << why;
-  EXPECT_FALSE(older.setup.twoPlayers);
-  EXPECT_EQ(older.setup.board1, kBoardPlayer);
-  EXPECT_EQ(older.setup.stage, 7);
-  EXPECT_EQ(older.events.size(), one.events.size());
+  older.setup.stage = 99;
+  EXPECT_EQ(DecodeReplay(old.data(), old.size(), &older, &why), 2);
+  EXPECT_NE(why.find("older version"), std::string::npos) << why;
+  EXPECT_EQ(older.setup.stage, 99);
 }
 
 TEST(Replay, AnotherVersionOrRuleSetListDoesNotFit) {
@@ -170,6 +175,89 @@ TEST(Replay, AnotherVersionOrRuleSetListDoesNotFit) {
   Replay renamed = Sample();
   renamed.ruleSets[0] = "blocks";
   EXPECT_EQ(CheckReplayFits(renamed, &why), 2);
+}
+
+// The shared name is built from what the file says, so it must stay a plain
+// file name whatever the file says.
+TEST(Replay, AShareNameIsReadableAndHasNoPathParts) {
+  const long long kJan5 = 1799137800;  // 2027-01-05 08:30 UTC
+  struct Case {
+    const char* what;
+    int mode, type, stage;
+    const char* ruleName;  // "" keeps the running build's
+    const char* want;
+  };
+  const Case cases[] = {
+      {"a stage", kModeStage, 1, 12, "", "Sixfold tetris stage 12 2027-01-05 0830.rpl"},
+      {"classic", kModeClassic, 2, 0, "", "Sixfold puyo classic 2027-01-05 0830.rpl"},
+      {"a hostile rule set name", kModeVersus, 1, 0, "../../etc/Pass wd", "Sixfold etcpasswd versus 2027-01-05 0830.rpl"},
+      {"a rule set past the list", kModeStage, 40, 3, "", "Sixfold rules 40 stage 3 2027-01-05 0830.rpl"},
+      {"nothing printable", kModeStage, 1, 2, "//..", "Sixfold rules 1 stage 2 2027-01-05 0830.rpl"},
+  };
+  for (const Case& c : cases) {
+    Replay r = Sample();
+    r.setup.mode = c.mode, r.setup.type = c.type, r.setup.stage = c.stage;
+    if (c.ruleName[0]) r.ruleSets[0] = c.ruleName;
+    EXPECT_EQ(ReplayShareName(r, kJan5), c.want) << c.what;
+  }
+}
+
+std::string ScratchDir(const char* name) {
+  const std::string dir = testing::TempDir() + "/replay_" + name + "_" + std::to_string(getpid());
+  mkdir(dir.c_str(), 0755);
+  return dir;
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& b) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()),
+                                               static_cast<std::streamsize>(b.size()));
+}
+
+// A replay the player asks to watch that cannot play leaves everything as
+// it was: nothing armed, no switch asked for, the process factory untouched.
+TEST(Replay, WatchingARefusedFileChangesNothing) {
+  const std::string dir = ScratchDir("watch");
+  Replay old = Sample();
+  old.version = "0.0.1";
+  WriteBytes(dir + "/old.rpl", EncodeReplay(old));
+  std::vector<uint8_t> cut = EncodeReplay(Sample());
+  cut.resize(cut.size() / 2);
+  WriteBytes(dir + "/cut.rpl", cut);
+  mkdir((dir + "/adir.rpl").c_str(), 0755);
+  for (const char* name : {"missing.rpl", "old.rpl", "cut.rpl", "adir.rpl"}) {
+    NextState = -1;
+    std::string why;
+    EXPECT_EQ(WatchReplayFile(dir + "/" + name, &why), 2) << name;
+    EXPECT_FALSE(why.empty()) << name;
+    EXPECT_FALSE(ReplayArmed()) << name;
+    EXPECT_FALSE(ReplayWatched()) << name;
+    EXPECT_EQ(NextState, -1) << name;
+  }
+  EXPECT_EQ(ReplayFilePlayed(), "");
+  // REPLAY with no match recording: refused alike.
+  std::string why;
+  EXPECT_EQ(WatchMatchJustPlayed(ReplayResult(), &why), 2);
+  EXPECT_FALSE(why.empty());
+}
+
+// The stage grid learns which cells have a best replay from one listing;
+// names that only look alike do not count.
+TEST(Replay, TheGridFindsTheKeptBestReplaysOfItsRuleSet) {
+  const std::string data = ScratchDir("grid");
+  const std::string keep = engine::WritablePath();
+  engine::SetWritablePath(data);
+  ASSERT_TRUE(engine::MakeDirs(ReplayDirectory()));
+  for (const char* n : {"best-stage-2-007.rpl", "best-stage-2-100.rpl", "best-stage-2-101.rpl",
+                        "best-stage-3-001.rpl", "best-stage-2-0x1.rpl", "best-stage-2-008.rpl.tmp",
+                        "best-stage-2-000.rpl", "best-stage-12-009.rpl"})
+    WriteBytes(ReplayDirectory() + n, {1});
+  EXPECT_EQ(BestStageReplayPath(2, 7), ReplayDirectory() + "best-stage-2-007.rpl");
+  bool kept[101];
+  BestStageReplaysKept(2, kept, 100);
+  for (int s = 0; s <= 100; ++s) EXPECT_EQ(kept[s], s == 7 || s == 100) << "stage " << s;
+  BestStageReplaysKept(4, kept, 100);  // none of its own
+  for (int s = 0; s <= 100; ++s) EXPECT_FALSE(kept[s]);
+  engine::SetWritablePath(keep);
 }
 
 int s_saves = 0;

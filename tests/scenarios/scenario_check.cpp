@@ -878,6 +878,17 @@ static std::string NewestReplay(const std::string& data) {
   return newest.empty() ? "" : data + "/replays/" + newest;
 }
 
+// Two screenshots of a replay agree above its bar: the bar itself says
+// whether the replay is held, which a rebuilt move is and a playthrough is not.
+static bool SameAboveReplayBar(const std::string& a, const std::string& b) {
+  Png pa, pb;
+  if (!LoadPng(a, &pa) || !LoadPng(b, &pb) || pa.w != pb.w || pa.h != pb.h) return false;
+  constexpr int kBarRows = 112;  // the bar's strip in logical pixels
+  const int logicalH = pa.w > pa.h ? 720 : 1280;
+  const int rows = pa.h - (kBarRows * pa.h + logicalH - 1) / logicalH;
+  return memcmp(pa.rgba.data(), pb.rgba.data(), size_t(rows) * pa.w * 4) == 0;
+}
+
 // A replay rebuilt at board 0's middle move (--replay-move) shows the same
 // picture as playing it through to the frame where that move landed.
 static void CheckSeekOf(const std::string& name, const std::string& file,
@@ -899,8 +910,7 @@ static void CheckSeekOf(const std::string& name, const std::string& file,
             "--trace", Work(name + "_seek.jsonl")},
            Work("out.txt"), Work("err.txt"));
   CHECK(rc == 0, "%s: seek exit code %d", name.c_str(), rc);
-  const std::string a = ReadFile(through), b = ReadFile(seek);
-  CHECK(!a.empty() && a == b, "%s: move %zu rebuilt at frame %s differs from the playthrough",
+  CHECK(SameAboveReplayBar(through, seek), "%s: move %zu rebuilt at frame %s differs from the playthrough",
         name.c_str(), k, at.c_str());
 }
 
@@ -933,6 +943,109 @@ static void CheckReplayOf(const std::string& name, const std::vector<std::string
         "%s: the playback saved the record", name.c_str());
   CHECK(!Exists(again + "/replays"), "%s: the playback recorded itself", name.c_str());
   CheckSeekOf(name, file, played);
+}
+
+// Each match's own events in a trace, as MatchEvents gives the last one's.
+static std::vector<std::vector<std::string>> EachMatchEvents(const std::vector<JsonObject>& all) {
+  std::vector<std::vector<std::string>> out;
+  std::vector<JsonObject> one;
+  for (const JsonObject& e : all) {
+    if (e.strings.count("event") && e.strings.at("event") == "match" && !one.empty()) {
+      if (auto m = MatchEvents(one); !m.empty()) out.push_back(m);
+      one.clear();
+    }
+    one.push_back(e);
+  }
+  if (auto m = MatchEvents(one); !m.empty()) out.push_back(m);
+  return out;
+}
+
+// Frames of the trace's replay events that carry "watched": `what`.
+static std::vector<long> WatchedAt(const std::vector<JsonObject>& all, const char* what) {
+  std::vector<long> at;
+  for (const JsonObject* e : Events(all, "replay"))
+    if (e->strings.count("watched") && e->strings.at("watched") == what)
+      at.push_back(static_cast<long>(e->numbers.at("frame")));
+  return at;
+}
+
+// The replay screen through the real binary: a computer-played stage match;
+// REPLAY in its result window plays it again to the same events, and the
+// title comes back; the stage grid's badge on the cleared stage plays its
+// best replay, where the bar's PAUSE, > and < step by move and 4x runs it
+// out. Nothing is saved while a replay plays, the record after watching from
+// the grid is the record before, and stepping back and forward again shows
+// the picture the step forward showed.
+static void CheckReplayScreen() {
+  // Portrait: REPLAY below the result panel, the daily reward's close badge
+  // on the title's first visit, the badge on stage 1's cell, then the bar
+  // (seven buttons without sharing: BACK < PAUSE 1x 2x 4x >, 102 apart).
+  const char* kRecord = "1100 tap 360 1020\n2300 tap 652 323\n";
+  const char* kWatch = "2400 tap 160 322\n2650 tap 258 1246\n2660 tap 666 1246\n";
+  const char* kStepBack = "2670 tap 156 1246\n2680 tap 666 1246\n";
+  const char* kRunOut = "2700 tap 258 1246\n2710 tap 564 1246\n";
+  auto run = [](const std::string& name, const std::string& script, const char* frames, bool trace) {
+    std::filesystem::remove_all(Work(name + "_data"));  // every run starts from a first start
+    { std::ofstream(Work(name + ".txt")) << script; }
+    std::vector<std::string> args = {"--headless", "--data-dir", Work(name + "_data"), "--assets", g_assets,
+                                     "--start", "stage,1,1", "--autoplay", "--seed", "5",
+                                     "--script", Work(name + ".txt"), "--frames", frames,
+                                     "--screenshot", "2690:" + Work(name + ".png")};
+    if (trace) args.insert(args.end(), {"--trace", Work(name + ".jsonl")});
+    const int rc = Run(args, Work("out.txt"), Work("err.txt"));
+    CHECK(rc == 0, "%s: exit code %d: %s", name.c_str(), rc, ReadFile(Work("err.txt")).c_str());
+  };
+  run("screen", std::string(kRecord) + kWatch + kRunOut, "3700", true);
+  run("screen_before", kRecord, "2390", false);
+  run("screen_stepped", std::string(kRecord) + kWatch + kStepBack, "2695", false);
+
+  const auto trace = ReadTrace(Work("screen.jsonl"));
+  const auto starts = WatchedAt(trace, "start"), overs = WatchedAt(trace, "over");
+  CHECK(starts.size() == 2 && overs.size() == 2, "%zu replays started, %zu ended (2 each expected)",
+        starts.size(), overs.size());
+  const auto matches = EachMatchEvents(trace);
+  CHECK(matches.size() >= 3, "%zu matches traced", matches.size());
+  if (matches.size() >= 3) {
+    const auto &a = matches[0], &b = matches[1];
+    size_t same = 0;
+    while (same < a.size() && same < b.size() && a[same] == b[same]) ++same;
+    CHECK(same == a.size() && same == b.size(), "the replay watched from the result window differs at event %zu: '%s' / '%s'",
+          same, same < a.size() ? a[same].c_str() : "(end)", same < b.size() ? b[same].c_str() : "(end)");
+  }
+  for (size_t i = 0; i < starts.size() && i < overs.size(); ++i) {
+    for (const JsonObject* e : Events(trace, "save")) {
+      const long f = static_cast<long>(e->numbers.at("frame"));
+      CHECK(f < starts[i] || f >= overs[i], "a save at frame %ld while replay %zu played", f, i + 1);
+    }
+    bool title = false;
+    for (const JsonObject* e : Events(trace, "process"))
+      title = title || (static_cast<long>(e->numbers.at("frame")) == overs[i] && Num(e, "to") == 2);
+    CHECK(title, "the title did not come back when replay %zu ended", i + 1);
+  }
+  int seeks = 0;
+  for (const JsonObject* e : Events(trace, "replay")) seeks += e->numbers.count("seek") ? 1 : 0;
+  CHECK(seeks == 1, "the bar's > made %d seeks", seeks);
+  // Watched from the grid: the record's files as they were before.
+  const char* kFiles[] = {"pvspt_f", "pvitemt_f", "rewards", "newver"};
+  for (const char* f : kFiles) {
+    const std::string before = ReadFile(Work("screen_before_data/") + f), after = ReadFile(Work("screen_data/") + f);
+    CHECK(before == after, "%s changed while the grid's replay played", f);
+  }
+  CHECK(SameAboveReplayBar(Work("screen.png"), Work("screen_stepped.png")) &&
+            ReadFile(Work("screen.png")) == ReadFile(Work("screen_stepped.png")),
+        "stepping back a move and forward again shows another picture");
+
+  // Landscape: REPLAY beside the panel; Back leaves the replay at once.
+  { std::ofstream(Work("screen_land.txt")) << "1100 tap 1070 580\n1300 back\n"; }
+  std::filesystem::remove_all(Work("screen_land_data"));
+  int rc = Run({"--headless", "--landscape", "--data-dir", Work("screen_land_data"), "--assets", g_assets,
+                "--start", "stage,1,1", "--autoplay", "--seed", "5", "--script", Work("screen_land.txt"),
+                "--frames", "1400", "--trace", Work("screen_land.jsonl")},
+               Work("out.txt"), Work("err.txt"));
+  CHECK(rc == 0, "landscape: exit code %d", rc);
+  const auto land = ReadTrace(Work("screen_land.jsonl"));
+  const auto ls = WatchedAt(land, "start"), lo = WatchedAt(land, "over");
+  CHECK(ls.size() == 1 && lo.size() == 1 && lo[0] == 1300, "landscape: Back did not end the replay at once");
 }
 
 static int CheckReplays(int type) {
@@ -976,6 +1089,7 @@ int main(int argc, char** argv) {
   else if (check == "match_versus") CheckMatchVersus();
   else if (check == "two_missions") CheckTwoMissions();
   else if (check == "classic_continue") CheckClassicContinue();
+  else if (check == "replay_screen") CheckReplayScreen();
   else if (check.rfind("replay_check_", 0) == 0) {
     if (CheckReplays(atoi(check.c_str() + 13)) == kSkipped && g_failures == 0) return kSkipped;
   } else if (check.rfind("stage_check_", 0) == 0) {

@@ -445,12 +445,8 @@ await recorder.close();
 const viewer = await freshPage();
 await load(base + 'index.html?trace&seed=9');
 await page.setInputFiles('#replayfile', replayFile);
-// Until the replay screen can be opened from a running game, the game
-// refuses with this line, and the page must show it.
-const notYet = 'Replays cannot be watched from here yet';
 let watched = false;
 for (let i = 0; i < 100 && !watched; ++i) {
-  if ((await noticeText()) === notYet) break;
   watched = has(event('match', {mode: 2, type: 1, stage: 1}));
   await waitFrames(3);
 }
@@ -460,11 +456,10 @@ if (watched) {
   if (played.score !== recorded.score || played.stars !== recorded.stars)
     fail(`the replay ended at ${played.score} (${played.stars} stars), the match at ${recorded.score} (${recorded.stars})`);
   note(`the replay was downloaded (${kept.bytes} bytes) and played back in a new page to ${played.score}`);
-} else if ((await noticeText()) === notYet) {
-  note(`the replay was downloaded (${kept.bytes} bytes, a match of ${recorded.score} with ${haptics.length} ` +
-       `vibrations); its playback waits for the replay screen (the page showed "${notYet}")`);
+  // The title comes back after a watched replay, and another can be opened.
+  await waitEvent('the title after the replay', event('replay', {watched: 'over'}), 60000);
 } else {
-  fail('the opened replay neither played nor was refused with a reason: "' + (await noticeText()) + '"');
+  fail('the opened replay did not play: "' + (await noticeText()) + '"');
 }
 // Too large for any replay: refused before it is read; a damaged one: the
 // game's reason. Neither starts a match.
@@ -475,9 +470,8 @@ await page.waitForFunction(() => /too large/.test(document.getElementById('notic
   .catch(() => fail('a file over the replay limit was not refused on the page'));
 await page.setInputFiles('#replayfile', {name: 'damaged.rpl', mimeType: 'application/octet-stream',
                                          buffer: Buffer.from('not a replay, only some bytes')});
-await page.waitForFunction(() => !/too large/.test(document.getElementById('notice').textContent) &&
-                                 document.getElementById('notice').textContent.length > 0, null, {timeout: 10000})
-  .catch(() => fail('a damaged replay file was not refused on the page'));
+await page.waitForFunction(() => /not a replay/.test(document.getElementById('notice').textContent), null, {timeout: 10000})
+  .catch(async () => fail('a damaged replay file was not refused for what it is: "' + (await noticeText()) + '"'));
 await waitFrames(30);
 if (trace.filter(event('match')).length !== before7) fail('a refused replay file started a match');
 note('a file over the limit and a damaged one were refused: "' + (await noticeText()) + '"');

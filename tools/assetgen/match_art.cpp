@@ -333,6 +333,8 @@ void DrawPop(cairo_t* cr, const Cell& c) {
     case 81: PopButton(cr, c, pal::kGood, Icon::Play, "START"); return;
     case 84: PopButton(cr, c, pal::kInfo, Icon::Question, "CONTROLS"); return;
     case 85: PopButton(cr, c, pal::kPurple, Icon::Versus, "2 PLAYERS"); return;
+    case 86: PopButton(cr, c, pal::kMagenta, Icon::Play, "REPLAY"); return;
+    case 87: RoundButton(cr, c, pal::kPurple, Icon::Play); return;
     case 82: {
       Panel(cr, 4, 4, c.w - 8, c.h - 8, 24, pal::kNightSoft, pal::kSky, 3, 4);
       Text(cr, "STAGE", 24, c.h / 2.0, 26, pal::kWhite, Align::Left, pal::kNight, 2);
