@@ -329,6 +329,12 @@ struct FrameStats {
   int skipped = 0;  // 1: the frame's draws were the last frame's; not drawn, not to be presented
 };
 
+// A part of the frame, in frame pixels with the origin bottom left.
+struct FramePart {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+constexpr int kMaxFrameParts = 16;
+
 // Vertices one draw call holds at most (6 per quad).
 constexpr int kBatchVertices = 6 * 2048;
 // Vertices the frame queues before it must submit what it has.
@@ -372,6 +378,10 @@ class Renderer {
   // from a target that does not keep it.
   static void PresentNextFrame();
   static FrameStats LastFrameStats();
+  // Where the last frame differs from the one before it on the target: no
+  // part when it was skipped, the whole frame when it was drawn whole. A
+  // host that copies the frame to the screen itself copies only these.
+  static int LastFrameParts(FramePart* out, int max);
   static FrameStats CurrentStats();
 
   // Used by Sprite/Label/primitives: append one textured quad (4 corners in

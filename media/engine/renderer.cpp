@@ -83,7 +83,7 @@ constexpr int kMaxCovers = 16;
 constexpr int kMaxItems = kFrameVertices / 6;
 constexpr int kMaxStates = 4096;
 constexpr int kMaxUniforms = 4096;
-constexpr int kMaxDamage = 16;
+constexpr int kMaxDamage = kMaxFrameParts;
 // A draw that moved is searched this far ahead in the other frame's list.
 constexpr int kMatchWindow = 32;
 // Past this share of the frame, one whole redraw is cheaper than parts.
@@ -183,6 +183,8 @@ struct State {
   ScissorBox scissor;
 
   FrameStats current, last;
+  Box lastParts[kMaxDamage];  // LastFrameParts
+  int lastPartCount = 0;
   std::vector<Texture*> textures;
   std::vector<ShaderProgram*> programs;
   ShaderProgram* defaultProgram = nullptr;
@@ -944,6 +946,26 @@ void Renderer::EndFrame() {
   if (s.device && !s.current.skipped) s.device->EndFrame();
   s.presentNext = false;
   s.last = s.current;
+  // The damaged parts are what was drawn unless the frame was drawn whole.
+  if (!s.device || s.current.skipped) {
+    s.lastPartCount = 0;
+  } else if (!s.keeping || s.drawnWhole) {
+    s.lastParts[0] = {0, 0, int(FrameW()), int(FrameH())};
+    s.lastPartCount = 1;
+  } else {
+    std::copy(s.damage, s.damage + s.damageCount, s.lastParts);
+    s.lastPartCount = s.damageCount;
+  }
+}
+
+int Renderer::LastFrameParts(FramePart* out, int max) {
+  const State& s = S();
+  const int n = std::min(std::max(max, 0), s.lastPartCount);
+  for (int i = 0; i < n && out; ++i) {
+    const Box& b = s.lastParts[i];
+    out[i] = {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+  }
+  return out ? n : 0;
 }
 
 void Renderer::PresentNextFrame() { S().presentNext = true; }

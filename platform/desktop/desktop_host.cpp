@@ -7,11 +7,13 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/application.h"
 #include "media/engine/engine.h"
 #include "platform/desktop/desktop_files.h"
+#include "platform/desktop/window_copy.h"
 #include "platform/host/gamepad.h"
 #include "platform/host/host_main.h"
 #include "util/trace.h"
@@ -24,6 +26,7 @@ constexpr int kSettleFrames = 90;
 
 Letterbox s_box = {0, 0, 720, 1280};
 int s_windowW = 720, s_windowH = 1280;
+WindowCopy* s_copy = nullptr;  // frames copied into the window, not swapped
 
 // The GLES2 device drawing into the letterboxed part of the window: the
 // renderer sees a frame of the letterbox's size; viewport, scissor and
@@ -152,6 +155,7 @@ void ApplyLetterbox(SDL_Window* window, HostRunner& runner) {
   if (w == s_windowW && h == s_windowH) return;
   s_windowW = w;
   s_windowH = h;
+  if (s_copy) s_copy->Resize(w, h);
   Letterbox box = ComputeLetterbox(w, h);
   if (box.w <= 0 || box.h <= 0) return;
   s_box = box;
@@ -202,6 +206,9 @@ int PadButtonOf(int button) {
 int RunWindow(const HostOptions& o, HostRunner& runner) {
   // Mesa under X only gives a GLES2 context through EGL.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // A copied frame goes straight into the window's shared memory image, not
+  // through another GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     fprintf(stderr,
             "sixfold: no display (%s).\n"
@@ -244,9 +251,28 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   SDL_GL_MakeCurrent(window, gl);
   SDL_GL_SetSwapInterval(1);  // vsync: no tearing
 
+  const WindowPlace real = Settled(window);
+  s_windowW = real.w > 0 ? real.w : w;
+  s_windowH = real.h > 0 ? real.h : h;
+  s_box = ComputeLetterbox(s_windowW, s_windowH);
+  // Bound before the renderer starts, which asks what it draws into.
+  const PresentMode mode = PresentModeFromEnv(getenv("SIXFOLD_PRESENT"));
+  if (mode == PresentMode::kCopy ||
+      (mode == PresentMode::kAuto &&
+       SoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))))) {
+    s_copy = new WindowCopy();
+    if (!s_copy->Start(window, s_windowW, s_windowH)) {
+      delete s_copy;
+      s_copy = nullptr;
+    }
+  }
+  Trace("present", "\"mode\": \"%s\"", s_copy ? "copy" : "swap");
+
   engine::RenderDevice* inner = engine::CreateGles2Device();
   if (!inner) {
     fprintf(stderr, "sixfold: the GLES2 renderer could not start\n");
+    delete s_copy;
+    s_copy = nullptr;
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -255,13 +281,10 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   engine::Renderer::Init(new LetterboxDevice(inner));
   engine::AudioBackend* audio = engine::CreateMixerAudio();
   engine::SetAudio(audio ? audio : engine::CreateSilentAudio());
-
-  const WindowPlace real = Settled(window);
-  s_windowW = real.w > 0 ? real.w : w;
-  s_windowH = real.h > 0 ? real.h : h;
-  s_box = ComputeLetterbox(s_windowW, s_windowH);
   if (!runner.Start(s_box.w, s_box.h)) {
     fprintf(stderr, "sixfold: the game could not start\n");
+    delete s_copy;
+    s_copy = nullptr;
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -293,8 +316,10 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
           // What the window showed may be gone: the next frame is presented
           // even if nothing in it changed.
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-              ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+              ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
             engine::Renderer::PresentNextFrame();
+            if (s_copy) s_copy->CopyWholeNext();
+          }
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             ApplyLetterbox(window, runner);
             settle = kSettleFrames;
@@ -391,7 +416,13 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
     runner.Frame();
     // A frame whose draws were the last one's was not drawn: the window
     // still shows it, and a swap would only cost the copy.
-    if (!engine::Renderer::LastFrameStats().skipped) SDL_GL_SwapWindow(window);
+    if (s_copy) {
+      engine::FramePart parts[engine::kMaxFrameParts];
+      const int n = engine::Renderer::LastFrameParts(parts, engine::kMaxFrameParts);
+      s_copy->Present(parts, n, s_box.x, s_windowH - (s_box.y + s_box.h));
+    } else if (!engine::Renderer::LastFrameStats().skipped) {
+      SDL_GL_SwapWindow(window);
+    }
 
     // Vsync alone would run at the display's rate; the game counts 60
     // frames a second (or --fps), so wait out the rest of the frame.
@@ -409,6 +440,8 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   PrintMissedScreenshots(runner);
   RememberWindowPlace(window);
   engine::Renderer::Shutdown();
+  delete s_copy;
+  s_copy = nullptr;
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);
   SDL_Quit();
