@@ -177,6 +177,7 @@ struct State {
   bool deviceBegun = false;  // the device's BeginFrame ran this frame
   bool submitted = false;    // part of this frame went to the device already
   bool presentNext = false;  // PresentNextFrame
+  bool holdNext = false;     // HoldNextFrame
 
   // What the next draws are added under.
   bool premultiplied = false;
@@ -714,6 +715,14 @@ bool Unchanged() {
   return true;
 }
 
+// Whether the frame may be held back: the frame on show stays the one the
+// next frame is compared with, so it must still be there and known.
+bool Holdable() {
+  const State& s = S();
+  return s.holdNext && s.partial && !s.submitted && !s.presentNext && s.lastValid &&
+         (!s.keeping || s.device->FrameKept());
+}
+
 // Sends the queue to the device. At the end of a frame on a device that
 // kept the last one, only the damaged parts are cleared and drawn.
 void Submit(bool endOfFrame) {
@@ -725,10 +734,13 @@ void Submit(bool endOfFrame) {
   Cull();
   const bool signing = s.keeping || s.partial;
   if (signing) SignQueued();
-  if (endOfFrame && Unchanged()) {
+  const bool unchanged = endOfFrame && Unchanged();
+  if (unchanged || (endOfFrame && Holdable())) {
     // The target (or, on a device that keeps nothing, the screen) still
-    // shows this very frame; the last frame's signs stay the reference.
+    // shows this very frame, or the one before it that stays on show; the
+    // last drawn frame's signs stay the reference.
     s.current.skipped = 1;
+    s.current.held = unchanged ? 0 : 1;
     s.signCount = 0;
     s.signsLost = false;
     ClearQueue();
@@ -944,7 +956,7 @@ void Renderer::EndFrame() {
   State& s = S();
   Submit(true);
   if (s.device && !s.current.skipped) s.device->EndFrame();
-  s.presentNext = false;
+  s.presentNext = s.holdNext = false;
   s.last = s.current;
   // The damaged parts are what was drawn unless the frame was drawn whole.
   if (!s.device || s.current.skipped) {
@@ -969,6 +981,7 @@ int Renderer::LastFrameParts(FramePart* out, int max) {
 }
 
 void Renderer::PresentNextFrame() { S().presentNext = true; }
+void Renderer::HoldNextFrame() { S().holdNext = true; }
 
 void Renderer::Flush() {
   if (S().itemCount > 0) Submit(false);

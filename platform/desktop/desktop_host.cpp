@@ -182,6 +182,30 @@ void PointToPixel(SDL_Window* window, int x, int y, float* px, float* py) {
   *py = wh > 0 && dh > 0 ? y * float(dh) / wh : y;
 }
 
+// What counts as the player acting: while they do, every frame is shown.
+bool IsInput(Uint32 type) {
+  switch (type) {
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+    case SDL_KEYDOWN: case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: case SDL_CONTROLLERAXISMOTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Frames shown a second while nothing is touched (SIXFOLD_IDLE_FPS; the
+// game still steps at its full rate): idle screens and the computer's play
+// cost that much less to draw and present. 0 or the game's rate: all.
+int IdleStep(int fps) {
+  const char* v = getenv("SIXFOLD_IDLE_FPS");
+  const int idle = v && *v ? atoi(v) : 30;
+  return idle > 0 && idle < fps ? (fps + idle / 2) / idle : 1;
+}
+// Every frame is shown this long after the last input.
+constexpr int kActingFrames = 120;
+
 // SDL's pad buttons as the shared host's, which map them onto keys.
 int PadButtonOf(int button) {
   switch (button) {
@@ -209,6 +233,10 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   // A copied frame goes straight into the window's shared memory image, not
   // through another GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Mesa's software rasteriser starts a thread a core; a frame that changes
+  // a little wakes them all for a few pixels each. Two measure cheaper here
+  // (LP_NUM_THREADS set in the environment wins); a GPU driver ignores it.
+  setenv("LP_NUM_THREADS", "2", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     fprintf(stderr,
             "sixfold: no display (%s).\n"
@@ -305,9 +333,12 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   bool mouseDown = false;
   bool quit = false;
   int settle = kSettleFrames;
+  const int idleStep = IdleStep(o.fps);
+  long frames = 0, lastInput = 0;
   while (!quit && !runner.Done()) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+      if (IsInput(ev.type)) lastInput = frames;
       switch (ev.type) {
         case SDL_QUIT:
           quit = true;
@@ -413,6 +444,11 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
       if (--settle == 0) DropRefusedFullscreen(window);
     }
 
+    // Idle: the screen changes every idleStep-th frame; what changed in
+    // between shows with it.
+    if (idleStep > 1 && frames - lastInput > kActingFrames && frames % idleStep != 0)
+      engine::Renderer::HoldNextFrame();
+    ++frames;
     runner.Frame();
     // A frame whose draws were the last one's was not drawn: the window
     // still shows it, and a swap would only cost the copy.
