@@ -474,6 +474,10 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
     }
   }
   PrintMissedScreenshots(runner);
+  // What the window shows against the frame: a missed part would leave
+  // pixels behind. One read-back at exit, traced where a trace is kept.
+  if (s_copy && o.trace)
+    Trace("present", "\"mode\": \"copy\", \"stale_pixels\": %ld", s_copy->StalePixels());
   RememberWindowPlace(window);
   engine::Renderer::Shutdown();
   delete s_copy;

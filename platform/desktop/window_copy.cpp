@@ -119,3 +119,26 @@ void WindowCopy::Present(const engine::FramePart* parts, int count, int offsetX,
   if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), int(rects_.size()));
   whole_ = false;
 }
+
+long WindowCopy::StalePixels() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface || !fbo_ || surface->w < w_ || surface->h < h_ ||
+      surface->format->BytesPerPixel != 4)
+    return -1;
+  std::vector<uint8_t> frame(size_t(w_) * h_ * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w_, h_, bgra_ ? GL_BGRA_EXT : GL_RGBA, GL_UNSIGNED_BYTE, frame.data());
+  if (glGetError() != GL_NO_ERROR) return -1;
+  long stale = 0;
+  for (int y = 0; y < h_; ++y) {
+    const uint8_t* f = frame.data() + size_t(h_ - 1 - y) * w_ * 4;
+    const uint8_t* row = static_cast<const uint8_t*>(surface->pixels) + size_t(y) * surface->pitch;
+    for (int x = 0; x < w_; ++x, f += 4) {
+      Uint8 r, g, b;
+      SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[x], surface->format, &r, &g, &b);
+      const Uint8 fr = bgra_ ? f[2] : f[0], fb = bgra_ ? f[0] : f[2];
+      if (r != fr || g != f[1] || b != fb) ++stale;
+    }
+  }
+  return stale;
+}

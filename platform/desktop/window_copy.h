@@ -30,6 +30,9 @@ class WindowCopy {
   // everything when the window lost what it showed.
   void Present(const engine::FramePart* parts, int count, int offsetX, int offsetY);
   void CopyWholeNext() { whole_ = true; }
+  // Pixels where the window's image differs from the frame (colour only):
+  // 0 unless a changed part was missed. -1 when either cannot be read.
+  long StalePixels();
 
  private:
   bool Allocate(int w, int h);
