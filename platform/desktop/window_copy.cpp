@@ -90,9 +90,11 @@ void WindowCopy::Present(const engine::FramePart* parts, int count, int offsetX,
   engine::FramePart all = {0, 0, w_, h_};
   if (whole_) parts = &all, count = 1, offsetX = offsetY = 0;
   rects_.clear();
-  const Uint32 from = bgra_ ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_ABGR8888;
-  const bool same = bgra_ && (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
-                              surface->format->format == SDL_PIXELFORMAT_ARGB8888);
+  // The read-back's bytes in memory order; the window's formats are words.
+  const Uint32 from = bgra_ ? SDL_PIXELFORMAT_BGRA32 : SDL_PIXELFORMAT_RGBA32;
+  const bool same = bgra_ && SDL_BYTEORDER == SDL_LIL_ENDIAN &&
+                    (surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                     surface->format->format == SDL_PIXELFORMAT_ARGB8888);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   for (int i = 0; i < count; ++i) {
     // Clipped to both the target and the window's surface.
