@@ -326,8 +326,15 @@ struct FrameStats {
   double pixels = 0;         // frame pixels filled by what was drawn
   double blendedPixels = 0;  // the part of them drawn with blending on
   double redrawn = 0;        // frame pixels redrawn (all of them when drawn whole)
-  int skipped = 0;  // 1: the frame's draws were the last frame's; not drawn, not to be presented
+  int skipped = 0;  // 1: the frame's draws were the last frame's, or it was held; not drawn, not to be presented
+  int held = 0;     // 1: skipped though it changed (HoldNextFrame)
 };
+
+// A part of the frame, in frame pixels with the origin bottom left.
+struct FramePart {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+constexpr int kMaxFrameParts = 16;
 
 // Vertices one draw call holds at most (6 per quad).
 constexpr int kBatchVertices = 6 * 2048;
@@ -371,7 +378,17 @@ class Renderer {
   // what the window showed (exposed, resized), or reads the frame back
   // from a target that does not keep it.
   static void PresentNextFrame();
+  // The next frame is not drawn or presented even if it changed, so that
+  // the screen changes less often than the game steps (a host showing idle
+  // screens at a lower rate). The frame that follows draws everything that
+  // changed since the frame on show. PresentNextFrame wins over it, and a
+  // frame that cannot be compared with the one on show is drawn anyway.
+  static void HoldNextFrame();
   static FrameStats LastFrameStats();
+  // Where the last frame differs from the one before it on the target: no
+  // part when it was skipped, the whole frame when it was drawn whole. A
+  // host that copies the frame to the screen itself copies only these.
+  static int LastFrameParts(FramePart* out, int max);
   static FrameStats CurrentStats();
 
   // Used by Sprite/Label/primitives: append one textured quad (4 corners in

@@ -83,7 +83,7 @@ constexpr int kMaxCovers = 16;
 constexpr int kMaxItems = kFrameVertices / 6;
 constexpr int kMaxStates = 4096;
 constexpr int kMaxUniforms = 4096;
-constexpr int kMaxDamage = 16;
+constexpr int kMaxDamage = kMaxFrameParts;
 // A draw that moved is searched this far ahead in the other frame's list.
 constexpr int kMatchWindow = 32;
 // Past this share of the frame, one whole redraw is cheaper than parts.
@@ -177,12 +177,15 @@ struct State {
   bool deviceBegun = false;  // the device's BeginFrame ran this frame
   bool submitted = false;    // part of this frame went to the device already
   bool presentNext = false;  // PresentNextFrame
+  bool holdNext = false;     // HoldNextFrame
 
   // What the next draws are added under.
   bool premultiplied = false;
   ScissorBox scissor;
 
   FrameStats current, last;
+  Box lastParts[kMaxDamage];  // LastFrameParts
+  int lastPartCount = 0;
   std::vector<Texture*> textures;
   std::vector<ShaderProgram*> programs;
   ShaderProgram* defaultProgram = nullptr;
@@ -712,6 +715,14 @@ bool Unchanged() {
   return true;
 }
 
+// Whether the frame may be held back: the frame on show stays the one the
+// next frame is compared with, so it must still be there and known.
+bool Holdable() {
+  const State& s = S();
+  return s.holdNext && s.partial && !s.submitted && !s.presentNext && s.lastValid &&
+         (!s.keeping || s.device->FrameKept());
+}
+
 // Sends the queue to the device. At the end of a frame on a device that
 // kept the last one, only the damaged parts are cleared and drawn.
 void Submit(bool endOfFrame) {
@@ -723,10 +734,13 @@ void Submit(bool endOfFrame) {
   Cull();
   const bool signing = s.keeping || s.partial;
   if (signing) SignQueued();
-  if (endOfFrame && Unchanged()) {
+  const bool unchanged = endOfFrame && Unchanged();
+  if (unchanged || (endOfFrame && Holdable())) {
     // The target (or, on a device that keeps nothing, the screen) still
-    // shows this very frame; the last frame's signs stay the reference.
+    // shows this very frame, or the one before it that stays on show; the
+    // last drawn frame's signs stay the reference.
     s.current.skipped = 1;
+    s.current.held = unchanged ? 0 : 1;
     s.signCount = 0;
     s.signsLost = false;
     ClearQueue();
@@ -942,11 +956,32 @@ void Renderer::EndFrame() {
   State& s = S();
   Submit(true);
   if (s.device && !s.current.skipped) s.device->EndFrame();
-  s.presentNext = false;
+  s.presentNext = s.holdNext = false;
   s.last = s.current;
+  // The damaged parts are what was drawn unless the frame was drawn whole.
+  if (!s.device || s.current.skipped) {
+    s.lastPartCount = 0;
+  } else if (!s.keeping || s.drawnWhole) {
+    s.lastParts[0] = {0, 0, int(FrameW()), int(FrameH())};
+    s.lastPartCount = 1;
+  } else {
+    std::copy(s.damage, s.damage + s.damageCount, s.lastParts);
+    s.lastPartCount = s.damageCount;
+  }
+}
+
+int Renderer::LastFrameParts(FramePart* out, int max) {
+  const State& s = S();
+  const int n = std::min(std::max(max, 0), s.lastPartCount);
+  for (int i = 0; i < n && out; ++i) {
+    const Box& b = s.lastParts[i];
+    out[i] = {b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0};
+  }
+  return out ? n : 0;
 }
 
 void Renderer::PresentNextFrame() { S().presentNext = true; }
+void Renderer::HoldNextFrame() { S().holdNext = true; }
 
 void Renderer::Flush() {
   if (S().itemCount > 0) Submit(false);

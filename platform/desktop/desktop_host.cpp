@@ -7,12 +7,14 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/application.h"
 #include "media/engine/engine.h"
 #include "platform/desktop/desktop_files.h"
 #include "platform/desktop/replay_share.h"
+#include "platform/desktop/window_copy.h"
 #include "platform/host/gamepad.h"
 #include "platform/host/host_main.h"
 #include "util/trace.h"
@@ -25,6 +27,7 @@ constexpr int kSettleFrames = 90;
 
 Letterbox s_box = {0, 0, 720, 1280};
 int s_windowW = 720, s_windowH = 1280;
+WindowCopy* s_copy = nullptr;  // frames copied into the window, not swapped
 
 // The GLES2 device drawing into the letterboxed part of the window: the
 // renderer sees a frame of the letterbox's size; viewport, scissor and
@@ -153,6 +156,7 @@ void ApplyLetterbox(SDL_Window* window, HostRunner& runner) {
   if (w == s_windowW && h == s_windowH) return;
   s_windowW = w;
   s_windowH = h;
+  if (s_copy) s_copy->Resize(w, h);
   Letterbox box = ComputeLetterbox(w, h);
   if (box.w <= 0 || box.h <= 0) return;
   s_box = box;
@@ -192,6 +196,30 @@ std::string PadIdentity(SDL_JoystickID instance) {
   const char* serial = SDL_GameControllerGetSerial(pad);
   return std::string(guid) + "/" + (serial ? serial : "");
 }
+
+// What counts as the player acting: while they do, every frame is shown.
+bool IsInput(Uint32 type) {
+  switch (type) {
+    case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN: case SDL_FINGERUP: case SDL_FINGERMOTION:
+    case SDL_KEYDOWN: case SDL_KEYUP:
+    case SDL_CONTROLLERBUTTONDOWN: case SDL_CONTROLLERBUTTONUP: case SDL_CONTROLLERAXISMOTION:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Frames shown a second while nothing is touched (SIXFOLD_IDLE_FPS; the
+// game still steps at its full rate): idle screens and the computer's play
+// cost that much less to draw and present. 0 or the game's rate: all.
+int IdleStep(int fps) {
+  const char* v = getenv("SIXFOLD_IDLE_FPS");
+  const int idle = v && *v ? atoi(v) : 30;
+  return idle > 0 && idle < fps ? (fps + idle / 2) / idle : 1;
+}
+// Every frame is shown this long after the last input.
+constexpr int kActingFrames = 120;
 
 // SDL's pad buttons as the shared host's, which map them onto keys.
 int PadButtonOf(int button) {
@@ -234,6 +262,13 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   AppSetReplayShare(DesktopShareReplay);
   // Mesa under X only gives a GLES2 context through EGL.
   SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  // A copied frame goes straight into the window's shared memory image, not
+  // through another GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Mesa's software rasteriser starts a thread a core; a frame that changes
+  // a little wakes them all for a few pixels each. Two measure cheaper here
+  // (LP_NUM_THREADS set in the environment wins); a GPU driver ignores it.
+  setenv("LP_NUM_THREADS", "2", 0);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     fprintf(stderr,
             "sixfold: no display (%s).\n"
@@ -276,9 +311,28 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   SDL_GL_MakeCurrent(window, gl);
   SDL_GL_SetSwapInterval(1);  // vsync: no tearing
 
+  const WindowPlace real = Settled(window);
+  s_windowW = real.w > 0 ? real.w : w;
+  s_windowH = real.h > 0 ? real.h : h;
+  s_box = ComputeLetterbox(s_windowW, s_windowH);
+  // Bound before the renderer starts, which asks what it draws into.
+  const PresentMode mode = PresentModeFromEnv(getenv("SIXFOLD_PRESENT"));
+  if (mode == PresentMode::kCopy ||
+      (mode == PresentMode::kAuto &&
+       SoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER))))) {
+    s_copy = new WindowCopy();
+    if (!s_copy->Start(window, s_windowW, s_windowH)) {
+      delete s_copy;
+      s_copy = nullptr;
+    }
+  }
+  Trace("present", "\"mode\": \"%s\"", s_copy ? "copy" : "swap");
+
   engine::RenderDevice* inner = engine::CreateGles2Device();
   if (!inner) {
     fprintf(stderr, "sixfold: the GLES2 renderer could not start\n");
+    delete s_copy;
+    s_copy = nullptr;
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -287,13 +341,10 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   engine::Renderer::Init(new LetterboxDevice(inner));
   engine::AudioBackend* audio = engine::CreateMixerAudio();
   engine::SetAudio(audio ? audio : engine::CreateSilentAudio());
-
-  const WindowPlace real = Settled(window);
-  s_windowW = real.w > 0 ? real.w : w;
-  s_windowH = real.h > 0 ? real.h : h;
-  s_box = ComputeLetterbox(s_windowW, s_windowH);
   if (!runner.Start(s_box.w, s_box.h)) {
     fprintf(stderr, "sixfold: the game could not start\n");
+    delete s_copy;
+    s_copy = nullptr;
     SDL_GL_DeleteContext(gl);
     SDL_DestroyWindow(window);
     SDL_Quit();
@@ -315,9 +366,12 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   bool mouseDown = false;
   bool quit = false;
   int settle = kSettleFrames;
+  const int idleStep = IdleStep(o.fps);
+  long frames = 0, lastInput = 0;
   while (!quit && !runner.Done()) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
+      if (IsInput(ev.type)) lastInput = frames;
       switch (ev.type) {
         case SDL_QUIT:
           quit = true;
@@ -326,8 +380,10 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
           // What the window showed may be gone: the next frame is presented
           // even if nothing in it changed.
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-              ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+              ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
             engine::Renderer::PresentNextFrame();
+            if (s_copy) s_copy->CopyWholeNext();
+          }
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             ApplyLetterbox(window, runner);
             settle = kSettleFrames;
@@ -425,10 +481,21 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
       if (--settle == 0) DropRefusedFullscreen(window);
     }
 
+    // Idle: the screen changes every idleStep-th frame; what changed in
+    // between shows with it.
+    if (idleStep > 1 && frames - lastInput > kActingFrames && frames % idleStep != 0)
+      engine::Renderer::HoldNextFrame();
+    ++frames;
     runner.Frame();
     // A frame whose draws were the last one's was not drawn: the window
     // still shows it, and a swap would only cost the copy.
-    if (!engine::Renderer::LastFrameStats().skipped) SDL_GL_SwapWindow(window);
+    if (s_copy) {
+      engine::FramePart parts[engine::kMaxFrameParts];
+      const int n = engine::Renderer::LastFrameParts(parts, engine::kMaxFrameParts);
+      s_copy->Present(parts, n, s_box.x, s_windowH - (s_box.y + s_box.h));
+    } else if (!engine::Renderer::LastFrameStats().skipped) {
+      SDL_GL_SwapWindow(window);
+    }
 
     // Vsync alone would run at the display's rate; the game counts 60
     // frames a second (or --fps), so wait out the rest of the frame.
@@ -444,8 +511,14 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
     }
   }
   PrintMissedScreenshots(runner);
+  // What the window shows against the frame: a missed part would leave
+  // pixels behind. One read-back at exit, traced where a trace is kept.
+  if (s_copy && o.trace)
+    Trace("present", "\"mode\": \"copy\", \"stale_pixels\": %ld", s_copy->StalePixels());
   RememberWindowPlace(window);
   engine::Renderer::Shutdown();
+  delete s_copy;
+  s_copy = nullptr;
   SDL_GL_DeleteContext(gl);
   SDL_DestroyWindow(window);
   SDL_Quit();

@@ -2,12 +2,13 @@
 # The real window under Xvfb, which has no window manager: an orientation on
 # the command line wins over the saved window, and a fullscreen switch that
 # nothing carries out leaves the layout and the saved size at the window's
-# real size. Skipped (77) without xvfb-run.
+# real size; a window presented by copying the changed parts shows the frame.
+# Skipped (77) without xvfb-run.
 # Usage: window_check.sh SIXFOLD WORKDIR
 set -u
 bin=$1 work=$2
 command -v xvfb-run >/dev/null || { echo "no xvfb-run: skipped"; exit 77; }
-rm -rf "$work" && mkdir -p "$work/portrait" "$work/full" || exit 1
+rm -rf "$work" && mkdir -p "$work/portrait" "$work/full" "$work/copy" || exit 1
 fail=0
 say() { echo "window_check: $*"; fail=1; }
 # Width and height of a PNG, from its header.
@@ -36,4 +37,18 @@ grep -q '"event": "fullscreen", "refused": 1' "$work/full/trace.jsonl" ||
   say "a refused fullscreen saved '$(cat "$work/full/window")', not '720 1280 0'"
 [ "$(png_size "$work/full/shot.png")" = "720 1280" ] ||
   say "a refused fullscreen drew $(png_size "$work/full/shot.png"), not the window's 720 1280"
+# Frames copied into the window part by part: after screens that slide, a
+# resize and idle frames held back, the window shows the frame exactly.
+cat > "$work/copy/script" <<'EOF'
+200 tap 120 420
+260 tap 360 1000
+420 tap 360 640
+500 resize 800 1300
+520 back
+640 back
+EOF
+SIXFOLD_PRESENT=copy run --data-dir "$work/copy" --frames 900 --script "$work/copy/script" \
+  --trace "$work/copy/trace.jsonl" || say "the copied window's run failed"
+grep -q '"event": "present", "mode": "copy", "stale_pixels": 0' "$work/copy/trace.jsonl" ||
+  say "the copied window does not show the frame: $(grep stale_pixels "$work/copy/trace.jsonl")"
 exit $fail

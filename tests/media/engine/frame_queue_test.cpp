@@ -207,6 +207,79 @@ TEST_F(KeptFrameTest, OnlyWhatChangedIsClearedAndDrawnAgain) {
   EXPECT_FALSE(device->Clears().empty());
 }
 
+// The parts a host copies to the screen are the parts cleared and drawn.
+TEST_F(KeptFrameTest, TheFramesPartsAreWhatWasRedrawn) {
+  engine::FramePart parts[engine::kMaxFrameParts];
+  auto same = [&](const char* what) {
+    SCOPED_TRACE(what);
+    const int n = Renderer::LastFrameParts(parts, engine::kMaxFrameParts);
+    ASSERT_EQ(size_t(n), device->Clears().size());
+    for (int i = 0; i < n; ++i) {
+      const auto& c = device->Clears()[i];
+      EXPECT_EQ(parts[i].x, c.x);
+      EXPECT_EQ(parts[i].y, c.y);
+      EXPECT_EQ(parts[i].w, c.w);
+      EXPECT_EQ(parts[i].h, c.h);
+    }
+  };
+  Frame();
+  same("the first frame, whole");
+  Frame();
+  same("unchanged: none");
+  a->SetPosition(110, 100);
+  b->SetPosition(500, 910);
+  Frame();
+  EXPECT_EQ(Renderer::LastFrameParts(parts, engine::kMaxFrameParts), 2);
+  same("two moved far apart");
+  EXPECT_EQ(Renderer::LastFrameParts(parts, 1), 1);  // no more than asked
+}
+
+// A held frame draws nothing; the next one draws all that changed since the
+// frame on show, not since the held one (which never reached the screen).
+TEST_F(KeptFrameTest, AHeldFrameLeavesItsChangesToTheNextOne) {
+  Frame();
+  a->SetPosition(110, 100);
+  Renderer::HoldNextFrame();
+  Frame();
+  EXPECT_EQ(Renderer::LastFrameStats().skipped, 1);
+  EXPECT_EQ(Renderer::LastFrameStats().held, 1);
+  EXPECT_TRUE(device->Clears().empty());
+  EXPECT_EQ(device->DrawCalls(), 0);
+
+  a->SetPosition(120, 100);
+  Frame();
+  ASSERT_EQ(device->Clears().size(), 1u);
+  const auto c = device->Clears()[0];
+  EXPECT_LE(c.x, 100);  // where a was on show, not where it was held
+  EXPECT_GE(c.x + c.w, 184);
+  EXPECT_EQ(Renderer::LastFrameStats().held, 0);
+
+  struct Case {
+    const char* name;
+    std::function<void()> before;
+  };
+  const Case cases[] = {
+      {"the host asks for the frame", [] { Renderer::PresentNextFrame(); }},
+      {"the last frame no longer tells", [] { Renderer::SetClearColor({1, 2, 3, 255}); }},
+  };
+  float x = 130;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    a->SetPosition(x += 10, 100);  // a change a hold would keep back
+    k.before();
+    Renderer::HoldNextFrame();
+    Frame();
+    EXPECT_EQ(Renderer::LastFrameStats().skipped, 0);
+    EXPECT_FALSE(device->Clears().empty());
+  }
+  Renderer::HoldNextFrame();
+  Frame();
+  Frame();  // a hold lasts one frame
+  EXPECT_TRUE(device->Clears().empty());
+  EXPECT_EQ(Renderer::LastFrameStats().skipped, 1);
+  EXPECT_EQ(Renderer::LastFrameStats().held, 0);
+}
+
 TEST_F(KeptFrameTest, WholeFramesWhenTheLastOneNoLongerTells) {
   struct Case {
     const char* name;
