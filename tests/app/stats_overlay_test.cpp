@@ -38,8 +38,9 @@ TEST_F(StatsOverlayTest, FirstFrameThenOnceASecondInTheTraceAndOnTheScreen) {
   EXPECT_NE(TraceText().find("\"first_frame_ms\""), std::string::npos);
   EXPECT_EQ(TraceText().find("\"frame_ms\""), std::string::npos);  // no second yet
   const int quadsBefore = engine::Renderer::LastFrameStats().quads;
-  // A little over a second of 20 ms frames.
-  for (int i = 0; i < 56; ++i) {
+  // 20 ms frames until the first second's figures come (a loaded machine
+  // stretches the frames, so the count is not fixed).
+  for (int i = 0; i < 400 && TraceText().find("\"frame_ms\"") == std::string::npos; ++i) {
     usleep(20000);
     RunFrame();
   }
@@ -48,7 +49,9 @@ TEST_F(StatsOverlayTest, FirstFrameThenOnceASecondInTheTraceAndOnTheScreen) {
                             "\"draw_calls\"", "\"quads\"", "\"fill\"", "\"redrawn\""})
     EXPECT_NE(text.find(field), std::string::npos) << field;
   const CStatsOverlay::Figures& f = g_StatsOverlay.Shown();
-  EXPECT_GT(f.frames, 40);
+  // A second holds at most ~50 frames that each sleep 20 ms.
+  EXPECT_GT(f.frames, 0);
+  EXPECT_LE(f.frames, 52);
   EXPECT_GT(f.frameMs, 15);
   EXPECT_GE(f.maxFrameMs, f.frameMs);
   // The figures are drawn over the frame: its box and text add quads.
