@@ -134,6 +134,7 @@ CGame::CGame(const MatchSetup& from) : setup(from), autoStart(from.board0 != kBo
   ReplayMatchBegins(setup);
   // The match rules and the engines still read the match from these.
   PublishMatchSetup(setup);
+  SetSideBySideBoards(setup.mode == kModeVersus && setup.twoPlayers);
   ShowBanner();
   controls = new CUICtrl();
   SetupStage();
@@ -421,8 +422,12 @@ void CGame::Draw() {
   const bool buttonsStay = own && own->gesture.dragged;
   // The player's board goes over the opponent's: so does the 8x8 piece the
   // player carries across the screen.
-  if (puzzle[1]) puzzle[1]->Draw();
-  if (puzzle[0]) puzzle[0]->Draw();
+  for (int b = 1; b >= 0; --b) {
+    if (!puzzle[b]) continue;
+    CGameMainUI::BeginSideView(b);
+    puzzle[b]->Draw();
+    CGameMainUI::EndSideView();
+  }
   if (controls) {
     int n = 0;
     const int* ids = GetShownButtons(g_PuzzleIdx[0], &n);
