@@ -204,6 +204,17 @@ int CGameMainUI::SideBySidePanels(int board, int type, SidePanel* out, int cap) 
   return n;
 }
 
+bool CGameMainUI::SideOrbEnds(int source, int target, int h, int* sx, int* sy, int* ex, int* ey) {
+  float s0, x0, y0, s1, x1, y1;
+  if (!SideView(source, &s0, &x0, &y0) || !SideView(target, &s1, &x1, &y1)) return false;
+  // The top of the sender's attack bar, the first icon of the receiver's gauge.
+  *sx = static_cast<int>((APP_WC - 210) * s0 + x0);
+  *sy = static_cast<int>((APP_HC - h + 322) * s0 + y0);
+  *ex = static_cast<int>((kSideGauge.x + 24) * s1 + x1);
+  *ey = static_cast<int>((kSideGauge.y + kSideGauge.h / 2) * s1 + y1);
+  return true;
+}
+
 void CGameMainUI::DrawSideBoard(int board, _GAMEVALUE* v, _GAMEVALUE* other) {
   const int type = g_PuzzleIdx[board];
   const PuzzleRuleSet* r = FindRuleSet(type);
@@ -229,7 +240,7 @@ void CGameMainUI::DrawSideBoard(int board, _GAMEVALUE* v, _GAMEVALUE* other) {
   DrawScore(v);
   EndSideView();
   BeginSideView(board, kSideMission.y - kVsPlateTop);
-  DrawVsMissionBoard(v, other);
+  DrawVsMissionBoard(v, other, board);
   EndSideView();
   BeginSideView(board, kSideItems.y - kItemsTop);
   DrawItems(board);
@@ -487,7 +498,11 @@ void CGameMainUI::DrawMissionBoard2(_GAMEVALUE* v) {
   }
 }
 
-void CGameMainUI::DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent) {
+void CGameMainUI::DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent, int sideBoard) {
+  // Side by side each board's plate names its own player first.
+  static const char* const kSideNames[2] = {"P1", "P2"};
+  const char* own = sideBoard == 0 || sideBoard == 1 ? kSideNames[sideBoard] : "YOU";
+  const char* other = sideBoard == 0 || sideBoard == 1 ? kSideNames[1 - sideBoard] : "CPU";
   // The race: slot 1's mission with both boards' progress.
   const float x = g_bLandsCape ? 140.0f : 61.0f;
   const float y = g_bLandsCape ? 200.0f : 340.0f;
@@ -501,7 +516,7 @@ void CGameMainUI::DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent) {
   const int half = g_bLandsCape ? 70 : 59;
   Plate(static_cast<int>(x) - half, static_cast<int>(y) - 80, 2 * half, 220);
   DrawMissionSlot(1, player, x, y, true);
-  Text("YOU", x - half + 4, y + 30, 16, 255, 230, 160, 0);
+  Text(own, x - half + 4, y + 30, 16, 255, 230, 160, 0);
   if (!opponent) return;
   const int64_t info = GetMissionPlayDisplayInfo(1, opponent);
   int len = static_cast<int>(info >> 32);
@@ -509,7 +524,7 @@ void CGameMainUI::DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent) {
   const float bs = g_bLandsCape ? 1.0f : 0.9f;
   const int bw = static_cast<int>(kBarLength * bs);
   const int bx = static_cast<int>(x) - bw / 2, by = static_cast<int>(y) + 96;
-  Text("CPU", x - half + 4, y + 88, 18, 255, 210, 210, 0);
+  Text(other, x - half + 4, y + 88, 18, 255, 210, 210, 0);
   const int target = MissionTarget(1), cur = static_cast<int32_t>(info);
   g_Grp->DrawImageNumber(1, cur < target ? cur : target, x + half - 10, y + 76, 255, 0, 0, 0.5f, 0.5f, 2);
   g_Grp->FillRectAlpha(bx - 2, by - 2, bw + 4, 25, 20, 10, 40, 200);

@@ -180,7 +180,8 @@ class CGameMainUI {
   void DrawBackGround();
   void DrawMissionBoard(_GAMEVALUE* v);   // portrait
   void DrawMissionBoard2(_GAMEVALUE* v);  // landscape
-  void DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent);
+  // `sideBoard`: the board whose plate it is side by side (-1 otherwise).
+  void DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent, int sideBoard = -1);
   void DrawAttackCount(_GAMEVALUE* player, _GAMEVALUE* opponent);
   // The user panel of the menus: level, experience bar and gems.
   void DrawUserInfo(int dx, int dy);
@@ -203,6 +204,10 @@ class CGameMainUI {
     float x, y, w, h;
   };
   static int SideBySidePanels(int board, int type, SidePanel* out, int cap);
+  // Where an attack orb of `h` pixels' worth leaves board `source` and
+  // lands on board `target` side by side, in screen pixels; false when the
+  // boards are not side by side.
+  static bool SideOrbEnds(int source, int target, int h, int* sx, int* sy, int* ex, int* ey);
   // The first `len` px of a tl-pivot bar frame `h` px high, scaled, with
   // its top left at (x, y); nothing for a length of 0.
   static void DrawBar(int slot, int frame, float x, float y, int len, int h, float sx, float sy,
