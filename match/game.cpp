@@ -241,6 +241,8 @@ void CGame::LoadSheets() {
   if (rules) rules->InitEffect();
 }
 
+constexpr int kCharacterImages = 5;  // chara1..chara5, one per rule set with a character
+
 void CGame::LoadMusic() {
   if (g_Sound) {
     g_Sound->Stop(kMusic);
@@ -254,6 +256,17 @@ void CGame::LoadMusic() {
     snprintf(name, sizeof name, "chara%d", setup.opponent + 1);
     if (g_Image[kImageOpponent]) g_Grp->UnloadImage(g_Image[kImageOpponent]);
     g_Image[kImageOpponent] = g_Grp->LoadImage(name);
+  }
+  // Two players: board 0's player has the partner of the rule set it plays
+  // beside its board, as board 1 has its character.
+  if (g_Grp && g_Image[kImagePartner]) {
+    g_Grp->UnloadImage(g_Image[kImagePartner]);
+    g_Image[kImagePartner] = nullptr;
+  }
+  if (g_Grp && SideBySideChosen() && setup.type >= 1 && setup.type <= kCharacterImages) {
+    char name[20];
+    snprintf(name, sizeof name, "chara%d", setup.type);
+    g_Image[kImagePartner] = g_Grp->LoadImage(name);
   }
 }
 

@@ -163,6 +163,7 @@ void SetSideBySideBoards(bool twoPlayers) {
   sideBySide = twoPlayers || (seam && seam[0] == '1');
 }
 bool SideBySideBoards() { return sideBySide && g_bLandsCape; }
+bool SideBySideChosen() { return sideBySide; }
 
 const BoardPlace& CPuzzleProcess::PickPlace(const BoardPlaces& p) const {
   if (g_bLandsCape) return FullLayout() ? p.landscapeUser : p.landscapeComputer;

@@ -78,6 +78,8 @@ enum RepeatSound {
 // place). The match sets it from its setup; it holds in landscape only.
 void SetSideBySideBoards(bool twoPlayers);
 bool SideBySideBoards();
+// The match set it, whatever the orientation.
+bool SideBySideChosen();
 
 struct BoardPlace {
   float scale;
