@@ -185,6 +185,13 @@ void CGameMainUI::BeginSideView(int board, float shiftY) {
   if (g_Grp && SideView(board, &s, &dx, &dy)) g_Grp->SetView(s, dx, dy + shiftY * s);
 }
 
+void CGameMainUI::SideToLayout(int board, float x, float y, float* lx, float* ly) {
+  float s, dx, dy;
+  if (!SideView(board, &s, &dx, &dy)) s = 1, dx = dy = 0;
+  *lx = (x - dx) / s;
+  *ly = (y - dy) / s;
+}
+
 void CGameMainUI::EndSideView() {
   if (g_Grp && SideBySideBoards()) g_Grp->EndView();
 }

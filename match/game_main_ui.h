@@ -195,6 +195,9 @@ class CGameMainUI {
   // BeginSideView sets it on g_Grp, EndSideView takes it off.
   static bool SideView(int board, float* scale, float* dx, float* dy);
   static void BeginSideView(int board, float shiftY = 0);
+  // A point of the screen in `board`'s own layout pixels (what its engine
+  // takes for a touch) side by side; unchanged otherwise.
+  static void SideToLayout(int board, float x, float y, float* lx, float* ly);
   static void EndSideView();
   // The panels of `board` side by side, in screen pixels: its board (well,
   // queue, hold), counters, mission, damage gauge, items (when `type` shows

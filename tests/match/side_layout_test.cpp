@@ -83,6 +83,27 @@ TEST_F(SideLayoutTest, EveryPairingKeepsEachBoardsPanelsApartInsideItsHalf) {
   }
 }
 
+TEST_F(SideLayoutTest, TouchesMapBackToTheBoardsOwnLayout) {
+  // A touch on a panel lands on that panel in the layout the engine draws
+  // (an 8x8 piece dragged from its slot on either half).
+  for (int board = 0; board < 2; ++board) {
+    Panel p[8];
+    ASSERT_GE(CGameMainUI::SideBySidePanels(board, kPuzzleEightEight, p, 8), 1);
+    float lx, ly;
+    CGameMainUI::SideToLayout(board, p[0].x + 1, p[0].y + p[0].h - 1, &lx, &ly);
+    float s, dx, dy;
+    ASSERT_TRUE(CGameMainUI::SideView(board, &s, &dx, &dy));
+    EXPECT_NEAR(lx * s + dx, p[0].x + 1, 1e-3) << board;
+    EXPECT_NEAR(ly * s + dy, p[0].y + p[0].h - 1, 1e-3) << board;
+    EXPECT_LT(lx, APP_WIDTH / 2.0f) << board;  // inside the layout's own left part
+  }
+  SetSideBySideBoards(false);
+  float lx, ly;
+  CGameMainUI::SideToLayout(1, 900, 300, &lx, &ly);
+  EXPECT_EQ(lx, 900);
+  EXPECT_EQ(ly, 300);
+}
+
 TEST_F(SideLayoutTest, OnlyTwoPlayersInLandscapeGoSideBySide) {
   g_PuzzleIdx[0] = kPuzzleTetris, g_PuzzleIdx[1] = kPuzzlePuyo;
   float s, dx, dy;
