@@ -568,7 +568,9 @@ void CGameMainUI::DrawScore(_GAMEVALUE* v) {
 
 void CGameMainUI::DrawPortraits() {
   const bool versus = g_PuzzleIdx[1] >= 1;
-  if (engine::Sprite* me = g_Image[kImagePartner]) {
+  // The partner loaded for two players shows side by side only: a portrait
+  // two-player match keeps the usual display.
+  if (engine::Sprite* me = SideBySideChosen() ? nullptr : g_Image[kImagePartner]) {
     const float s = g_bLandsCape && versus ? 0.4f : 0.5f;
     const float x = g_bLandsCape ? 140.0f : 71.0f;
     const float y = g_bLandsCape ? (versus ? 400.0f : 330.0f) : 870.0f;
