@@ -737,7 +737,8 @@ void CGameMainUI::DrawEffect() {
         break;
       }
       case kEffectAttack: {
-        const float pulse = 1.0f + 0.18f * std::sin(e.frames * 0.6f);
+        // Side by side the orb flies across the screen at the boards' size.
+        const float pulse = (sideBySide ? kSideScale : 1.0f) * (1.0f + 0.18f * std::sin(e.frames * 0.6f));
         const int glow = 150 + static_cast<int>(80 * std::sin(e.frames * 0.6f));
         g_Grp->SpriteBlt3(kSheetBackObj, 7, static_cast<float>(e.x), static_cast<float>(e.y), 0.6f * pulse,
                           0.6f * pulse, glow, 0, 0, 0);
