@@ -68,7 +68,9 @@ void CGameMainUI::SetAttackEffect(int slot) {
   e.pathLength = kOrbPathLength;
   int sx, sy, ex, ey;
   const bool toSmall = e.target == 1 && PlayerBoardWide();
-  if (!g_bLandsCape) {
+  if (SideOrbEnds(e.source, e.target, h, &sx, &sy, &ex, &ey)) {
+    // Side by side: from the sender's attack bar to the receiver's gauge.
+  } else if (!g_bLandsCape) {
     if (e.source == 1) {
       sx = APP_WC + 250, sy = APP_HC - 74;
       if (e.target == 1) ex = sx, ey = sy;

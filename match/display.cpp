@@ -113,6 +113,8 @@ bool CGameMainUI::WellRect(int puzzleType, int board, float* x, float* y, float*
   const bool land = g_bLandsCape;
   float s = 1, ox = 0, oy = 0;
   bool compact = false;
+  // Side by side both boards keep the player's place; the view moves them.
+  if (board == 1 && SideBySideBoards()) board = 0;
   if (board == 0) {
     if (land) s = 0.8f, ox = 320, oy = -94;
   } else if (board == 1) {
@@ -139,6 +141,144 @@ void CGameMainUI::DrawBar(int slot, int frame, float x, float y, int len, int h,
   // starts at (x, y).
   g_Grp->SpriteBlt4(slot, frame, x + len * (sx - 1) / 2, y + h * (sy - 1) / 2, 0, 0, len, h, alpha, 0,
                     0, sx, sy);
+}
+
+// ---------------------------------------------------------------------------
+// Side by side
+
+namespace {
+
+// Each board's landscape layout keeps to the left kSideWidth pixels of the
+// screen: a column of panels, then the board with its queue and hold. That
+// part is drawn at kSideScale into its half, under the pause row; the band
+// below is left to the board's buttons.
+constexpr float kSideWidth = 1010;
+constexpr float kSideHeight = 720;
+constexpr float kSideScale = 0.6f;
+constexpr float kSideTop = 110;
+
+// The panels in the layout's own pixels, before the view.
+using SidePanel = CGameMainUI::SidePanel;
+constexpr SidePanel kSideBoard = {"board", 262, 0, kSideWidth - 262, kSideHeight};
+constexpr SidePanel kSideCounters = {"counters", 22, 16, 236, 150};
+constexpr SidePanel kSideMission = {"mission", 22, 182, 236, 222};
+constexpr SidePanel kSideGauge = {"gauge", 22, 414, 236, 48};
+constexpr SidePanel kSideItems = {"items", 22, 472, 236, 64};
+constexpr SidePanel kSidePortrait = {"portrait", 40, 548, 200, 164};
+// The landscape places the shared drawing code uses for those panels.
+constexpr float kScorePlateTop = 112, kVsPlateTop = 120, kItemsTop = 262;
+constexpr float kGaugeIconStep = 36, kGaugeIconScale = 0.5f;
+
+}  // namespace
+
+bool CGameMainUI::SideView(int board, float* scale, float* dx, float* dy) {
+  if (!SideBySideBoards() || (board != 0 && board != 1)) return false;
+  const float half = APP_WIDTH / 2.0f;
+  *scale = kSideScale;
+  *dx = board * half + (half - kSideWidth * kSideScale) / 2;
+  *dy = kSideTop;
+  return true;
+}
+
+void CGameMainUI::BeginSideView(int board, float shiftY) {
+  float s, dx, dy;
+  if (g_Grp && SideView(board, &s, &dx, &dy)) g_Grp->SetView(s, dx, dy + shiftY * s);
+}
+
+void CGameMainUI::SideToLayout(int board, float x, float y, float* lx, float* ly) {
+  float s, dx, dy;
+  if (!SideView(board, &s, &dx, &dy)) s = 1, dx = dy = 0;
+  *lx = (x - dx) / s;
+  *ly = (y - dy) / s;
+}
+
+void CGameMainUI::EndSideView() {
+  if (g_Grp && SideBySideBoards()) g_Grp->EndView();
+}
+
+int CGameMainUI::SideBySidePanels(int board, int type, SidePanel* out, int cap) {
+  float s, dx, dy;
+  if (!out || !SideView(board, &s, &dx, &dy)) return 0;
+  const PuzzleRuleSet* r = FindRuleSet(type);
+  const bool items = r && (r->items[0].item != kRuleItemNone || r->items[1].item != kRuleItemNone);
+  const SidePanel all[] = {kSideBoard, kSideCounters, kSideMission, kSideGauge, kSideItems, kSidePortrait};
+  int n = 0;
+  for (const SidePanel& p : all) {
+    if (n >= cap) break;
+    if (&p == &all[4] && !items) continue;
+    out[n++] = {p.name, p.x * s + dx, p.y * s + dy, p.w * s, p.h * s};
+  }
+  return n;
+}
+
+bool CGameMainUI::SideOrbEnds(int source, int target, int h, int* sx, int* sy, int* ex, int* ey) {
+  float s0, x0, y0, s1, x1, y1;
+  if (!SideView(source, &s0, &x0, &y0) || !SideView(target, &s1, &x1, &y1)) return false;
+  // The top of the sender's attack bar, the first icon of the receiver's gauge.
+  *sx = static_cast<int>((APP_WC - 210) * s0 + x0);
+  *sy = static_cast<int>((APP_HC - h + 322) * s0 + y0);
+  *ex = static_cast<int>((kSideGauge.x + 24) * s1 + x1);
+  *ey = static_cast<int>((kSideGauge.y + kSideGauge.h / 2) * s1 + y1);
+  return true;
+}
+
+void CGameMainUI::DrawSideBoard(int board, _GAMEVALUE* v, _GAMEVALUE* other) {
+  const int type = g_PuzzleIdx[board];
+  const PuzzleRuleSet* r = FindRuleSet(type);
+  BeginSideView(board);
+  float x, y, s;
+  if (WellRect(type, board, &x, &y, &s)) {
+    DrawFrameAt(r ? r->wellSheet : kSheetMain, 0, x, y, s);
+    if (r && r->gridFrame >= 0) DrawFrameAt(kSheetGrid, r->gridFrame, x, y, s, 200);
+  }
+  DrawAttackBar(v, r && r->wideBoard);
+  DrawSideGauge(board, v);
+  // The partner beside the player's board, the opponent character beside
+  // the other.
+  if (engine::Sprite* face = g_Image[board == 0 ? kImagePartner : kImageOpponent]) {
+    const float bob = board == 0 ? 3 * std::sin(backFrame * 0.06f) : 0;
+    g_Grp->DrawImage3(face, kSidePortrait.x + kSidePortrait.w / 2, kSidePortrait.y + kSidePortrait.h / 2 + bob,
+                      0.35f, 0.35f, 255, 0, 0, 0, 4);
+  }
+  EndSideView();
+  // The shared panels keep their landscape places: each is drawn through
+  // a view shifted down to its row of the column.
+  BeginSideView(board, kSideCounters.y - kScorePlateTop);
+  DrawScore(v);
+  EndSideView();
+  BeginSideView(board, kSideMission.y - kVsPlateTop);
+  DrawVsMissionBoard(v, other, board);
+  EndSideView();
+  BeginSideView(board, kSideItems.y - kItemsTop);
+  DrawItems(board);
+  EndSideView();
+}
+
+void CGameMainUI::DrawSideGauge(int board, const _GAMEVALUE* v) {
+  if (!v) return;
+  const int pending = v->v[kGvDamagePending];
+  if (pending <= 0 && gaugeState[board] == 0) return;
+  Plate(static_cast<int>(kSideGauge.x), static_cast<int>(kSideGauge.y), static_cast<int>(kSideGauge.w),
+        static_cast<int>(kSideGauge.h));
+  int icons = pending > kGaugeMaxIcons ? 1 : pending;
+  if (gaugeState[board] != 0) icons = gaugeTo[board] > icons ? gaugeTo[board] : icons;
+  if (icons > kGaugeMaxIcons) icons = kGaugeMaxIcons;
+  // The icons gather and spread along the gauge as they do on the usual
+  // boards: their place there, as a step of the row, is kept.
+  const float from = board == 0 ? 140.0f : PlayerBoardWide() ? 568.0f : 552.0f;
+  const float step = board == 0 ? 72.0f : PlayerBoardWide() ? 0.26f * 72 : 0.35f * 72;
+  const float left = kSideGauge.x + 24, cy = kSideGauge.y + kSideGauge.h / 2;
+  for (int k = 0; k < icons && k < kGaugeIcons; ++k) {
+    float at = (gaugeX[board][k] - from) / step;
+    at = at < 0 ? 0 : at > kGaugeMaxIcons - 1 ? kGaugeMaxIcons - 1 : at;
+    const float pulse = 1.0f + 0.06f * std::sin((backFrame + 7 * k) * 0.25f);
+    g_Grp->SpriteBlt3(kSheetMain, 96, left + kGaugeIconStep * at, cy, kGaugeIconScale * pulse,
+                      kGaugeIconScale * pulse, 255, 0, 0, 0);
+  }
+  if (pending > kGaugeMaxIcons) {
+    Text("x", left + 18, cy + 10, 24, 255, 240, 200, 0);
+    g_Grp->DrawImageNumber(1, pending, left + 36, cy - 12, 255, 0, 0, 0.5f, 0.5f, 0);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -365,7 +505,11 @@ void CGameMainUI::DrawMissionBoard2(_GAMEVALUE* v) {
   }
 }
 
-void CGameMainUI::DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent) {
+void CGameMainUI::DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent, int sideBoard) {
+  // Side by side each board's plate names its own player first.
+  static const char* const kSideNames[2] = {"P1", "P2"};
+  const char* own = sideBoard == 0 || sideBoard == 1 ? kSideNames[sideBoard] : "YOU";
+  const char* other = sideBoard == 0 || sideBoard == 1 ? kSideNames[1 - sideBoard] : "CPU";
   // The race: slot 1's mission with both boards' progress.
   const float x = g_bLandsCape ? 140.0f : 61.0f;
   const float y = g_bLandsCape ? 200.0f : 340.0f;
@@ -379,7 +523,7 @@ void CGameMainUI::DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent) {
   const int half = g_bLandsCape ? 70 : 59;
   Plate(static_cast<int>(x) - half, static_cast<int>(y) - 80, 2 * half, 220);
   DrawMissionSlot(1, player, x, y, true);
-  Text("YOU", x - half + 4, y + 30, 16, 255, 230, 160, 0);
+  Text(own, x - half + 4, y + 30, 16, 255, 230, 160, 0);
   if (!opponent) return;
   const int64_t info = GetMissionPlayDisplayInfo(1, opponent);
   int len = static_cast<int>(info >> 32);
@@ -387,7 +531,7 @@ void CGameMainUI::DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent) {
   const float bs = g_bLandsCape ? 1.0f : 0.9f;
   const int bw = static_cast<int>(kBarLength * bs);
   const int bx = static_cast<int>(x) - bw / 2, by = static_cast<int>(y) + 96;
-  Text("CPU", x - half + 4, y + 88, 18, 255, 210, 210, 0);
+  Text(other, x - half + 4, y + 88, 18, 255, 210, 210, 0);
   const int target = MissionTarget(1), cur = static_cast<int32_t>(info);
   g_Grp->DrawImageNumber(1, cur < target ? cur : target, x + half - 10, y + 76, 255, 0, 0, 0.5f, 0.5f, 2);
   g_Grp->FillRectAlpha(bx - 2, by - 2, bw + 4, 25, 20, 10, 40, 200);
@@ -424,7 +568,9 @@ void CGameMainUI::DrawScore(_GAMEVALUE* v) {
 
 void CGameMainUI::DrawPortraits() {
   const bool versus = g_PuzzleIdx[1] >= 1;
-  if (engine::Sprite* me = g_Image[kImagePartner]) {
+  // The partner loaded for two players shows side by side only: a portrait
+  // two-player match keeps the usual display.
+  if (engine::Sprite* me = SideBySideChosen() ? nullptr : g_Image[kImagePartner]) {
     const float s = g_bLandsCape && versus ? 0.4f : 0.5f;
     const float x = g_bLandsCape ? 140.0f : 71.0f;
     const float y = g_bLandsCape ? (versus ? 400.0f : 330.0f) : 870.0f;
@@ -445,8 +591,8 @@ void CGameMainUI::DrawPortraits() {
   }
 }
 
-void CGameMainUI::DrawItems() {
-  const PuzzleRuleSet* r = FindRuleSet(g_PuzzleIdx[0]);
+void CGameMainUI::DrawItems(int board) {
+  const PuzzleRuleSet* r = FindRuleSet(g_PuzzleIdx[board]);
   if (!r) return;
   for (int i = 0; i < 2; ++i) {
     const int count = ItemCount(r->items[i].item);
@@ -490,6 +636,11 @@ void CGameMainUI::Draw(_GAMEVALUE* player, _GAMEVALUE* opponent) {
   if (!g_Grp || !player) return;
   shownScore = player->score();
   DrawBackGround();
+  if (SideBySideBoards()) {
+    DrawSideBoard(0, player, opponent);
+    if (opponent) DrawSideBoard(1, opponent, player);
+    return;
+  }
   // Frames and grid overlays of both boards.
   for (int board = 0; board < 2; ++board) {
     if (board == 1 && !opponent) continue;
@@ -508,12 +659,17 @@ void CGameMainUI::Draw(_GAMEVALUE* player, _GAMEVALUE* opponent) {
   if (!isRaceStage()) DrawScore(player);
   // The attack being built: a bar rising beside the well (a column of marks
   // on the 8x8 board).
-  const int attack = player->v[kGvAttackPending];
+  DrawAttackBar(player, PlayerBoardWide());
+  DrawAttackCount(player, opponent);
+}
+
+void CGameMainUI::DrawAttackBar(const _GAMEVALUE* v, bool wide) {
+  const int attack = v->v[kGvAttackPending];
   if (attack > 0) {
     // Portrait: on the frame's left rail, clear of the mission column.
     const float bx = static_cast<float>(g_bLandsCape ? APP_WC - 222 : APP_WC - 241);
     const float bottom = static_cast<float>(g_bLandsCape ? APP_HC + 322 : APP_HC + 142);
-    if (PlayerBoardWide()) {
+    if (wide) {
       const int marks = attack > kGaugeFullAttack ? kGaugeFullAttack : attack;
       for (int i = 0; i < marks; ++i)
         g_Grp->SpriteBlt3(kSheetMain, 96, bx + 12, bottom - 14 - 26 * i, 0.45f, 0.45f, 255, 0, 0, 0);
@@ -526,7 +682,6 @@ void CGameMainUI::Draw(_GAMEVALUE* player, _GAMEVALUE* opponent) {
       g_Grp->SpriteBlt4(kSheetMain, 48, bx, bottom - h, 0, kGaugeHeight - h, 24, h, 255, 0, 0, 0);
     }
   }
-  DrawAttackCount(player, opponent);
 }
 
 // ---------------------------------------------------------------------------
@@ -534,12 +689,17 @@ void CGameMainUI::Draw(_GAMEVALUE* player, _GAMEVALUE* opponent) {
 
 void CGameMainUI::DrawEffect() {
   if (!g_Grp) return;
+  const bool sideBySide = SideBySideBoards();
   for (const _EFFECTDATA& e : effect) {
     if (e.kind == 0) continue;
-    // Banners of the opponent's board show small over its well.
+    // Banners of the opponent's board show small over its well; side by
+    // side each board's show as the player's, through that board's view.
     float ox = static_cast<float>(e.x), oy = static_cast<float>(e.y) - 140;
     float side = 1.0f;
-    if (e.source == 1) {
+    const bool viewed = sideBySide && e.kind != kEffectAttack && e.kind != kEffectCutIn;
+    if (viewed) {
+      BeginSideView(e.source == 1 ? 1 : 0);
+    } else if (e.source == 1) {
       float x, y, s;
       if (WellRect(g_PuzzleIdx[1], 1, &x, &y, &s)) ox = x + 200 * s, oy = y + 300 * s;
       side = 0.6f;
@@ -577,7 +737,8 @@ void CGameMainUI::DrawEffect() {
         break;
       }
       case kEffectAttack: {
-        const float pulse = 1.0f + 0.18f * std::sin(e.frames * 0.6f);
+        // Side by side the orb flies across the screen at the boards' size.
+        const float pulse = (sideBySide ? kSideScale : 1.0f) * (1.0f + 0.18f * std::sin(e.frames * 0.6f));
         const int glow = 150 + static_cast<int>(80 * std::sin(e.frames * 0.6f));
         g_Grp->SpriteBlt3(kSheetBackObj, 7, static_cast<float>(e.x), static_cast<float>(e.y), 0.6f * pulse,
                           0.6f * pulse, glow, 0, 0, 0);
@@ -610,6 +771,7 @@ void CGameMainUI::DrawEffect() {
         break;
       }
     }
+    if (viewed) EndSideView();
   }
 }
 

@@ -134,6 +134,7 @@ CGame::CGame(const MatchSetup& from) : setup(from), autoStart(from.board0 != kBo
   ReplayMatchBegins(setup);
   // The match rules and the engines still read the match from these.
   PublishMatchSetup(setup);
+  SetSideBySideBoards(setup.mode == kModeVersus && setup.twoPlayers);
   ShowBanner();
   controls = new CUICtrl();
   SetupStage();
@@ -245,6 +246,8 @@ void CGame::LoadSheets() {
   if (rules) rules->InitEffect();
 }
 
+constexpr int kCharacterImages = 5;  // chara1..chara5, one per rule set with a character
+
 void CGame::LoadMusic() {
   if (g_Sound) {
     g_Sound->Stop(kMusic);
@@ -258,6 +261,17 @@ void CGame::LoadMusic() {
     snprintf(name, sizeof name, "chara%d", setup.opponent + 1);
     if (g_Image[kImageOpponent]) g_Grp->UnloadImage(g_Image[kImageOpponent]);
     g_Image[kImageOpponent] = g_Grp->LoadImage(name);
+  }
+  // Two players: board 0's player has the partner of the rule set it plays
+  // beside its board, as board 1 has its character.
+  if (g_Grp && g_Image[kImagePartner]) {
+    g_Grp->UnloadImage(g_Image[kImagePartner]);
+    g_Image[kImagePartner] = nullptr;
+  }
+  if (g_Grp && SideBySideChosen() && setup.type >= 1 && setup.type <= kCharacterImages) {
+    char name[20];
+    snprintf(name, sizeof name, "chara%d", setup.type);
+    g_Image[kImagePartner] = g_Grp->LoadImage(name);
   }
 }
 
@@ -432,8 +446,12 @@ void CGame::Draw() {
   const bool buttonsStay = own && own->gesture.dragged;
   // The player's board goes over the opponent's: so does the 8x8 piece the
   // player carries across the screen.
-  if (puzzle[1]) puzzle[1]->Draw();
-  if (puzzle[0]) puzzle[0]->Draw();
+  for (int b = 1; b >= 0; --b) {
+    if (!puzzle[b]) continue;
+    CGameMainUI::BeginSideView(b);
+    puzzle[b]->Draw();
+    CGameMainUI::EndSideView();
+  }
   if (controls) {
     int n = 0;
     const int* ids = GetShownButtons(g_PuzzleIdx[0], &n);

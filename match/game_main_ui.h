@@ -180,7 +180,8 @@ class CGameMainUI {
   void DrawBackGround();
   void DrawMissionBoard(_GAMEVALUE* v);   // portrait
   void DrawMissionBoard2(_GAMEVALUE* v);  // landscape
-  void DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent);
+  // `sideBoard`: the board whose plate it is side by side (-1 otherwise).
+  void DrawVsMissionBoard(_GAMEVALUE* player, _GAMEVALUE* opponent, int sideBoard = -1);
   void DrawAttackCount(_GAMEVALUE* player, _GAMEVALUE* opponent);
   // The user panel of the menus: level, experience bar and gems.
   void DrawUserInfo(int dx, int dy);
@@ -188,6 +189,28 @@ class CGameMainUI {
   // Well rectangle of `board` playing `puzzleType` (top left and scale);
   // false for a board this display does not frame.
   static bool WellRect(int puzzleType, int board, float* x, float* y, float* scale);
+  // Boards side by side (SideBySideBoards): each board's landscape layout
+  // is drawn through a view into its half of the screen, at one scale for
+  // both. The view of `board` (false when the boards are not side by side);
+  // BeginSideView sets it on g_Grp, EndSideView takes it off.
+  static bool SideView(int board, float* scale, float* dx, float* dy);
+  static void BeginSideView(int board, float shiftY = 0);
+  // A point of the screen in `board`'s own layout pixels (what its engine
+  // takes for a touch) side by side; unchanged otherwise.
+  static void SideToLayout(int board, float x, float y, float* lx, float* ly);
+  static void EndSideView();
+  // The panels of `board` side by side, in screen pixels: its board (well,
+  // queue, hold), counters, mission, damage gauge, items (when `type` shows
+  // any) and portrait. Returns how many were written (at most `cap`).
+  struct SidePanel {
+    const char* name;
+    float x, y, w, h;
+  };
+  static int SideBySidePanels(int board, int type, SidePanel* out, int cap);
+  // Where an attack orb of `h` pixels' worth leaves board `source` and
+  // lands on board `target` side by side, in screen pixels; false when the
+  // boards are not side by side.
+  static bool SideOrbEnds(int source, int target, int h, int* sx, int* sy, int* ex, int* ey);
   // The first `len` px of a tl-pivot bar frame `h` px high, scaled, with
   // its top left at (x, y); nothing for a length of 0.
   static void DrawBar(int slot, int frame, float x, float y, int len, int h, float sx, float sy,
@@ -290,7 +313,12 @@ class CGameMainUI {
   void DrawMissionPopup();
   void DrawMissionSlot(int slot, _GAMEVALUE* v, float x, float y, bool withBar);
   void DrawPortraits();
-  void DrawItems();
+  void DrawItems(int board = 0);
+  // One board's panels side by side, under its view; the gauge and the
+  // attack bar of one board.
+  void DrawSideBoard(int board, _GAMEVALUE* v, _GAMEVALUE* other);
+  void DrawSideGauge(int board, const _GAMEVALUE* v);
+  void DrawAttackBar(const _GAMEVALUE* v, bool wide);
   void DrawScore(_GAMEVALUE* v);
   char starText[64] = {};
   int lastMetMask[2] = {-1, -1};  // mission trace: slots met per board

@@ -159,8 +159,21 @@ void CPuzzleProcess::ResumeAfterGameOver() {
   RulesContinue();
 }
 
+namespace {
+bool sideBySide = false;
+}  // namespace
+
+void SetSideBySideBoards(bool twoPlayers) {
+  // SIXFOLD_TWO_PLAYERS_LAYOUT=1 shows the layout in a versus match against
+  // the computer (screenshots), until the menus start two-player matches.
+  const char* seam = std::getenv("SIXFOLD_TWO_PLAYERS_LAYOUT");
+  sideBySide = twoPlayers || (seam && seam[0] == '1');
+}
+bool SideBySideBoards() { return sideBySide && g_bLandsCape; }
+bool SideBySideChosen() { return sideBySide; }
+
 const BoardPlace& CPuzzleProcess::PickPlace(const BoardPlaces& p) const {
-  if (g_bLandsCape) return boardIndex == 0 ? p.landscapeUser : p.landscapeComputer;
+  if (g_bLandsCape) return FullLayout() ? p.landscapeUser : p.landscapeComputer;
   if (boardIndex == 0) return p.portraitUser;
   return compactLayout ? p.portraitCompact : p.portraitComputer;
 }
@@ -201,7 +214,7 @@ void CPuzzleProcess::DrawHitFlash(int x, int y, int w, int h) const {
 
 void CPuzzleProcess::SharedWellOrigin(int* wx, int* wy) const {
   const int x = boardOffsetX, y = boardOffsetY;
-  if (boardIndex == 0) {
+  if (FullLayout()) {
     *wx = x + 142;
     *wy = y + (g_bLandsCape ? 120 : 110);
   } else if (compactLayout && !g_bLandsCape) {

@@ -73,6 +73,14 @@ enum RepeatSound {
 
 // A board's place on screen: its scale and a position (the board offsets,
 // or the well's top-left, as the rule set uses them).
+// Two people on one landscape screen: each board takes a half of it, drawn
+// in the player's full layout (the match shrinks each half's drawing into
+// place). The match sets it from its setup; it holds in landscape only.
+void SetSideBySideBoards(bool twoPlayers);
+bool SideBySideBoards();
+// The match set it, whatever the orientation.
+bool SideBySideChosen();
+
 struct BoardPlace {
   float scale;
   int x, y;
@@ -336,6 +344,9 @@ class CPuzzleProcess {
   // This board's place in `places`: by orientation, player or computer, and
   // the compact layout.
   const BoardPlace& PickPlace(const BoardPlaces& places) const;
+  // Whether this board is drawn in the player's full layout (its queue,
+  // hold and places): the player's board, and either board side by side.
+  bool FullLayout() const { return boardIndex == 0 || SideBySideBoards(); }
   // Scale and offsets from `place`; the shake rests there.
   void PlaceBoard(const BoardPlace& place);
   // The well's top-left for the rule sets that share the 400 x 822 well art,

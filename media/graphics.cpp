@@ -723,6 +723,15 @@ void Graphics::DrawImage3(engine::Sprite* image, float x, float y, float sx, flo
   ResetNode(image);  // rotateAngle itself stays set for the next draw
 }
 
+void Graphics::SetView(float scale, float dx, float dy) {
+  // In design pixels the y axis points up from the bottom and the margins
+  // shift both: the same map written for those axes.
+  const float H = static_cast<float>(APP_HEIGHT);
+  engine::Renderer::SetView(scale, dx + marginX * (1 - scale), (1 - scale) * (H - marginY) - dy);
+}
+
+void Graphics::EndView() { engine::Renderer::SetView(1, 0, 0); }
+
 void Graphics::SetClip(int x, int y, int w, int h) {
   engine::ScissorOn(x + marginX, APP_HEIGHT - (y + h + marginY), w, h);
 }

@@ -83,6 +83,11 @@ class Graphics {
                   int cflags, int c, int flip, int align);
   void SetClip(int x, int y, int w, int h);
   void EndClip();
+  // Until EndView, everything drawn at (x, y) lands at (x * scale + dx,
+  // y * scale + dy), sizes and clips scaled alike: a whole layout drawn into
+  // a part of the screen.
+  void SetView(float scale, float dx, float dy);
+  void EndView();
 
   // Numbers and primitives
   void CreateNumber(int number, int sheet, int digitFrame, int advance, int extra1, int extra2);

@@ -399,6 +399,10 @@ class Renderer {
   static void AddTriangles(const Vertex* v, int n, ShaderProgram* prog);
   static void AddLines(const Vertex* v, int n, bool loop);
   static void SetScissor(bool on, int x, int y, int w, int h);  // design px
+  // Every later quad, triangle and scissor box is scaled by `scale` about
+  // the origin and shifted by (x, y), in design pixels: one part of the
+  // screen drawn smaller elsewhere. (1, 0, 0) is off.
+  static void SetView(float scale, float x, float y);
   static bool ReadPixels(std::vector<uint8_t>* rgba, int* w, int* h);
 };
 

@@ -145,6 +145,9 @@ struct State {
   float designW = 720, designH = 1280, scaleX = 1, scaleY = 1;
   float mvp[16] = {};
   Color4B clear{0, 0, 0, 255};
+  // The view every draw passes through (design pixels): scale, then shift.
+  float viewScale = 1, viewX = 0, viewY = 0;
+  bool viewOn = false;
 
   // The frame queue (fixed: nothing is allocated while drawing).
   Vertex verts[kFrameVertices];
@@ -994,9 +997,28 @@ FrameStats Renderer::CurrentStats() { return S().current; }
 
 // --- Appending --------------------------------------------------------------
 
+namespace {
+void ApplyView(Vertex* v, int n) {
+  const State& s = S();
+  for (int i = 0; i < n; ++i) v[i].x = v[i].x * s.viewScale + s.viewX, v[i].y = v[i].y * s.viewScale + s.viewY;
+}
+}  // namespace
+
+void Renderer::SetView(float scale, float x, float y) {
+  State& s = S();
+  s.viewOn = scale != 1 || x != 0 || y != 0;
+  s.viewScale = scale, s.viewX = x, s.viewY = y;
+}
+
 void Renderer::AddQuad(Texture* tex, ShaderProgram* prog, const Vertex quad[4], bool opaqueTexels) {
   State& s = S();
   if (!s.device || !quad) return;
+  Vertex viewed[4];
+  if (s.viewOn) {
+    std::copy(quad, quad + 4, viewed);
+    ApplyView(viewed, 4);
+    quad = viewed;
+  }
   const uint32_t handle = tex ? tex->handle_ : 0;
   if (tex && !handle) return;  // texture from a device that is gone
   ShaderProgram* p = Resolve(prog, tex != nullptr);
@@ -1018,6 +1040,22 @@ void Renderer::AddQuad(Texture* tex, ShaderProgram* prog, const Vertex quad[4], 
 void Renderer::AddTriangles(const Vertex* v, int n, ShaderProgram* prog) {
   State& s = S();
   if (!s.device || !v || n < 3) return;
+  if (s.viewOn) {
+    // Through the view in pieces of a fixed buffer: nothing is allocated
+    // while drawing.
+    constexpr int kPiece = 96;
+    Vertex piece[kPiece];
+    s.viewOn = false;
+    for (n -= n % 3; n > 0;) {
+      const int take = std::min(n, kPiece);
+      std::copy(v, v + take, piece);
+      ApplyView(piece, take);
+      AddTriangles(piece, take, prog);
+      v += take, n -= take;
+    }
+    s.viewOn = true;
+    return;
+  }
   ShaderProgram* p = Resolve(prog, false);
   if (!p) return;
   n -= n % 3;
@@ -1054,6 +1092,10 @@ void Renderer::SetScissor(bool on, int x, int y, int w, int h) {
   State& s = S();
   ScissorBox box;
   box.on = on;
+  if (on && s.viewOn) {
+    x = int(std::floor(x * s.viewScale + s.viewX)), y = int(std::floor(y * s.viewScale + s.viewY));
+    w = int(std::ceil(w * s.viewScale)), h = int(std::ceil(h * s.viewScale));
+  }
   if (on) {
     box.x = int(std::floor(x * s.scaleX));
     box.y = int(std::floor(y * s.scaleY));

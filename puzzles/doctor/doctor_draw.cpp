@@ -178,7 +178,7 @@ void CDoctor::DrawThrow() {
 }
 
 void CDoctor::DrawNextBlock() {
-  if (boardIndex != 0) return;
+  if (!FullLayout()) return;
   const float s = boardScale;
   const float cx = g_bLandsCape ? kNextLandX : kNextPortraitX;
   const float cy = g_bLandsCape ? kNextLandY : kNextPortraitY;

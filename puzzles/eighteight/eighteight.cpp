@@ -170,7 +170,7 @@ void CEightEight::SetScreenInfo() {
   const int side = static_cast<int>(kEightCols * Pitch());
   for (int s = 0; s < kEightSlots; ++s) {
     int* r = slotRect[s];
-    if (boardIndex != 0) {
+    if (!FullLayout()) {
       r[2] = r[3] = side / 3;
       r[0] = l.x + s * r[2];
       r[1] = l.y + side + 4;

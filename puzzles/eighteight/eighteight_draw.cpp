@@ -37,7 +37,7 @@ void CEightEight::Draw() {
   if (!g_Grp) return;
   const float s = boardScale;
   // The match frames the player's board; the computer's board frames itself.
-  if (boardIndex != 0) {
+  if (!FullLayout()) {
     const float x = static_cast<float>(boardOffsetX), y = static_cast<float>(boardOffsetY);
     g_Grp->SpriteBltSize(kSheetEightBack, 0, x + kFrameInset * (1 - s), y + kFrameInset * (1 - s), s, s);
     g_Grp->SpriteBltSize(kSheetGrid, kFrameGrid, x, y, s, s, 200, 0, 0);
@@ -113,7 +113,7 @@ void CEightEight::DrawSlots() {
   const bool play = engineState == kEightWait || engineState == kEightSlideIn;
   for (int slot = 0; slot < kEightSlots; ++slot) {
     const int* rect = slotRect[slot];
-    if (boardIndex == 0)
+    if (FullLayout())
       g_Grp->FillRectAlpha(rect[0] + 6, rect[1] + 6, rect[2] - 12, rect[3] - 12, 40, 20, 70, 90);
     const int id = slotPiece[slot];
     if (id < 1 || slot == dragSlot) continue;

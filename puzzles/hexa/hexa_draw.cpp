@@ -100,7 +100,7 @@ void CHexa::Draw() {
     DrawMoveBlock();
   };
   DrawSharedWell(kHexaPlay, CellY(kHexaHiddenRows), 798, cells, piece, [this] { DrawEffect(); });
-  if (boardIndex == 0) DrawNextBlock();
+  if (FullLayout()) DrawNextBlock();
   else if (g_bLandsCape) DrawNextBlock2();
 }
 
@@ -193,8 +193,8 @@ void CHexa::DrawEffect() {
 }
 
 void CHexa::DrawNextBlock() {
-  if (g_bLandsCape) DrawNextQueue(0, nextBlock, APP_WC + 160, APP_HC - 342, 0.8f);
-  else DrawNextQueue(0, nextBlock, APP_WC + 206, APP_HC - 540, 1.0f);
+  if (g_bLandsCape) DrawNextQueue(boardIndex, nextBlock, APP_WC + 160, APP_HC - 342, 0.8f);
+  else DrawNextQueue(boardIndex, nextBlock, APP_WC + 206, APP_HC - 540, 1.0f);
 }
 
 void CHexa::DrawNextBlock2() {

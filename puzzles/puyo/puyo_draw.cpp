@@ -95,7 +95,7 @@ void CPuyo::Draw() {
     DrawMoveBlock();
   };
   DrawSharedWell(kPuyoPlay, CellY(kPuyoHiddenRows), 802, cells, pair, [this] { DrawEffect(); });
-  if (boardIndex == 0) DrawNextBlock();
+  if (FullLayout()) DrawNextBlock();
   else if (g_bLandsCape) DrawNextBlock2();
 }
 
@@ -267,8 +267,8 @@ void CPuyo::DrawEffect() {
 }
 
 void CPuyo::DrawNextBlock() {
-  if (g_bLandsCape) DrawQueue(0, nextPair, bigPending, APP_WC + 160, APP_HC - 342, 0.8f);
-  else DrawQueue(0, nextPair, bigPending, APP_WC + 206, APP_HC - 540, 1.0f);
+  if (g_bLandsCape) DrawQueue(boardIndex, nextPair, bigPending, APP_WC + 160, APP_HC - 342, 0.8f);
+  else DrawQueue(boardIndex, nextPair, bigPending, APP_WC + 206, APP_HC - 540, 1.0f);
 }
 
 // The opponent's small queue beside its board in landscape.

@@ -108,7 +108,7 @@ void CTetris::Draw() {
         DrawMoveBlock();
       },
       [this] { DrawEffect(); });
-  if (boardIndex == 0) {
+  if (FullLayout()) {
     DrawNextBlock();
     DrawHoldBlock();
   } else if (g_bLandsCape) {
@@ -211,8 +211,8 @@ void CTetris::DrawEffect() {
 }
 
 void CTetris::DrawNextBlock() {
-  if (g_bLandsCape) DrawNextQueue(0, nextBlock, APP_WC + 160, APP_HC - 342, 0.8f);
-  else DrawNextQueue(0, nextBlock, APP_WC + 206, APP_HC - 540, 1.0f);
+  if (g_bLandsCape) DrawNextQueue(boardIndex, nextBlock, APP_WC + 160, APP_HC - 342, 0.8f);
+  else DrawNextQueue(boardIndex, nextBlock, APP_WC + 206, APP_HC - 540, 1.0f);
 }
 
 void CTetris::DrawHoldBlock() {
@@ -226,7 +226,7 @@ void CTetris::DrawHoldBlock() {
   if (holdBlock < 1) return;
   if (holdBlock == 1 || holdBlock == 5) x -= 10;
   if (holdBlock == 1) y -= 8;
-  DrawPiece(0, holdBlock, x, y, scale);
+  DrawPiece(boardIndex, holdBlock, x, y, scale);
 }
 
 // The opponent's small queue and hold beside its board in landscape. The

@@ -187,6 +187,47 @@ TEST_F(GraphicsTest, HotSpotAndHorizontalFlip) {
   EXPECT_FLOAT_EQ(b.y0, 188);
 }
 
+TEST_F(GraphicsTest, ViewScalesAndMovesEveryDrawUntilEnded) {
+  LoadSheet(10, "hs", 64, 64, {{0, 0, 0, 40, 20, 10, 5}});
+  struct Case {
+    const char* name;
+    int marginX, marginY;
+  } cases[] = {{"no margins", 0, 0}, {"with margins", 30, -7}};
+  for (const Case& c : cases) {
+    g_Grp->marginX = c.marginX, g_Grp->marginY = c.marginY;
+    g_Grp->SetView(0.5f, 300, 110);
+    g_Grp->SpriteBlt(10, 0, 100, 200, 0);
+    Box b = DrawnBox();
+    // The frame's corner (90, 195) lands at (90, 195) * 0.5 + (300, 110),
+    // and the margins still shift the result.
+    EXPECT_FLOAT_EQ(b.x0, 345 + c.marginX) << c.name;
+    EXPECT_FLOAT_EQ(b.y0, 207.5f + c.marginY) << c.name;
+    EXPECT_FLOAT_EQ(b.w(), 20) << c.name;
+    EXPECT_FLOAT_EQ(b.h(), 10) << c.name;
+    // Untextured fills go the same way.
+    g_Grp->FillRect(100, 200, 40, 20, 255, 255, 255, 255);
+    b = DrawnBox();
+    EXPECT_FLOAT_EQ(b.x0, 350 + c.marginX) << c.name;
+    EXPECT_FLOAT_EQ(b.y0, 210 + c.marginY) << c.name;
+    EXPECT_FLOAT_EQ(b.w(), 20) << c.name;
+    // So do clips: the device's box is in frame pixels from the bottom.
+    g_Grp->SetClip(100, 200, 40, 20);
+    g_Grp->SpriteBlt(10, 0, 100, 200, 0);
+    Drawn();
+    g_Grp->EndClip();
+    EXPECT_TRUE(device->scissorOn) << c.name;
+    EXPECT_EQ(device->scissor[0], 350 + c.marginX) << c.name;
+    EXPECT_EQ(device->scissor[1], 1280 - 220 - c.marginY) << c.name;
+    EXPECT_EQ(device->scissor[2], 20) << c.name;
+    EXPECT_EQ(device->scissor[3], 10) << c.name;
+    g_Grp->EndView();
+    g_Grp->SpriteBlt(10, 0, 100, 200, 0);
+    b = DrawnBox();
+    EXPECT_FLOAT_EQ(b.x0, 90 + c.marginX) << c.name;
+    EXPECT_FLOAT_EQ(b.w(), 40) << c.name;
+  }
+}
+
 // Direction (engine coordinates) from the texel corner (u0, v1) to (u1, v1)
 // of a drawn quad: the picture's bottom edge, left to right.
 engine::Vec2 BottomEdge(const std::vector<engine::Vertex>& q) {
