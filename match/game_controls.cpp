@@ -53,6 +53,23 @@ const GestureRules& PlayerGestures() {
 
 bool CGame::GestureMode() const { return g_GameOption[3] != 0; }
 
+namespace {
+
+// Two players side by side: each board's buttons keep the one-player
+// landscape arrangement, shrunk into the band under its half's board (the
+// boards end above it), so neither half's buttons cover a board or reach
+// the other half.
+constexpr float kHalfBandScale = 0.5f;
+constexpr float kHalfBandBottom = 8;  // from the screen's lower edge
+
+void HalfBandPlace(int board, float* x, float* y) {
+  const float screenH = static_cast<float>(2 * APP_HC);
+  *x = board * static_cast<float>(APP_WC) + *x * kHalfBandScale;
+  *y = screenH - kHalfBandBottom - (screenH - *y) * kHalfBandScale;
+}
+
+}  // namespace
+
 void CGame::SetController() {
   if (!controls) return;
   const PuzzleRuleSet* rules = PlayerRules();
@@ -70,11 +87,11 @@ void CGame::SetController() {
       GetButtonPos(set, i, &x, &y);
       const int at = ControlLayoutIndex(set, i);
       const int id = list[i].id;
-      // With two players board 0's buttons keep to the left half.
-      const int left = halves ? (APP_WC + x) / 2 : APP_WC + x;
-      controls->Create(kUIKindButton, id, static_cast<float>(left),
-                       static_cast<float>(APP_HC + y), g_ControlSizeInfoX[at],
-                       g_ControlSizeInfoY[at]);
+      float bx = static_cast<float>(APP_WC + x), by = static_cast<float>(APP_HC + y);
+      // With two players board 0's buttons keep to the left half's band.
+      if (halves) HalfBandPlace(0, &bx, &by);
+      controls->Create(kUIKindButton, id, bx, by, g_ControlSizeInfoX[at], g_ControlSizeInfoY[at]);
+      if (halves) controls->SetSize(id, kHalfBandScale);
       controls->SetImage(id, kControlButtonSheet, GetButtonFrame(set, i));
       controls->SetAttr(id, kUIAttrFireOnPress);
       if (!dragged) controls->SetMulty(id, 1);
@@ -92,8 +109,10 @@ void CGame::SetController() {
       GetButtonPos(set1, i, &x, &y);
       const int at = ControlLayoutIndex(set1, i);
       const int id = list1[i].id + kSecondBoardControls;
-      controls->Create(kUIKindButton, id, static_cast<float>(APP_WC + (APP_WC + x) / 2),
-                       static_cast<float>(APP_HC + y), g_ControlSizeInfoX[at], g_ControlSizeInfoY[at]);
+      float bx = static_cast<float>(APP_WC + x), by = static_cast<float>(APP_HC + y);
+      HalfBandPlace(1, &bx, &by);
+      controls->Create(kUIKindButton, id, bx, by, g_ControlSizeInfoX[at], g_ControlSizeInfoY[at]);
+      controls->SetSize(id, kHalfBandScale);
       controls->SetImage(id, kControlButtonSheet, GetButtonFrame(set1, i));
       controls->SetAttr(id, kUIAttrFireOnPress);
       controls->SetMulty(id, 1);

@@ -28,6 +28,7 @@ int ClampCount(int count) { return std::max(0, std::min(count, kUIImageFrames));
 
 void ResetSlot(_UICTRLSLOT& s) {
   std::memset(&s, 0, sizeof s);
+  s.size = 1;
   s.kind = kUIKindFree;
   s.id = -1;
   s.sling = -1;
@@ -101,6 +102,7 @@ int CUICtrl::Create(int kind, int id, float x, float y, float w, float h) {
   s->shown = s->enabled = 1;
   s->x = x, s->y = y, s->w = w, s->h = h;
   s->scale = 1;
+  s->size = 1;
   s->state = 0;
   s->boxW = s->boxH = kUIBoxStartSize;
   if (record >= 0) {
@@ -206,6 +208,10 @@ void CUICtrl::SetAttr(int id, int attr) {
 
 void CUICtrl::SetMulty(int id, int multi) {
   if (_UICTRLSLOT* s = Find(id)) s->multi = multi;
+}
+
+void CUICtrl::SetSize(int id, float size) {
+  if (_UICTRLSLOT* s = Find(id)) s->size = size > 0 ? size : 1;
 }
 
 void CUICtrl::SetMergy(int id, int x, int y) {

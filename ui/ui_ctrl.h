@@ -55,6 +55,7 @@ struct _UICTRLSLOT {
   int shown, enabled;
   float x, y, w, h;
   float scale;  // press scale, 1 at rest
+  float size;   // drawn and hit at this size (1 = the sprite's own)
   int state;
   int pressFrames;  // Process frames since the press (fire-on-press fires on the first)
   int boxW, boxH;
@@ -122,6 +123,9 @@ class CUICtrl {
   void GetSecondImage(int id, int* sheet, int* frame) const;  // -1, -1 when not found
   void SetAttr(int id, int attr);
   void SetMulty(int id, int multi);
+  // A button drawn and hit at `size` times its sprite (the two-player halves
+  // fit a board's buttons into a band); 1 by default.
+  void SetSize(int id, float size);
   void SetMergy(int id, int x, int y);
   // Number mode: draws `value` with number definition `number` at the
   // control plus (ox, oy), aligned by `param` (0 left, 1 centre, 2 right).

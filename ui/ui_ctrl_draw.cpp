@@ -63,6 +63,7 @@ void CUICtrl::DrawSlot(const _UICTRLSLOT& s, float extra) {
   if (s.kind != kUIKindButton || s.sheet < 0 || s.frameCount == 0) return;
 
   const float x = s.x + s.mergeX, y = s.y + s.mergeY;
+  extra *= s.size;
   const float pressScale = s.scale * extra;
   if (s.sheet2 == kUILockedSheet) {
     Blit(s.sheet, s.frames[0], x, y + (LockedDropsLower(s.id) ? kLockedDrop : 0), pressScale, 255,

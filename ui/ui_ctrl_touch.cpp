@@ -32,6 +32,7 @@ bool CUICtrl::HitButton(const _UICTRLSLOT& s, int x, int y, float margin) const 
     sh = static_cast<float>(g_Grp->GetSpriteSizeY(s.sheet, frame));
     cx = static_cast<float>(g_Grp->GetSpriteCenterX(s.sheet, frame));
     cy = static_cast<float>(g_Grp->GetSpriteCenterY(s.sheet, frame));
+    sw *= s.size, sh *= s.size, cx *= s.size, cy *= s.size;
   }
   const float left = s.x - cx + s.mergeX - s.w * margin;
   const float top = s.y - cy + s.mergeY - s.h * margin;

@@ -1026,6 +1026,35 @@ TEST_F(GameTest, TwoPlayerKeysReachEveryControlOfTheirOwnBoardOnly) {
   }
 }
 
+// Side by side in landscape, each board's buttons sit in its own half, in
+// the band under the boards, at a size that keeps them apart.
+TEST_F(GameTest, TwoPlayerButtonsKeepToTheirHalfsBand) {
+  CGame::SetEngineFactory(MakeAnyFakeEngine);
+  const int saved[4] = {APP_WIDTH, APP_HEIGHT, APP_WC, APP_HC};
+  g_bLandsCape = true;
+  APP_WIDTH = 1280, APP_HEIGHT = 720, APP_WC = 640, APP_HC = 360;
+  const int pairs[][2] = {{1, 2}, {4, 5}, {6, 3}};
+  for (const auto& pr : pairs) {
+    SCOPED_TRACE(std::to_string(pr[0]) + " v " + std::to_string(pr[1]));
+    Make(TwoPlayers(pr[0], pr[1]));
+    for (int b = 0; b < 2; ++b) {
+      int count = 0;
+      const _GAMEBUTTON* list = GetGameButtons(FindRuleSet(pr[b])->controlSet, &count);
+      ASSERT_GT(count, 0);
+      for (int i = 0; i < count; ++i) {
+        const int id = list[i].id + (b == 1 ? kSecondBoardControls : 0);
+        const Point2D at = game->controls->GetPos(id);
+        EXPECT_GE(at.x, b * APP_WIDTH / 2) << "board " << b << " control " << id;
+        EXPECT_LT(at.x, (b + 1) * APP_WIDTH / 2) << "board " << b << " control " << id;
+        EXPECT_GT(at.y, APP_HEIGHT - 170) << "board " << b << " control " << id;
+      }
+    }
+    Drop();
+  }
+  g_bLandsCape = false;
+  APP_WIDTH = saved[0], APP_HEIGHT = saved[1], APP_WC = saved[2], APP_HC = saved[3];
+}
+
 TEST_F(GameTest, TwoPlayerHeldKeysAndPauseBelongToEachPlayer) {
   Make(TwoPlayers(1, 3));
   Rules()->Destroy();
