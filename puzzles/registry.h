@@ -34,6 +34,15 @@ struct LevelUpRule {
   int level, below, atOrAbove;
 };
 
+// What a rule set's computer gives or takes at a versus level, on top
+// of the level's own settings, so that two rule sets at one level meet on
+// even terms: strength steps (bounded 0..3), deliberate mistakes (percent
+// points), reaction (frames), think interval (percent slower). Strength and
+// interval count at EXPERT only: levels 1..3 keep the given ones.
+struct VersusHandicap {
+  int strength, mistakePercent, reactionFrames, slowerPercent;
+};
+
 // The classic ladder a rule set climbs (CGameMainUI::InitLevel fills it).
 enum ClassicLadder {
   kLadderNone = 0,
@@ -139,6 +148,7 @@ struct PuzzleRuleSet {
   const char* fullText;           // the game-over line, null = "The well is full."
   bool softDropActs;              // the soft-drop button is also an action for the engine
   int versusAiInterval[3];        // its computer's think interval at versus levels 1..3, 0 = the common one
+  VersusHandicap versusHandicap[4];  // its computer's handicap at versus levels 1..4
 };
 
 // Bits of PuzzleRuleSet::modes.
