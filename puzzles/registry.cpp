@@ -185,7 +185,7 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      0, 0, false, 5, kActionRotate,
      kDraggedGestures, {{kRuleItemPieces, 116}, {kRuleItemHammer, 117}}, true, &EightWell, &DrawEightTip,
      &DrawEightColour, -1, "No piece fits any more.", false, {},
-     {{0, 0, 30, 0}, {0, 0, 90, 0}, {0, 50, 0, 0}, {}}},
+     {{0, 0, 120, 0}, {0, 0, 90, 0}, {0, 50, 0, 0}, {}}},
     // Capsules draw from the start-up sheets 55 and 56 (reloaded here), not
     // from a block-sheet pair: slot 11 + 2 x 6 would be board 1's tetrominoes.
     // Its stages are made in code from the bottle's tables, so no stage file.
@@ -195,7 +195,7 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      &kNoFallSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderNone,
      0, 0, false, 6, kNoControl,
      kFallingGestures, {{kRuleItemHammer, 17}, {}}, false, &DoctorWell, &DrawDoctorTip, &DrawDoctorColour, -1,
-     "The bottle is full.", false, {}, {{0, 50, 160, 0}, {0, 40, 40, 0}, {0, 25, 30, 0}, {0, 0, 20, 0}}},
+     "The bottle is full.", false, {}, {{0, 50, 160, 0}, {0, 40, 40, 0}, {0, 45, 30, 0}, {0, 25, 20, 0}}},
     {},
 };
 int ruleSetCount = kBuiltInRows;

@@ -31,7 +31,7 @@ constexpr int kDoctorMission = 10;     // "clear the viruses": destroyed against
 // ten-minute match against any rule set.
 constexpr int kDoctorAttackCells = 5;
 constexpr int kDoctorAttackPerChain = 1;
-constexpr int kDoctorHalvesPerPoint = 8;
+constexpr int kDoctorHalvesPerPoint = kDoctorCols;
 constexpr int kDoctorMaxGarbage = kDoctorCols;
 
 // Cell codes; a code's value modulo 10 is its colour for matching.
