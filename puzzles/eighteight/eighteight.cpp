@@ -88,7 +88,6 @@ constexpr int kClearFrames = 20;
 constexpr int kHitFrames = 12;
 constexpr int kShakeFrames = 20;
 constexpr int kMaxArmour = 9;
-constexpr int kEightVersusCellsPerPoint = 3;
 constexpr int kComboBonusMax = 1000;
 constexpr int kComboCountSlots = 50;
 constexpr int kClearCountSlots = 20;
@@ -486,9 +485,7 @@ void CEightEight::DemageCtrl() {
     }
   Shuffle(occupied, no);
   Shuffle(empty, ne);
-  // In versus a point of damage hits kEightVersusCellsPerPoint cells: the
-  // board has no well to fill, and one cell a point hardly pressed it
-  // against the falling rule sets. Stage and story damage stay one a point.
+  // Stage and story damage hit one cell a point, versus damage more.
   const int perPoint = RulesVersusMode() ? kEightVersusCellsPerPoint : 1;
   int left = std::clamp(dropAmount, 0, kEightRows * kEightCols) * perPoint;
   // Damage armours what is there first; the rest becomes stones.
