@@ -209,10 +209,10 @@ namespace {
 constexpr ComputerSettings kVersusLevelTable[kVersusLevels] = {
     {1, 40, 50, 60}, {1, 30, 15, 15}, {2, 25, 4, 4}, {3, 12, 0, 0}};
 // The reference player a versus run measures every level against: EXPERT's
-// strength at HARD's pace and a third of a second slower to react, no
-// mistakes (a random placement ruins the falling rule sets' stacks), so that
-// it beats EASY nearly always and loses to EXPERT more often than not.
-constexpr ComputerSettings kReferenceComputer = {3, 25, 0, 20};
+// strength at HARD's pace and three quarters of a second slower to react,
+// no mistakes (a random placement ruins the falling rule sets' stacks), so
+// that it beats EASY nearly always and loses to EXPERT more often than not.
+constexpr ComputerSettings kReferenceComputer = {3, 25, 0, 45};
 
 // A rule set's handicap on top of a level's settings.
 ComputerSettings WithHandicap(ComputerSettings s, int l, const PuzzleRuleSet* row) {

@@ -149,7 +149,8 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
     // The handicaps (strength, mistakes, reaction, slower %, per level) were
     // measured with build/balance so that the levels of every rule set meet
     // the reference at about the same rates: the hexa player tops out on its
-    // own early, so it makes fewer mistakes; a random capsule still seldom
+    // own early, so it makes fewer mistakes; the tetromino EXPERT keeps up
+    // better one strength lower and twice as quick; a random capsule still seldom
     // fills the bottle, so capsules give away the most; a skipped magic-drop
     // clear is costly, so its levels skip fewer; the weak 8x8 player plans one
     // piece at a time whatever its mistakes, so it waits longer instead.
@@ -158,25 +159,25 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      &kTetrisSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderTetromino,
      0, 0, false, 1, kNoControl,
      kTetrisGestures, {}, false, &CommonWell, &DrawTetrisTip, &DrawTetrisColour, -1, nullptr,
-     false, {}, {{}, {0, -8, -15, 0}, {0, -4, -4, 0}, {}}},
+     false, {}, {{}, {0, -8, -15, 0}, {0, -4, -4, 0}, {-1, 0, 0, -50}}},
     {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
      kPuyoTarget, 4, &PuyoPlacesCell, "block", 0, kAllModes,
      &kPuyoSpeed, &kPuyoSpeed, kStageUpQuick, kClassicUpSlow, kLadderPairs,
      0, 0, false, 2, kNoControl,
      kFallingGestures, {{kRuleItemPairs, 17}, {}}, false, &CommonWell, &DrawPuyoTip, &DrawPuyoColour, 52, nullptr,
-     false, {}, {{0, 40, 0, 0}, {0, -7, 0, 0}, {0, -4, -4, 0}, {0, 0, 0, 100}}},
+     false, {}, {{0, 40, 0, 0}, {0, 5, 0, 0}, {0, -4, -4, 0}, {0, 0, 0, 100}}},
     {kPuzzleHexa, "hexa", &Make<CHexa>, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg",
      kHexaTargetKind, 4, &HexaPlacesCell, "block", 0, kAllModes,
      &kHexaSpeed, &kHexaSpeed, kStageUpHexa, kClassicUpHexa, kLadderHexa,
      0, 0, false, 3, kNoControl,
      kFallingGestures, {{kRuleItemHexa, 17}, {}}, false, &CommonWell, &DrawHexaTip, &DrawHexaColour, 51, nullptr,
-     false, {}, {{}, {0, -15, -15, 0}, {0, -4, -4, 0}, {0, 0, 0, -60}}},
+     false, {}, {{0, 20, 0, 0}, {0, -15, -15, 0}, {0, -4, -4, 0}, {0, 0, 0, -60}}},
     {kPuzzleMagicDrop, "magicdrop", &Make<CMagicDrop>, true, 57, 57, "b_magic", kDropBackSheet, -1,
      {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr, "block", 0, kAllModes,
      &kMagicSpeed, &kMagicSpeed, kStageUpQuick, kClassicUpSlow, kLadderMagical,
      540, 270, true, 4, kNoControl,
      kMagicGestures, {}, false, &MagicWell, &DrawMagicTip, &DrawMagicColour, -1, nullptr,
-     true, {20, 20, 16}, {{0, -20, -30, 0}, {0, -15, -15, 0}, {0, -4, -4, 0}, {0, 25, 0, 0}}},
+     true, {20, 20, 16}, {{0, 0, -30, 0}, {0, -15, -15, 0}, {0, -4, -4, 0}, {0, 25, 0, 0}}},
     // The 8x8 pieces are dragged and its items sit on the buttons; the turn
     // item (control 4) is off in versus play.
     {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
