@@ -202,32 +202,68 @@ const MatchSetup& PendingMatchSetup() { return s_pending; }
 
 namespace {
 
-// Versus levels 1..4: strength, think interval, mistake %, reaction frames.
+// Versus levels 1..4 (EASY, NORMAL, HARD, EXPERT), the whole ladder in one
+// place: strength and think interval (levels 1..3 as given; a rule set's
+// own intervals replace these), then what sets the levels apart where that
+// leaves them close: the chance in percent of a deliberate worse placement
+// and the frames a new plan waits. EXPERT has settings of its own.
+// Measured against the reference below (build/balance versus, pooled over
+// the six player rule sets): it should win about 90 / 70 / 50 / 30 % of the
+// matches; the mistakes and delays spread EASY from NORMAL and NORMAL from
+// HARD, which the given strengths and intervals leave close.
 constexpr ComputerSettings kVersusLevelTable[kVersusLevels] = {
-    {1, 40, 35, 40}, {1, 30, 8, 8}, {2, 25, 0, 0}, {3, 18, 0, 0}};
-// The reference player: the strongest choices at NORMAL's pace, so that
-// every level from EASY to EXPERT meets it somewhere between losing and
-// winning.
-constexpr int kReferenceLevel = 2;
+    {1, 40, 50, 60}, {1, 30, 15, 15}, {2, 25, 4, 4}, {3, 12, 0, 0}};
+// The reference player a versus run measures every level against: EXPERT's
+// strength at HARD's pace and three quarters of a second slower to react,
+// no mistakes (a random placement ruins the falling rule sets' stacks), so
+// that it beats EASY nearly always and loses to EXPERT more often than not.
+constexpr ComputerSettings kReferenceComputer = {3, 25, 0, 45};
+
+// A rule set's handicap on top of a level's settings.
+ComputerSettings WithHandicap(ComputerSettings s, int l, const PuzzleRuleSet* row) {
+  if (!row) return s;
+  const VersusHandicap& h = row->versusHandicap[l];
+  s.mistakePercent = std::clamp(s.mistakePercent + h.mistakePercent, 0, 100);
+  s.reactionFrames = std::max(0, s.reactionFrames + h.reactionFrames);
+  // The given levels keep their strength and interval.
+  if (l < kMaxComputerLevel) return s;
+  s.aiLevel = std::clamp(s.aiLevel + h.strength, 0, kMaxComputerLevel);
+  s.aiInterval = std::max(1, s.aiInterval * (100 + h.slowerPercent) / 100);
+  return s;
+}
+
+// HARD's interval of the rule set scales the given one: EXPERT's and the
+// reference's pace follow the rule set's own.
+int ScaledInterval(int interval, const PuzzleRuleSet* row) {
+  const int hard = kMaxComputerLevel - 1;
+  if (!row || row->versusAiInterval[hard] <= 0) return interval;
+  return std::max(1, row->versusAiInterval[hard] * interval / kVersusLevelTable[hard].aiInterval);
+}
+
+// The ladder before any rule set's handicap.
+ComputerSettings LevelComputer(int l, const PuzzleRuleSet* row) {
+  ComputerSettings s = kVersusLevelTable[l];
+  if (l < kMaxComputerLevel) {
+    if (row && row->versusAiInterval[l] > 0) s.aiInterval = row->versusAiInterval[l];
+  } else {
+    s.aiInterval = ScaledInterval(s.aiInterval, row);
+  }
+  return s;
+}
 
 }  // namespace
 
 ComputerSettings VersusComputer(int level, int type) {
-  const int l = std::clamp(level, 1, kVersusLevels) - 1;
-  ComputerSettings s = kVersusLevelTable[l];
-  // A rule set's own intervals scale the whole ladder, EXPERT's too.
   const PuzzleRuleSet* row = FindRuleSet(type);
-  if (row && l < kMaxComputerLevel && row->versusAiInterval[l] > 0) s.aiInterval = row->versusAiInterval[l];
-  if (row && l == kVersusLevels - 1 && row->versusAiInterval[kMaxComputerLevel - 1] > 0)
-    s.aiInterval = std::max(1, row->versusAiInterval[kMaxComputerLevel - 1] * s.aiInterval /
-                                   kVersusLevelTable[kMaxComputerLevel - 1].aiInterval);
-  return s;
+  const int l = std::clamp(level, 1, kVersusLevels) - 1;
+  return WithHandicap(LevelComputer(l, row), l, row);
 }
 
 ComputerSettings ReferenceComputer(int type) {
-  ComputerSettings s = VersusComputer(kVersusLevels, type);
-  s.aiInterval = VersusComputer(kReferenceLevel, type).aiInterval;
-  return s;
+  const PuzzleRuleSet* row = FindRuleSet(type);
+  ComputerSettings s = kReferenceComputer;
+  s.aiInterval = ScaledInterval(s.aiInterval, row);
+  return WithHandicap(s, kVersusLevels - 1, row);
 }
 
 void SetAutoPlayBoard(int board0) {

@@ -104,10 +104,12 @@ struct ComputerSettings {
 // Levels 1..3 keep the given (strength, interval) table with the rule set's
 // own intervals; the mistakes and the reaction delay set them apart where
 // that table leaves two levels equal. Level 4 (EXPERT) has settings of its
-// own. A level out of range is taken as the nearest one.
+// own. The rule set's handicap for the level (its registry row) comes on
+// top. A level out of range is taken as the nearest one.
 ComputerSettings VersusComputer(int level, int type);
 // The reference player a versus run's plain --autoplay puts on board 0:
-// EXPERT's strength, no mistakes nor delay, at NORMAL's think interval.
+// EXPERT's strength at HARD's pace, no mistakes, a slower reaction, with
+// the rule set's EXPERT handicap.
 ComputerSettings ReferenceComputer(int type);
 
 class IProcess;

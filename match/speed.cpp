@@ -108,7 +108,10 @@ void CGameMainUI::SetStartValue() {
   if (g_SelectGameMode == kModeStage) {
     stage.fallInterval = static_cast<int16_t>(GetStageModeSpeed(g_SelectStage / 10 + 1, 0));
   } else if (stage.fallInterval == 0) {
-    const int own = StartFall(stage.puzzleType);
+    // In versus the player's rule set is the record's too; its own start
+    // would make the player's magic drop rise at half the opponent's pace,
+    // so versus play takes the versus fall for both boards.
+    const int own = g_SelectGameMode == kModeVersus ? 0 : StartFall(stage.puzzleType);
     const int picked = g_SelectGameMode == kModeVersus ? VersusFall(g_UserSelectPuzzleIdx + 1) : 0;
     stage.fallInterval = static_cast<int16_t>(own ? own : picked ? picked : kCommonStartFall);
   }

@@ -149,31 +149,39 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
     // speed, classic speed, stage level-up, classic speed-up, classic ladder,
     // start fall, versus fall, stage events, control set, versus-off control,
     // gestures, items, wide board, well, tip, colour icon, special frame, full text,
-    // soft drop acts, versus think intervals, classic computer
+    // soft drop acts, versus think intervals, versus handicap, classic computer.
+    // The handicaps (strength, mistakes, reaction, slower %, per level) were
+    // measured with build/balance so that the levels of every rule set meet
+    // the reference at about the same rates: the hexa player tops out on its
+    // own early, so it makes fewer mistakes; the tetromino EXPERT keeps up
+    // better one strength lower and twice as quick; a random capsule still seldom
+    // fills the bottle, so capsules give away the most; a skipped magic-drop
+    // clear is costly, so its levels skip fewer; the weak 8x8 player plans one
+    // piece at a time whatever its mistakes, so it waits longer instead.
     {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
      "map/tetris_1.stg", 8, 7, &TetrisPlacesCell, "line", 0, kAllModes,
      &kTetrisSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderTetromino,
      0, 0, false, 1, kNoControl,
      kTetrisGestures, {}, false, &CommonWell, &DrawTetrisTip, &DrawTetrisColour, -1, nullptr,
-     false, {}, kClassicCompetent},
+     false, {}, {{}, {0, -8, -15, 0}, {0, -4, -4, 0}, {-1, 0, 0, -50}}, kClassicCompetent},
     {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
      kPuyoTarget, 4, &PuyoPlacesCell, "block", 0, kAllModes,
      &kPuyoSpeed, &kPuyoSpeed, kStageUpQuick, kClassicUpSlow, kLadderPairs,
      0, 0, false, 2, kNoControl,
      kFallingGestures, {{kRuleItemPairs, 17}, {}}, false, &CommonWell, &DrawPuyoTip, &DrawPuyoColour, 52, nullptr,
-     false, {}, kClassicCompetent},
+     false, {}, {{0, 40, 0, 0}, {0, 5, 0, 0}, {0, -4, -4, 0}, {0, 0, 0, 100}}, kClassicCompetent},
     {kPuzzleHexa, "hexa", &Make<CHexa>, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg",
      kHexaTargetKind, 4, &HexaPlacesCell, "block", 0, kAllModes,
      &kHexaSpeed, &kHexaSpeed, kStageUpHexa, kClassicUpHexa, kLadderHexa,
      0, 0, false, 3, kNoControl,
      kFallingGestures, {{kRuleItemHexa, 17}, {}}, false, &CommonWell, &DrawHexaTip, &DrawHexaColour, 51, nullptr,
-     false, {}, kClassicCompetent},
+     false, {}, {{0, 20, 0, 0}, {0, -15, -15, 0}, {0, -4, -4, 0}, {0, 0, 0, -60}}, kClassicCompetent},
     {kPuzzleMagicDrop, "magicdrop", &Make<CMagicDrop>, true, 57, 57, "b_magic", kDropBackSheet, -1,
      {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr, "block", 0, kAllModes,
      &kMagicSpeed, &kMagicSpeed, kStageUpQuick, kClassicUpSlow, kLadderMagical,
      540, 270, true, 4, kNoControl,
      kMagicGestures, {}, false, &MagicWell, &DrawMagicTip, &DrawMagicColour, -1, nullptr,
-     true, {20, 20, 16}, kClassicCompetent},
+     true, {20, 20, 16}, {{0, 0, -30, 0}, {0, -15, -15, 0}, {0, -4, -4, 0}, {0, 25, 0, 0}}, kClassicCompetent},
     // The 8x8 pieces are dragged and its items sit on the buttons; the turn
     // item (control 4) is off in versus play.
     {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
@@ -181,7 +189,8 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      &kNoFallSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderTetromino,
      0, 0, false, 5, kActionRotate,
      kDraggedGestures, {{kRuleItemPieces, 116}, {kRuleItemHammer, 117}}, true, &EightWell, &DrawEightTip,
-     &DrawEightColour, -1, "No piece fits any more.", false, {}, kClassicCompetent},
+     &DrawEightColour, -1, "No piece fits any more.", false, {},
+     {{0, 0, 120, 0}, {0, 0, 90, 0}, {0, 50, 0, 0}, {}}, kClassicCompetent},
     // Capsules draw from the start-up sheets 55 and 56 (reloaded here), not
     // from a block-sheet pair: slot 11 + 2 x 6 would be board 1's tetrominoes.
     // Its stages are made in code from the bottle's tables, so no stage file.
@@ -191,7 +200,7 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      &kNoFallSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderNone,
      0, 0, false, 6, kNoControl,
      kFallingGestures, {{kRuleItemHammer, 17}, {}}, false, &DoctorWell, &DrawDoctorTip, &DrawDoctorColour, -1,
-     "The bottle is full.", false, {}, {}},
+     "The bottle is full.", false, {}, {{0, 50, 160, 0}, {0, 40, 40, 0}, {0, 45, 30, 0}, {0, 25, 20, 0}}, {}},
     {},
 };
 int ruleSetCount = kBuiltInRows;

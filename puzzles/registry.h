@@ -34,6 +34,15 @@ struct LevelUpRule {
   int level, below, atOrAbove;
 };
 
+// What a rule set's computer gives or takes at a versus level, on top
+// of the level's own settings, so that two rule sets at one level meet on
+// even terms: strength steps (bounded 0..3), deliberate mistakes (percent
+// points), reaction (frames), think interval (percent slower). Strength and
+// interval count at EXPERT only: levels 1..3 keep the given ones.
+struct VersusHandicap {
+  int strength, mistakePercent, reactionFrames, slowerPercent;
+};
+
 // The computer's strength and think interval (frames per action) on board 0
 // of a classic match when the run names no level: the classic stage is made
 // in code and carries none.
@@ -146,6 +155,7 @@ struct PuzzleRuleSet {
   const char* fullText;           // the game-over line, null = "The well is full."
   bool softDropActs;              // the soft-drop button is also an action for the engine
   int versusAiInterval[3];        // its computer's think interval at versus levels 1..3, 0 = the common one
+  VersusHandicap versusHandicap[4];  // its computer's handicap at versus levels 1..4
   ClassicComputer classicComputer;  // classic play's computer without a level ({} = the engine's default)
 };
 

@@ -508,8 +508,10 @@ void CDoctor::OnDamageTaken() {
     if (!Occupied(0, c)) cols[n++] = c;
   const int want = std::min(dropAmount, kMaxPendingDamage) * kDoctorHalvesPerPoint;
   const int halves = std::min({want, n, kDoctorMaxGarbage});
-  // What the top row cannot take now waits for the next capsule.
-  values.damagePending() += (want - halves + kDoctorHalvesPerPoint - 1) / kDoctorHalvesPerPoint;
+  // What the top row cannot take now waits for the next capsule, in whole
+  // points: rounding the rest up made a point that found one top cell
+  // taken come back whole after every capsule.
+  values.damagePending() += (want - halves) / kDoctorHalvesPerPoint;
   TakeRandomCells(cols, n, kDoctorCols, halves, [this](int, int c) {
     PlaceHalf(0, c, CapsuleColour(rand() % CapsuleColours()), 0);
     board[0][c].phase = kDocPhaseFall;

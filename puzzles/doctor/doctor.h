@@ -27,10 +27,11 @@ constexpr int kDoctorMission = 10;     // "clear the viruses": destroyed against
 // each chain step after the first as many as kDoctorAttackPerChain times its
 // number; a point of damage falls as kDoctorHalvesPerPoint single capsule
 // halves into the top row, at most kDoctorMaxGarbage a capsule (the rest
-// waits).
+// waits). A row of halves a point: at three the bottle never filled in a
+// ten-minute match against any rule set.
 constexpr int kDoctorAttackCells = 5;
 constexpr int kDoctorAttackPerChain = 1;
-constexpr int kDoctorHalvesPerPoint = 3;
+constexpr int kDoctorHalvesPerPoint = kDoctorCols;
 constexpr int kDoctorMaxGarbage = kDoctorCols;
 
 // Cell codes; a code's value modulo 10 is its colour for matching.

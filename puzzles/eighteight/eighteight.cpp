@@ -485,7 +485,9 @@ void CEightEight::DemageCtrl() {
     }
   Shuffle(occupied, no);
   Shuffle(empty, ne);
-  int left = std::max(0, dropAmount);
+  // Stage and story damage hit one cell a point, versus damage more.
+  const int perPoint = RulesVersusMode() ? kEightVersusCellsPerPoint : 1;
+  int left = std::clamp(dropAmount, 0, kEightRows * kEightCols) * perPoint;
   // Damage armours what is there first; the rest becomes stones.
   for (int i = 0; i < no && left > 0; ++i, --left) {
     const int r = occupied[i] / kEightCols, c = occupied[i] % kEightCols;

@@ -17,6 +17,9 @@ constexpr int kEightTurns = 4;
 constexpr int kEightMask = 5;  // masks are 5 x 5, aligned to the top left
 constexpr int kEightSlots = 3;
 constexpr int kEightStone = 99;
+// A point of versus damage hits this many cells: the board has no well to
+// fill, and one cell a point hardly pressed it against the falling rule sets.
+constexpr int kEightVersusCellsPerPoint = 3;
 constexpr int kEightStageStone = 10;  // stage cell kind that places a stone
 constexpr int kEightCell = 81;        // cell pitch of the board art at scale 1
 

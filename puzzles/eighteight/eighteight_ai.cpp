@@ -205,8 +205,10 @@ bool CEightEight::MakeAIInfo() {
   // button, so the computer does not turn either.
   const int turnChoices = RulesVersusMode() ? 1 : kEightTurns;
   // A weak opponent plays one piece at a time; everyone else looks ahead.
-  // A deliberate mistake plans the same way.
-  const int beam = (boardIndex == 1 && RulesAiLevel() < 2) || RulesAiMistake() ? 1 : kBeamWide;
+  // A deliberate mistake plans the same way. In versus either board plays
+  // its level, so that a pairing does not depend on the side.
+  const bool weak = (boardIndex == 1 || RulesVersusMode()) && RulesAiLevel() < 2;
+  const int beam = weak || RulesAiMistake() ? 1 : kBeamWide;
   StartAiReaction();
 
   Node root;

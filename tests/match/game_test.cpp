@@ -916,7 +916,8 @@ TEST_F(GameTest, BoardZerosComputerPlaysAtItsLevel) {
     int type, board0;
     int level, interval;  // what board 0's computer reads
   } cases[] = {
-      {"the reference player: EXPERT's strength at NORMAL's pace", 1, kComputerStageLevel, 3, 30},
+      // (the 8x8 has no EXPERT handicap of strength or pace)
+      {"the reference player: EXPERT's strength at HARD's pace", 5, kComputerStageLevel, 3, 25},
       {"level 1", 1, 1, 1, 40},
       {"level 2", 1, 2, 1, 30},
       {"level 3", 1, 3, 2, 25},
@@ -942,8 +943,19 @@ TEST_F(GameTest, BoardZerosComputerPlaysAtItsLevel) {
       const ComputerSettings a = VersusComputer(level, type), b = VersusComputer(level + 1, type);
       EXPECT_TRUE(a.aiLevel < b.aiLevel || a.aiInterval > b.aiInterval || a.mistakePercent > b.mistakePercent)
           << "level " << level;
-      EXPECT_GE(a.mistakePercent, b.mistakePercent);
-      EXPECT_GE(a.reactionFrames, b.reactionFrames);
+      // A level up may pay for a stronger player with more mistakes or a
+      // slower reaction, never be weaker in both.
+      if (b.aiLevel == a.aiLevel) {
+        EXPECT_GE(a.mistakePercent, b.mistakePercent) << "level " << level;
+        EXPECT_GE(a.reactionFrames, b.reactionFrames) << "level " << level;
+      }
+      // The given levels keep the given strength and the rule set's interval.
+      const PuzzleRuleSet* row = FindRuleSet(type);
+      const int given[kMaxComputerLevel][2] = {{1, 40}, {1, 30}, {2, 25}};
+      EXPECT_EQ(a.aiLevel, given[level - 1][0]) << "level " << level;
+      EXPECT_EQ(a.aiInterval, row->versusAiInterval[level - 1] > 0 ? row->versusAiInterval[level - 1]
+                                                                   : given[level - 1][1])
+          << "level " << level;
     }
     EXPECT_GE(VersusComputer(kVersusLevels, type).aiInterval, 1);
     EXPECT_EQ(VersusComputer(99, type).aiInterval, VersusComputer(kVersusLevels, type).aiInterval);

@@ -54,6 +54,9 @@ TEST_F(SpeedTest, StartIntervalOutsideStageMode) {
       {"rule set 4", kModeStory, kPuzzleMagicDrop, 0, 0, -1, 540, 540},
       {"versus, player on rule set 4", kModeVersus, kPuzzleTetris, 3, 0, 1, 270, 270},
       {"versus, opponent on rule set 4", kModeVersus, kPuzzleTetris, 0, 3, 4, 45, 270},
+      // A versus match's record carries the player's rule set: the player's
+      // magic drop rises at the versus pace too, not at its stage start.
+      {"versus, both on rule set 4", kModeVersus, kPuzzleMagicDrop, 3, 3, 4, 270, 270},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

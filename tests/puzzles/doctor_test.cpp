@@ -449,7 +449,7 @@ TEST_F(DoctorTest, AVersusBottleSendsClearsAndTakesDamageAsHalves) {
 
   Empty(d);
   d.values.attackPending() = 0;
-  d.values.damagePending() = 5;  // 15 halves: a row of seven now, the rest waits
+  d.values.damagePending() = 5;  // a row of seven halves now, the rest waits
   Half(d, 0, 6, 3);              // one top cell taken
   Virus(d, 15, 0, 2);
   d.virusTotal = 1;
@@ -459,9 +459,18 @@ TEST_F(DoctorTest, AVersusBottleSendsClearsAndTakesDamageAsHalves) {
   for (int c = 0; c < kDoctorCols; c++) top += d.board[0][c].code != kDocEmpty;
   EXPECT_EQ(top, kDoctorCols);
   EXPECT_EQ(d.engineState, kDoctorSettle);
-  EXPECT_EQ(d.values.damagePending(), (15 - 6 + kDoctorHalvesPerPoint - 1) / kDoctorHalvesPerPoint);
+  EXPECT_EQ(d.values.damagePending(), (5 * kDoctorHalvesPerPoint - (kDoctorCols - 1)) / kDoctorHalvesPerPoint);
   ASSERT_TRUE(RunUntil(d, [&] { return d.engineState != kDoctorSettle; }));
   EXPECT_NE(d.engineState, kDoctorCleared);
+
+  // One point that finds a top cell taken falls short by a half and is
+  // spent: it does not come back whole after every capsule.
+  Empty(d);
+  d.values.damagePending() = 1;
+  Half(d, 0, 6, 3);
+  Virus(d, 15, 0, 2);
+  d.NextCapsule();
+  EXPECT_EQ(d.values.damagePending(), 0);
   g_SelectGameMode = kModeStage;
 }
 

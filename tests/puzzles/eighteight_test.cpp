@@ -365,14 +365,18 @@ TEST_F(EightTest, DamageArmoursBlocksFirstThenDropsStones) {
   struct Case {
     const char* name;
     int blocks, damage, armoured, stones;
+    int mode = 0;  // the fixture's: no versus
   };
   const Case kCases[] = {
       {"three on two blocks", 2, 3, 2, 1},
       {"on an empty board", 0, 4, 0, 4},
       {"more than the board holds", 62, 70, 62, 2},
       {"on a full board", 64, 5, 5, 0},
+      {"versus: each point hits more cells", 2, 3, 2, 3 * kEightVersusCellsPerPoint - 2, kModeVersus},
+      {"versus: no more than the board holds", 0, 30, 0, kEightRows * kEightCols, kModeVersus},
   };
   for (const Case& c : kCases) {
+    g_SelectGameMode = c.mode;
     CEightEight e;
     Start(e);
     SetBoard(e, {});
@@ -390,6 +394,7 @@ TEST_F(EightTest, DamageArmoursBlocksFirstThenDropsStones) {
     EXPECT_EQ(stones, c.stones) << c.name;
     EXPECT_EQ(e.values.damagePending(), 0) << c.name;
   }
+  g_SelectGameMode = 0;
   // Without damage waiting nothing drops and the board goes on.
   CEightEight quiet;
   Start(quiet);
