@@ -47,6 +47,13 @@ Letterbox s_surface = {0, 0, 720, 1280};  // device pixels of the page
 double s_dpr = 1;                          // device pixels per CSS pixel
 double s_period = 1000.0 / 60, s_next = 0;  // frame pacing, ms
 bool s_started = false, s_ended = false, s_mouseDown = false;
+// Game frames since the player last touched, clicked, typed or pressed a
+// pad button: after a while of nothing every other frame is held (the game
+// still steps every frame), so an idle title or a watched computer costs
+// half the drawing and compositing; any input shows every frame again.
+long s_framesRun = 0, s_lastInput = 0;
+constexpr long kActingFrames = 120;
+constexpr long kIdleStep = 2;
 bool s_pad[4][kWebGamepadButtons] = {};
 CPadSlots s_padSlots;  // boards in the order the pads first press
 
@@ -82,6 +89,7 @@ EM_BOOL OnResize(int, const EmscriptenUiEvent*, void*) {
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
   if (!s_started) return EM_TRUE;
+  s_lastInput = s_framesRun;
   for (int i = 0; i < e->numTouches; ++i) {
     const EmscriptenTouchPoint& t = e->touches[i];
     if (!t.isChanged) continue;
@@ -101,6 +109,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
   if (type != EMSCRIPTEN_EVENT_MOUSEMOVE && e->button != 0) return EM_FALSE;
   // Moves and releases count only after a press on the canvas.
   if (type != EMSCRIPTEN_EVENT_MOUSEDOWN && !s_mouseDown) return EM_FALSE;
+  s_lastInput = s_framesRun;
   float x, y;
   PageToTouch(double(e->clientX), double(e->clientY), &x, &y);
   if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) {
@@ -120,6 +129,7 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void*) {
   const WebKey k = MapDomKey(e->key);
   if (k.kind == WebKey::kNone) return EM_FALSE;  // the browser's own keys
   const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+  s_lastInput = s_framesRun;
   if (!e->repeat) {
     if (k.kind == WebKey::kBack) {
       if (down) AppBackKey();
@@ -144,6 +154,7 @@ void PollGamepads() {
       const bool down = pad.digitalButton[b] != 0;
       if (down == s_pad[i][b]) continue;
       s_pad[i][b] = down;
+      s_lastInput = s_framesRun;
       const int slot = down ? s_padSlots.Press(i, pad.id) : s_padSlots.SlotOf(i);
       const WebKey k = MapGamepadButtonFor(slot, b);
       if (k.kind == WebKey::kBack && down) AppBackKey();
@@ -212,6 +223,9 @@ void Tick() {
       break;
     }
     PollGamepads();
+    if (s_framesRun - s_lastInput > kActingFrames && s_framesRun % kIdleStep != 0)
+      engine::Renderer::HoldNextFrame();
+    ++s_framesRun;
     s_runner->Frame();
     s_next += s_period;
     if (s_runner->Done()) {
