@@ -105,6 +105,11 @@ ComputerSettings VersusComputer(int level, int type);
 // The reference player a versus run's plain --autoplay puts on board 0:
 // EXPERT's strength, no mistakes nor delay, at NORMAL's think interval.
 ComputerSettings ReferenceComputer(int type);
+// The stand-in for a new player that stage and story play put on board 0
+// at --autoplay=1: level 1 strength, slow steps, a share of careless
+// placements and a pause before each plan, per rule set. A rule set
+// outside 1..6 gets the common row.
+ComputerSettings NewPlayerComputer(int type);
 
 class IProcess;
 // A process that stands in for the title for one frame and then calls
