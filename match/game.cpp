@@ -302,10 +302,12 @@ void CGame::SetupComputerLevels() {
     if (setup.board0 == kComputerStageLevel) ApplyComputer(puzzle[0], ReferenceComputer(g_PuzzleIdx[0]));
   }
   // Board 0's computer at a chosen level plays by its own settings; its
-  // mistakes and delay belong to versus play only.
+  // mistakes and delay belong to versus play, except that level 1 in stage
+  // and story play is the new player's stand-in.
   if (puzzle[0] && setup.board0 >= 1 && setup.board0 <= kMaxComputerLevel) {
-    ComputerSettings s = VersusComputer(setup.board0, g_PuzzleIdx[0]);
-    if (setup.mode != kModeVersus) s.mistakePercent = s.reactionFrames = 0;
+    const bool standIn = setup.board0 == 1 && (setup.mode == kModeStage || setup.mode == kModeStory);
+    ComputerSettings s = standIn ? NewPlayerComputer(g_PuzzleIdx[0]) : VersusComputer(setup.board0, g_PuzzleIdx[0]);
+    if (setup.mode != kModeVersus && !standIn) s.mistakePercent = s.reactionFrames = 0;
     ApplyComputer(puzzle[0], s);
   }
 }

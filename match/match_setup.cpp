@@ -266,6 +266,26 @@ ComputerSettings ReferenceComputer(int type) {
   return WithHandicap(s, kVersusLevels - 1, row);
 }
 
+namespace {
+
+// A new player's stand-in per rule set 1..6 (the last row for any other):
+// strength, think interval, careless placements in percent, frames of
+// pause before a plan's first step. Measured with the balance tool's stage
+// tables: the magic drop loses its stages to the rising rows, so its
+// stand-in thinks at its versus pace and pauses instead of blundering (one
+// careless pull in thirty already sinks its early stages); the 8x8 board
+// has no clock, so only careless placements make its stand-in weaker.
+constexpr ComputerSettings kNewPlayerTable[] = {
+    {1, 40, 0, 4}, {1, 40, 0, 4}, {1, 40, 0, 4}, {1, 20, 0, 25}, {1, 40, 10, 15}, {1, 40, 2, 0},
+    {1, 40, 5, 5}};
+constexpr int kNewPlayerRows = static_cast<int>(sizeof kNewPlayerTable / sizeof kNewPlayerTable[0]);
+
+}  // namespace
+
+ComputerSettings NewPlayerComputer(int type) {
+  return kNewPlayerTable[type >= 1 && type < kNewPlayerRows ? type - 1 : kNewPlayerRows - 1];
+}
+
 void SetAutoPlayBoard(int board0) {
   s_autoPlayBoard = board0 < kBoardPlayer || board0 > kMaxComputerLevel ? kBoardPlayer : board0;
 }

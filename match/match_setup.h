@@ -111,6 +111,11 @@ ComputerSettings VersusComputer(int level, int type);
 // EXPERT's strength at HARD's pace, no mistakes, a slower reaction, with
 // the rule set's EXPERT handicap.
 ComputerSettings ReferenceComputer(int type);
+// The stand-in for a new player that stage and story play put on board 0
+// at --autoplay=1: level 1 strength, slow steps, a share of careless
+// placements and a pause before each plan, per rule set. A rule set
+// outside 1..6 gets the common row.
+ComputerSettings NewPlayerComputer(int type);
 
 class IProcess;
 // A process that stands in for the title for one frame and then calls

@@ -658,6 +658,11 @@ constexpr int kDropsPerCapsule = 4 * kDoctorCols;
 
 static_assert(sizeof(Bottle) == sizeof(_DOCTORAIDEEP::after), "scratch cells");
 
+// How far the plan looks: a level the match chose for this board, else the
+// full search (stage records made in code carry no strength).
+constexpr int kDoctorFullLook = 3;
+int LookLevel(const CDoctor& d) { return d.aiLevel >= 0 ? d.aiLevel : kDoctorFullLook; }
+
 // The capsule the search starts from: its cell and turn, and the row it
 // glides into.
 int SearchState(const _DOCTORCAPSULE& m, bool gliding) {
@@ -685,7 +690,10 @@ void CDoctor::MakeAIInfo() {
   // The most promising few are weighed again with the next capsule played
   // after them.
   for (int i = 0; i < n; i++) aiOrder[i] = i;
-  aiDeepCount = std::min(n, kDeepCandidates);
+  // A weaker level looks less far: level 1 takes the best landing of this
+  // capsule alone, level 2 adds the next capsule, the rest the one after.
+  const int level = LookLevel(*this);
+  aiDeepCount = level <= 1 ? 1 : std::min(n, kDeepCandidates);
   const _DOCTORAICAND* cand = aiCand;
   std::partial_sort(aiOrder, aiOrder + aiDeepCount, aiOrder + n,
                     [cand](int a, int b) { return cand[a].value > cand[b].value; });
@@ -726,7 +734,7 @@ bool CDoctor::StepAIPlan() {
     // The best few once more, with the capsule after the next one drawn
     // from the stage's colours.
     const int third = std::min(aiDeepCount, kThirdCandidates);
-    aiThirdCount = third > 1 ? third : 0;
+    aiThirdCount = third > 1 && LookLevel(*this) >= kDoctorFullLook ? third : 0;
   }
   int colours[6], count = 0;
   for (int i = 0; i < CapsuleColours() && count < 6; i++) colours[count++] = CapsuleColour(i);

@@ -204,11 +204,16 @@ bool CEightEight::MakeAIInfo() {
   // Turning is free outside versus play; in versus the player has no turn
   // button, so the computer does not turn either.
   const int turnChoices = RulesVersusMode() ? 1 : kEightTurns;
-  // A weak opponent plays one piece at a time; everyone else looks ahead.
-  // A deliberate mistake plans the same way. In versus either board plays
-  // its level, so that a pairing does not depend on the side.
-  const bool weak = (boardIndex == 1 || RulesVersusMode()) && RulesAiLevel() < 2;
-  const int beam = weak || RulesAiMistake() ? 1 : kBeamWide;
+  // A weak computer plays one piece at a time; everyone else looks ahead.
+  // A deliberate mistake plans the same way. The player's own board is weak
+  // only at a level the match chose for it.
+  const bool chosen = boardIndex == 1 || aiLevel >= 0;
+  const bool weak = chosen && RulesAiLevel() < 2;
+  // A careless placement at level 1 is any place a piece fits: the greedy
+  // plan is already that level's own.
+  const bool mistake = RulesAiMistake();
+  const bool careless = mistake && weak;
+  const int beam = weak || mistake ? 1 : kBeamWide;
   StartAiReaction();
 
   Node root;
@@ -272,6 +277,17 @@ bool CEightEight::MakeAIInfo() {
     to.col[to.count] = static_cast<int8_t>(c);
     to.count++;
   };
+  if (careless) {
+    static _EIGHTAIMOVE fits[kEightSlots * kEightTurns * kEightRows * kEightCols];
+    int n = 0;
+    expand(root, true, [&](const Node&, const Sim&, float, float, int, int t, int s, int r, int c) {
+      fits[n++] = {s, t, r, c};
+    });
+    if (n == 0) return false;
+    aiPlanCount = 1;
+    aiPlan[0] = fits[rand() % n];
+    return true;
+  }
   for (int depth = 0; depth + 1 < pieces; ++depth) {
     int n = 0;
     for (int i = 0; i < width; ++i)

@@ -151,9 +151,8 @@ void CHexa::MakeAIInfo() {
   _HEXAAICAND cand[kHexaAiCandidates];
   const int n = EnumerateAI(cand);
   // The stage's strength is the opponent's; the player's own board, when
-  // the computer plays it, plays its best, but in versus at its own level.
-  const bool ownLevel = boardIndex == 1 || (RulesVersusMode() && aiLevel >= 0);
-  const int level = ownLevel ? std::max(0, RulesAiLevel()) : kCarefulLevel;
+  // the computer plays it, plays its best unless the match chose its level.
+  const int level = boardIndex == 0 && aiLevel < 0 ? kCarefulLevel : std::max(0, RulesAiLevel());
   const int combo = values.combo();
   int list[kHexaAiCandidates], m = 0;
   bool scores = false;

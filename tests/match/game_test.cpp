@@ -1207,6 +1207,43 @@ TEST_F(GameTest, ComputersStandInForEitherPlayer) {
   EXPECT_EQ(ValidateMatchSetup(s, LoadedStages(), &why), 2);
 }
 
+
+// Level 1 on board 0 outside versus is the new player's stand-in, careless
+// and slow to start; the other levels there play cleanly, and versus keeps
+// its own level 1.
+TEST_F(GameTest, NewPlayersStandInPlaysStagesAtLevelOne) {
+  const struct {
+    const char* name;
+    MatchSetup setup;
+    int board0;
+    ComputerSettings want;
+  } cases[] = {
+      {"stage, level 1", Stage(2), 1, NewPlayerComputer(kPuzzleTetris)},
+      {"story, level 1", StorySetup(1, nullptr, LoadedStages()), 1, NewPlayerComputer(kPuzzleTetris)},
+      {"stage, level 2", Stage(2), 2, {VersusComputer(2, kPuzzleTetris).aiLevel, VersusComputer(2, kPuzzleTetris).aiInterval, 0, 0}},
+      {"versus, level 1", VersusSetup(kPuzzleTetris, 1, 3, 2, 0), 1, VersusComputer(1, kPuzzleTetris)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchSetup s = c.setup;
+    s.board0 = c.board0;
+    Make(s);
+    EXPECT_EQ(Board(0)->RulesAiLevel(), c.want.aiLevel);
+    EXPECT_EQ(Board(0)->RulesAiInterval(), c.want.aiInterval);
+    EXPECT_EQ(Board(0)->aiMistake, c.want.mistakePercent);
+    EXPECT_EQ(Board(0)->aiReaction, c.want.reactionFrames);
+    Drop();
+  }
+  // Every rule set's stand-in is weaker than a clean level 1 somewhere.
+  for (int type = kPuzzleTetris; type <= kPuzzleDoctor; ++type) {
+    SCOPED_TRACE(type);
+    const ComputerSettings s = NewPlayerComputer(type);
+    EXPECT_EQ(s.aiLevel, 1);
+    EXPECT_GE(s.aiInterval, 1);
+    EXPECT_TRUE(s.mistakePercent > 0 || s.reactionFrames > 0);
+  }
+}
+
 TEST_F(GameTest, CommandLineStartBuildsTheSetup) {
   struct Case {
     const char* name;

@@ -17,19 +17,23 @@ class DoctorAiTest : public DoctorTest {
 
 TEST_F(DoctorAiTest, ComputerTakesTheVirusALandingCanClear) {
   // A red virus with two red halves on it, elsewhere decoys of the other
-  // colour; a red and blue capsule arrives.
-  for (int column : {0, 4, 6}) {
-    CDoctor d;
-    Start(d, 1, true);
-    Empty(d);
-    Virus(d, 15, column, 1);
-    Half(d, 14, column, 1);
-    Half(d, 13, column, 1);
-    Virus(d, 15, column == 0 ? 5 : 1, 2);
-    Capsule(d, 3, 2, 3, 2, 1);
-    d.MakeAIInfo();
-    PlayOne(d);
-    EXPECT_EQ(d.virusDestroyed, 1) << "column " << column;
+  // colour; a red and blue capsule arrives. Every level sees it, the ones
+  // that look less far ahead (1 and 2) too.
+  for (int level : {-1, 1, 2}) {
+    for (int column : {0, 4, 6}) {
+      CDoctor d;
+      Start(d, 1, true);
+      d.aiLevel = level;
+      Empty(d);
+      Virus(d, 15, column, 1);
+      Half(d, 14, column, 1);
+      Half(d, 13, column, 1);
+      Virus(d, 15, column == 0 ? 5 : 1, 2);
+      Capsule(d, 3, 2, 3, 2, 1);
+      d.MakeAIInfo();
+      PlayOne(d);
+      EXPECT_EQ(d.virusDestroyed, 1) << "level " << level << ", column " << column;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 // The 8x8 computer player: it clears when it can, finds the order that
 // places every piece, turns only where turning is allowed, and plays a board
 // on its own through the real state machine.
+#include <set>
+
 #include "match/match_globals.h"
 #include "tests/puzzles/eighteight_fixture.h"
 
@@ -15,6 +17,28 @@ TEST_F(EightTest, ComputerFinishesTheLineThatIsOpen) {
   ASSERT_TRUE(e.MakeAIInfo());
   EXPECT_EQ(e.aiPlan[0].row, 7);
   EXPECT_EQ(e.aiPlan[0].col, 7);
+}
+
+// A careless placement of a weak player lands anywhere the piece fits, not
+// where it clears; a clean one still takes the line.
+TEST_F(EightTest, CarelessPlacementIsAnyPlaceThatFits) {
+  std::set<int> places;
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    srand(seed);
+    CEightEight e;
+    Start(e, 0, true);
+    e.aiLevel = 1;
+    e.aiMistake = 100;
+    SetBoard(e, {"........", "........", "........", "........", "........", "........", "#...##..",
+                 "#######."});
+    Offer(e, 1, -1, -1);
+    ASSERT_TRUE(e.MakeAIInfo());
+    ASSERT_EQ(e.aiPlanCount, 1);
+    const _EIGHTAIMOVE& m = e.aiPlan[0];
+    EXPECT_EQ(e.board[m.row][m.col], 0) << "seed " << seed;
+    places.insert(m.row * 8 + m.col);
+  }
+  EXPECT_GT(places.size(), 5u);
 }
 
 TEST_F(EightTest, ComputerOrdersThePiecesSoThatAllFit) {

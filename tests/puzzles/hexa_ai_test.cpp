@@ -121,16 +121,18 @@ TEST_F(HexaAiTest, ChoosesAClearingPlacementAndSteersItThere) {
 }
 
 // The player's board, played by the computer, goes for the target cell
-// whatever the stage's strength; the opponent at level 0 takes any clear.
+// whatever the stage's strength; the opponent at level 0 takes any clear,
+// and so does the player's board at a level the match chose for it.
 TEST_F(HexaAiTest, CarefulLevelGoesForTheTargets) {
-  std::set<int> opponentColumns;
+  std::set<int> opponentColumns, chosenColumns;
   for (unsigned seed = 1; seed <= 12; seed++) {
-    for (int board : {0, 1}) {
+    for (int board : {0, 1, 2}) {
       srand(seed);
       ui->stage.aiLevel = 0;
       ui->stage.aiInterval = 1;
       CHexa h;
-      Start(h, board, true);
+      Start(h, board == 2 ? 0 : board, true);
+      if (board == 2) h.aiLevel = 0;
       // A 4 completes a level run on the left or on the right; only the
       // right one has a target under it.
       Floor(h, {"44...44"});
@@ -139,10 +141,11 @@ TEST_F(HexaAiTest, CarefulLevelGoesForTheTargets) {
       h.MakeAIInfo();
       ASSERT_TRUE(h.aiTargetX == 2 || h.aiTargetX == 4) << "a clearing column";
       if (board == 0) EXPECT_EQ(h.aiTargetX, 4) << "seed " << seed;
-      else opponentColumns.insert(h.aiTargetX);
+      else (board == 1 ? opponentColumns : chosenColumns).insert(h.aiTargetX);
     }
   }
   EXPECT_EQ(opponentColumns.size(), 2u) << "level 0 picks among clears at random";
+  EXPECT_EQ(chosenColumns.size(), 2u) << "a chosen level 0 on the player's board too";
 }
 
 TEST_F(HexaAiTest, EqualPlacesAreChosenAtRandom) {
