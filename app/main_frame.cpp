@@ -229,9 +229,21 @@ static void SwitchProcess() {
   if (++switches == 2) engine::ReleasePrefetched();
 }
 
+// Sheets and images left undrawn for this many seconds give their pixels
+// back (a menu's sheets while a match runs, a scene's after it closed); the
+// first draw after that decodes them again. Small ones stay: they cost
+// little and are drawn in bursts (effects).
+constexpr int kParkIdleSeconds = 3;
+constexpr size_t kParkMinBytes = size_t(256) << 10;
+
 void MainFrame::draw() {
   g_StatsOverlay.FrameBegin();
   g_TickTime = CUtil::_TimeGetTime();
+  static int sweepFrame = 0;
+  if (++sweepFrame >= FIXFRAME) {
+    sweepFrame = 0;
+    engine::ParkIdleTextures(kParkIdleSeconds, kParkMinBytes);
+  }
   if (g_Proc) {
     int busy = g_JniCtrl ? g_JniCtrl->Process() : 0;
 
