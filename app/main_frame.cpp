@@ -249,10 +249,10 @@ static void SwitchProcess() {
 
 // Sheets and images left undrawn for this many seconds give their pixels
 // back (a menu's sheets while a match runs, a scene's after it closed); the
-// first draw after that decodes them again. Small ones stay: they cost
-// little and are drawn in bursts (effects).
+// first draw after that decodes them again. Only the tiniest stay (a
+// decode of one costs less than the bookkeeping).
 constexpr int kParkIdleSeconds = 3;
-constexpr size_t kParkMinBytes = size_t(256) << 10;
+constexpr size_t kParkMinBytes = size_t(32) << 10;
 // At least one upload a frame when any is ready; the logo's budget is larger.
 constexpr double kUploadMsPerFrameAfterLogo = 2;
 
