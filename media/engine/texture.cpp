@@ -3,6 +3,7 @@
 // device, one texture per image file, reference counting; and PNG writing
 // for screenshots (stb_image_write).
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cmath>
 #include <cstdio>
@@ -189,7 +190,11 @@ void ClassifyCells(int w, int h, const uint8_t* rgba, std::vector<uint8_t>* cell
   }
 }
 
+// Set by every decode (on any thread), cleared by the idle sweep.
+static std::atomic<bool> s_decoded{false};
+
 bool DecodeImageFile(const char* path, DecodedImage* out, bool classify) {
+  s_decoded = true;
   out->rgba.clear();
   out->cells.clear();
   std::vector<uint8_t> file;
@@ -601,7 +606,9 @@ int ParkIdleTextures(int sweeps, size_t minBytes) {
     }
     if (++t->idleSweeps_ >= sweeps && t->Bytes() >= minBytes && t->Park()) ++parked;
   }
-  if (parked) TrimHeap();
+  // Decodes leave their buffers' pages in the heaps when freed: they go
+  // back here too, at most once a sweep.
+  if (parked || s_decoded.exchange(false)) TrimHeap();
   return parked;
 }
 
