@@ -216,6 +216,9 @@ void MainFrame::SetSwitchGate(bool (*gate)(int state)) { s_switchGate = gate; }
 // loaded, come back in parallel instead of one after another on its first
 // frame. Names already up cost nothing.
 static void PrefetchForProcess(int state) {
+  // Another factory's processes (the command line's launcher, a test's)
+  // are not these: their images were decoded ahead at start-up.
+  if (s_factory) return;
   static const char* const kTitle[] = {"titleback1.png", "home.png", "titleparts.png", "pop.png"};
   static const char* const kMatch[] = {"main_2.png", "pop.png", "back.png", "grid.png",
                                        "backobj.png", "object1.png"};
