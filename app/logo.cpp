@@ -97,16 +97,19 @@ void CLogo::LoadShared() {
 }
 
 void CLogo::PrefetchStartImages(bool title) {
-  // The loads of start-up, of the second logo frame and of a match's Init,
-  // in the order they come, then the title's (CTitle::Init). A name missing
+  // The loads of start-up, of the second logo frame and of the first
+  // process's Init, in the order they come. A name missing
   // here is only decoded when it is loaded, as before.
   static const char* const kNames[] = {
       // MainFrame::Initialize
       "joker", "bombeffect", "b_doctor", "doctor", "doctorbg", "daily", "loading",
       // LoadShared
       "pzicon", "main_2", "b_puyo", "select", "pvp", "option", "achieve", "attack",
-      // CGame::Init
-      "back", "grid", "backobj", "pop", "object1"};
+      // CGame::Init and CTitle::Init
+      "pop", "object1"};
+  // The match's own: decoded ahead only when the match comes first, since
+  // the title would hold them unused until a match is chosen.
+  static const char* const kMatchNames[] = {"back", "grid", "backobj"};
   static const char* const kTitleNames[] = {
       "titleback1", "home", "titleparts", "plate", "plate2", "shop", "b_tetris", "b_hexa",
       "b_8x8", "b_magic", "storyobj", "skinlist", "pop0", "level", "storybg"};
@@ -114,6 +117,8 @@ void CLogo::PrefetchStartImages(bool title) {
   for (const char* n : kNames) names.push_back(std::string(n) + ".png");
   if (title)
     for (const char* n : kTitleNames) names.push_back(std::string(n) + ".png");
+  else
+    for (const char* n : kMatchNames) names.push_back(std::string(n) + ".png");
   char name[40];
   if (g_SelectPlayer >= 0 && g_SelectPlayer < kPartners) {
     snprintf(name, sizeof name, "chara%d.png", g_SelectPlayer + 1);

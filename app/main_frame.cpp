@@ -3,6 +3,9 @@
 #include "app/main_frame.h"
 
 #include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "app/app_globals.h"
 #include "app/host_policy.h"
@@ -208,11 +211,29 @@ static bool (*s_switchGate)(int state) = nullptr;
 
 void MainFrame::SetSwitchGate(bool (*gate)(int state)) { s_switchGate = gate; }
 
+// What a process draws as soon as it is up, decoded on the worker threads
+// while its Init loads the rest: sheets parked since it last ran, or never
+// loaded, come back in parallel instead of one after another on its first
+// frame. Names already up cost nothing.
+static void PrefetchForProcess(int state) {
+  // Another factory's processes (the command line's launcher, a test's)
+  // are not these: their images were decoded ahead at start-up.
+  if (s_factory) return;
+  static const char* const kTitle[] = {"titleback1.png", "home.png", "titleparts.png", "pop.png"};
+  static const char* const kMatch[] = {"main_2.png", "pop.png", "back.png", "grid.png",
+                                       "backobj.png", "object1.png"};
+  std::vector<std::string> names;
+  if (state == kProcTitle) names.assign(std::begin(kTitle), std::end(kTitle));
+  else if (state == kProcGame) names.assign(std::begin(kMatch), std::end(kMatch));
+  if (!names.empty()) engine::PrefetchImages(names);
+}
+
 static void SwitchProcess() {
   int next = NextState;
   int from = g_ProcState;
   // Cleared first, so a request made by the new process's Init is kept.
   NextState = -1;
+  PrefetchForProcess(next);
   IProcess* outgoing = g_Proc;
   if (outgoing) outgoing->Free();
   g_ProcState = next;
@@ -229,9 +250,26 @@ static void SwitchProcess() {
   if (++switches == 2) engine::ReleasePrefetched();
 }
 
+// Sheets and images left undrawn for this many seconds give their pixels
+// back (a menu's sheets while a match runs, a scene's after it closed); the
+// first draw after that decodes them again. Only the tiniest stay (a
+// decode of one costs less than the bookkeeping).
+constexpr int kParkIdleSeconds = 3;
+constexpr size_t kParkMinBytes = size_t(32) << 10;
+// At least one upload a frame when any is ready; the logo's budget is larger.
+constexpr double kUploadMsPerFrameAfterLogo = 2;
+
 void MainFrame::draw() {
   g_StatsOverlay.FrameBegin();
   g_TickTime = CUtil::_TimeGetTime();
+  static int sweepFrame = 0;
+  if (++sweepFrame >= FIXFRAME) {
+    sweepFrame = 0;
+    engine::ParkIdleTextures(kParkIdleSeconds, kParkMinBytes);
+  }
+  // Decodes asked for ahead and not drawn yet become textures a few a
+  // frame, so none waits in memory twice.
+  if (g_ProcState != kProcLogo) engine::UploadPrefetched(kUploadMsPerFrameAfterLogo);
   if (g_Proc) {
     int busy = g_JniCtrl ? g_JniCtrl->Process() : 0;
 

@@ -4,7 +4,9 @@
 #include "media/animation.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 #include "media/graphics.h"
 #include "util/data_file_ctrl.h"
@@ -65,11 +67,13 @@ void ReadFrame(MotReader& r, _MOTIONBLOCK* out) {
 
 }  // namespace
 
+static_assert(std::is_trivial<_MOTIONDATA>::value, "motions are made by calloc");
+
 CAnimation::CAnimation() = default;
 
 CAnimation::~CAnimation() {
   for (_MOTIONDATA*& m : motions_) {
-    delete m;
+    std::free(m);
     m = nullptr;
   }
 }
@@ -78,9 +82,16 @@ void CAnimation::Load(int motion, const char* name) {
   if (motion < 0 || motion >= kMotions || !name) return;
   // A motion's storage is made on its first load (only a few of the 50 are
   // used) and re-used after that; nothing is allocated while playing.
-  if (!motions_[motion]) motions_[motion] = new _MOTIONDATA;
+  // Zeroed by calloc, which leaves the pages a motion never writes
+  // untouched (a motion fills a few of its hundred blocks: the rest of the
+  // megabyte then costs no memory); a reload clears what it held.
+  if (!motions_[motion]) {
+    motions_[motion] = static_cast<_MOTIONDATA*>(std::calloc(1, sizeof(_MOTIONDATA)));
+    if (!motions_[motion]) return;
+  } else {
+    std::memset(motions_[motion], 0, sizeof(_MOTIONDATA));
+  }
   _MOTIONDATA& m = *motions_[motion];
-  std::memset(&m, 0, sizeof m);
 
   char path[256];
   if (std::snprintf(path, sizeof path, "%s.mot", name) >= static_cast<int>(sizeof path)) return;

@@ -148,6 +148,8 @@ bool Graphics::EnsureColorProgram() {
 // neutral state by the renderer's own textured program, grey and tint by
 // theirs. The node keeps the colour program, as the members leave it.
 void Graphics::RenderNode(engine::Sprite* s) {
+  // A sheet parked for want of use gets its pixels back before it draws.
+  if (engine::Texture* t = s->GetTexture()) t->Use();
   if (!colorProgram || s->GetShaderProgram() != colorProgram) {
     s->Render();
     return;

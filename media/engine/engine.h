@@ -132,16 +132,33 @@ class Texture {
   // black that shows; true when not classified.
   bool HasBlackIn(const Rect& r) const;
 
+  // Parking: a texture made from a file lets its pixels go (the device's
+  // copy) and keeps its size, cells and file, so that sprites made from it
+  // stay valid; Use() brings the pixels back from the file (or from a
+  // decode made ahead) before it is drawn. Park is false for a texture not
+  // made from a file, still pending, or already parked.
+  bool Park();
+  bool Parked() const { return parked_; }
+  // Marks the texture as drawn now, restoring it first if parked; false
+  // when the file can no longer be read (it then draws nothing).
+  bool Use();
+  size_t Bytes() const { return size_t(width_) * size_t(height_) * 4; }
+
  private:
   Texture() = default;
   ~Texture();
+  bool Restore();
   int width_ = 0, height_ = 0;
   uint32_t handle_ = 0;
   int refs_ = 1;
   std::vector<uint8_t> cells_;
   bool pending_ = false;  // handed out before its decode was done
+  bool parked_ = false;
+  bool used_ = true;      // drawn or loaded since the last idle sweep
+  int idleSweeps_ = 0;
   friend class Renderer;
   friend void internal::FillTexture(Texture* t, DecodedImage* image);
+  friend int ParkIdleTextures(int sweeps, size_t minBytes);
 };
 
 // Decoding ahead, so that loading never stalls a frame: PNG assets (names
@@ -161,6 +178,16 @@ int UploadPrefetched(double budgetMs);
 void FinishPrefetched();
 // FinishPrefetched, then lets go of what nobody asked for.
 void ReleasePrefetched();
+// One idle sweep over the textures made from files: those not drawn or
+// loaded (Use, CreateFromFile) over the last `sweeps` sweeps and of at
+// least `minBytes` are parked, and what they held goes back to the system.
+// Returns how many were parked. Does nothing on the null device, which
+// holds no pixels.
+int ParkIdleTextures(int sweeps, size_t minBytes);
+// Bytes of pixels the device holds for the textures made from files
+// (parked ones left out), and how many of those are parked.
+size_t FileTextureBytes();
+int ParkedTextureCount();
 
 // A linked program with its uniform values. Setting a uniform that differs
 // from the stored value flushes the batch if the program is in use, so

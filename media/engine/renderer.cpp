@@ -198,7 +198,9 @@ struct State {
 
 // Made when the program starts and never destroyed (textures may die at
 // exit); a plain pointer, so that the many calls a frame cost one load.
-State* const g_state = new State();
+// Default-initialised: the queues' arrays are read only up to their counts,
+// and left unwritten their megabytes cost no memory.
+State* const g_state = new State;
 inline State& S() { return *g_state; }
 
 float FrameW() { return S().frameW > 0 ? float(S().frameW) : S().baseW; }

@@ -3,6 +3,7 @@
 // device, one texture per image file, reference counting; and PNG writing
 // for screenshots (stb_image_write).
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cmath>
 #include <cstdio>
@@ -189,7 +190,11 @@ void ClassifyCells(int w, int h, const uint8_t* rgba, std::vector<uint8_t>* cell
   }
 }
 
+// Set by every decode (on any thread), cleared by the idle sweep.
+static std::atomic<bool> s_decoded{false};
+
 bool DecodeImageFile(const char* path, DecodedImage* out, bool classify) {
+  s_decoded = true;
   out->rgba.clear();
   out->cells.clear();
   std::vector<uint8_t> file;
@@ -295,6 +300,24 @@ std::vector<Shared>& SharedTextures() {
   return *v;
 }
 
+std::string PathOf(const Texture* t) {
+  for (const Shared& s : SharedTextures())
+    if (s.tex == t) return s.path;
+  return std::string();
+}
+
+Texture* SharedFor(const std::string& full) {
+  for (const Shared& s : SharedTextures())
+    if (s.path == full) return s.tex;
+  return nullptr;
+}
+
+void TrimHeap() {
+#ifdef __GLIBC__
+  malloc_trim(0);  // freed pixels in the middle of the heap go back too
+#endif
+}
+
 }  // namespace
 
 void PrefetchImages(const std::vector<std::string>& names) {
@@ -314,14 +337,15 @@ void PrefetchImages(const std::vector<std::string>& names) {
   std::lock_guard<std::mutex> lock(p.m);
   for (const std::string& name : names) {
     const std::string full = FullPathForAsset(name.c_str());
+    Texture* shared = SharedFor(full);
     const bool known =
         std::any_of(p.jobs.begin(), p.jobs.end(), [&](const Job& j) { return j.path == full; }) ||
-        std::any_of(SharedTextures().begin(), SharedTextures().end(),
-                    [&](const Shared& s) { return s.path == full; });
+        (shared && !shared->Parked());
     if (known) continue;
     p.jobs.emplace_back();
     p.jobs.back().path = full;
-    p.jobs.back().classify = ClassifyForDevice();
+    // A parked texture kept its cell classes: its decode refills it.
+    p.jobs.back().classify = ClassifyForDevice() && !shared;
   }
   // A few workers: the render thread keeps a core, the decoder needs no more.
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -348,6 +372,10 @@ void Upload(Job& job) {
     return;
   }
   if (!job.ok || !Renderer::Ready()) return;
+  if (Texture* parked = SharedFor(job.path)) {
+    if (parked->Parked()) internal::FillTexture(parked, &job.image);
+    return;
+  }
   Texture* t = Texture::CreateFromImage(&job.image);
   if (!t) return;
   SharedTextures().push_back({job.path, t});
@@ -405,9 +433,7 @@ void FinishPrefetched() {
     j.done = true;
     Upload(j);
   }
-#ifdef __GLIBC__
-  malloc_trim(0);  // what the decodes left in the workers' heaps goes back
-#endif
+  TrimHeap();  // what the decodes left in the workers' heaps goes back
 }
 
 void ReleasePrefetched() {
@@ -423,12 +449,18 @@ namespace internal {
 
 void FillTexture(Texture* t, DecodedImage* image) {
   t->pending_ = false;
+  const bool parked = t->parked_;
+  t->parked_ = false;
   RenderDevice* d = Renderer::Device();
   if (!image || !d || image->w <= 0 || image->h <= 0) return;  // stays empty: draws nothing
+  // A file changed under a parked texture would not fit the frames cut
+  // from it: it stays empty instead.
+  if (parked && (image->w != t->width_ || image->h != t->height_)) return;
   const uint32_t handle = d->CreateTexture(image->w, image->h, image->rgba.data());
   if (!handle) return;
   t->width_ = image->w, t->height_ = image->h;
   t->handle_ = handle;
+  if (parked) RegisterTexture(t);  // parking took it out of the registry
   if (image->cells.size() == size_t(t->CellsWide()) * t->CellsHigh())
     t->cells_ = std::move(image->cells);
 }
@@ -464,7 +496,10 @@ Texture* Texture::CreateFromFile(const char* path) {
   const std::string full = FullPathForAsset(path);
   Prefetcher& p = P();
   for (const Shared& s : SharedTextures()) {
-    if (s.path != full || (!s.tex->handle_ && !s.tex->pending_)) continue;
+    if (s.path != full || (!s.tex->handle_ && !s.tex->pending_ && !s.tex->parked_)) continue;
+    // A parked one is handed out as it is: its first draw restores it, so
+    // a scene that loads sheets it may never show pays for none of them.
+    s.tex->used_ = true;
     // One made ahead passes on the reference it was held by.
     for (size_t i = 0; i < p.held.size(); ++i)
       if (p.held[i].second == s.tex) {
@@ -512,6 +547,81 @@ Texture* Texture::CreateFromFile(const char* path) {
   Texture* t = CreateFromImage(&image);
   if (t) SharedTextures().push_back({full, t});
   return t;
+}
+
+bool Texture::Park() {
+  RenderDevice* d = Renderer::Device();
+  if (parked_ || pending_ || !handle_ || !d || SharedFor(PathOf(this)) != this) return false;
+  internal::UnregisterTexture(this);  // draws the queue first if it uses us
+  d->DestroyTexture(handle_);
+  handle_ = 0;
+  parked_ = true;
+  return true;
+}
+
+bool Texture::Use() {
+  used_ = true;
+  return !parked_ || Restore();
+}
+
+bool Texture::Restore() {
+  const std::string full = PathOf(this);
+  Prefetcher& p = P();
+  DecodedImage image;
+  bool ok = false, taken = false;
+  {
+    // A decode asked for ahead is taken, or waited for when under way.
+    std::unique_lock<std::mutex> lock(p.m);
+    auto it = std::find_if(p.jobs.begin(), p.jobs.end(),
+                           [&](const Job& j) { return j.path == full && !j.waiting; });
+    if (it != p.jobs.end() && !it->started) {
+      p.jobs.erase(it);
+    } else if (it != p.jobs.end()) {
+      p.cv.wait(lock, [&] { return it->done; });
+      p.backlog -= std::min(p.backlog, it->image.rgba.size());
+      image = std::move(it->image);
+      ok = it->ok;
+      taken = true;
+      p.jobs.erase(it);
+      p.cv.notify_all();
+    }
+  }
+  // The cell classes were kept: only the pixels are needed.
+  if (!taken) ok = DecodeImageFile(full.c_str(), &image, false);
+  if (!ok) Log("parked image no longer readable: %s", full.c_str());
+  internal::FillTexture(this, ok ? &image : nullptr);
+  return handle_ != 0;
+}
+
+int ParkIdleTextures(int sweeps, size_t minBytes) {
+  if (!Renderer::Device() || Renderer::Device()->IsNull()) return 0;
+  int parked = 0;
+  // Park() changes no entry of the list: a plain walk is safe.
+  for (const Shared& s : SharedTextures()) {
+    Texture* t = s.tex;
+    if (t->used_) {
+      t->used_ = false;
+      t->idleSweeps_ = 0;
+      continue;
+    }
+    if (++t->idleSweeps_ >= sweeps && t->Bytes() >= minBytes && t->Park()) ++parked;
+  }
+  // Decodes leave their buffers' pages in the heaps when freed: they go
+  // back here too, at most once a sweep.
+  if (parked || s_decoded.exchange(false)) TrimHeap();
+  return parked;
+}
+
+size_t FileTextureBytes() {
+  size_t bytes = 0;
+  for (const Shared& s : SharedTextures())
+    if (s.tex->Handle()) bytes += s.tex->Bytes();
+  return bytes;
+}
+
+int ParkedTextureCount() {
+  return int(std::count_if(SharedTextures().begin(), SharedTextures().end(),
+                           [](const Shared& s) { return s.tex->Parked(); }));
 }
 
 bool Texture::HasBlackIn(const Rect& r) const {
