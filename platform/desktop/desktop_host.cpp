@@ -283,6 +283,10 @@ int RunWindow(const HostOptions& o, HostRunner& runner) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  // Sprites are drawn in order with no depth test or stencil: a window
+  // without those buffers keeps a few MB less in a software driver.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
   WindowAsk ask;
   ask.portrait = o.portrait, ask.landscape = o.landscape, ask.fullscreen = o.fullscreen;
