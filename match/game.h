@@ -147,6 +147,9 @@ class CGame : public IProcess {
   // A touch of board 1's half, by phase.
   enum { kTouchBegan, kTouchMoved, kTouchEnded, kTouchCornersOnly };
   void SecondBoardTouch(int phase, int x, int y, int id);
+  // Board `board`'s engine takes a touch, read in its own layout.
+  void EngineTouch(int board, int phase, int x, int y, int id);
+  static void BoardLayoutPoint(int board, int x, int y, int* lx, int* ly);
   void GestureTouchIn(int x, int y, int id);
   void GestureTouchMove(int x, int y, int id);
   void GestureTouchOut(int x, int y, int id);

@@ -1,6 +1,7 @@
 // The match's controls: the button lists and their layout, touch routing,
 // the gesture control and the desktop keys. All of them end in the same
 // control actions (message 0 of CGame::SendMess).
+#include <cmath>
 #include <cstring>
 
 #include "util/frame_values.h"
@@ -219,12 +220,12 @@ void CGame::TouchIn(int x, int y, int id) {
     const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
     for (int i = 0; i < count; ++i)
       if (!taken && controls->TouchIn(list[i].id, x, y)) taken = true;
-    if (!taken && puzzle[0]) puzzle[0]->TouchIn(x, y, id);
+    if (!taken) EngineTouch(0, kTouchBegan, x, y, id);
   } else {
     if (!GestureMode() && !window)
       for (int b = kCtrlLeft; b <= kCtrlHold && !taken; ++b)
         if (controls->TouchIn(b, x, y, id)) taken = true;
-    if (!taken && puzzle[0]) puzzle[0]->TouchIn(x, y, id);
+    if (!taken) EngineTouch(0, kTouchBegan, x, y, id);
   }
   bool corner = controls->TouchIn(kCtrlPause, x, y) | controls->TouchIn(kCtrlOption, x, y);
   if (GestureMode() && !corner && !window) GestureTouchIn(x, y, id);
@@ -252,7 +253,7 @@ void CGame::TouchMove(int x, int y, int id) {
     const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
     for (int i = 0; i < count; ++i)
       if (!taken && controls->TouchMove(list[i].id, x, y)) taken = true;
-    if (!taken && puzzle[0]) puzzle[0]->TouchMove(x, y, id);
+    if (!taken) EngineTouch(0, kTouchMoved, x, y, id);
   } else if (GestureMode()) {
     GestureTouchMove(x, y, id);
   } else {
@@ -289,7 +290,7 @@ void CGame::TouchOut(int x, int y, int id) {
     const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
     for (int i = 0; i < count; ++i)
       if (!taken && controls->TouchOut(list[i].id, x, y)) taken = true;
-    if (!taken && puzzle[0]) puzzle[0]->TouchOut(x, y, id);
+    if (!taken) EngineTouch(0, kTouchEnded, x, y, id);
     if (GestureMode()) GestureTouchOut(x, y, id);
   } else if (GestureMode()) {
     GestureTouchOut(x, y, id);
@@ -298,6 +299,26 @@ void CGame::TouchOut(int x, int y, int id) {
   }
   controls->TouchOut(kCtrlPause, x, y);
   controls->TouchOut(kCtrlOption, x, y);
+}
+
+void CGame::BoardLayoutPoint(int board, int x, int y, int* lx, int* ly) {
+  // Side by side each board is drawn scaled into its half: its engine and
+  // its gestures read a touch in the board's own full-size layout, so the
+  // gestures' distances and places stay those of one player.
+  float fx, fy;
+  CGameMainUI::SideToLayout(board, static_cast<float>(x), static_cast<float>(y), &fx, &fy);
+  *lx = static_cast<int>(std::floor(fx));
+  *ly = static_cast<int>(std::floor(fy));
+}
+
+void CGame::EngineTouch(int board, int phase, int x, int y, int id) {
+  CPuzzleProcess* p = puzzle[board == 1 ? 1 : 0];
+  if (!p) return;
+  int ex, ey;
+  BoardLayoutPoint(board, x, y, &ex, &ey);
+  if (phase == kTouchBegan) p->TouchIn(ex, ey, id);
+  else if (phase == kTouchMoved) p->TouchMove(ex, ey, id);
+  else if (phase == kTouchEnded) p->TouchOut(ex, ey, id);
 }
 
 void CGame::SecondBoardTouch(int phase, int x, int y, int id) {
@@ -313,6 +334,10 @@ void CGame::SecondBoardTouch(int phase, int x, int y, int id) {
               : phase == kTouchMoved ? controls->TouchMove(b, x, y, id)
                                      : controls->TouchOut(b, x, y, id)) != 0;
   }
+  // Pieces carried by a finger (the 8x8 board) go to board 1's engine.
+  const PuzzleRuleSet* rules1 = FindRuleSet(g_PuzzleIdx[1]);
+  if (phase != kTouchCornersOnly && !(phase == kTouchBegan && taken) && rules1 && rules1->gesture.dragged)
+    EngineTouch(1, phase, x, y, id);
   for (int b : {kCtrlPause, kCtrlOption}) {
     if (phase == kTouchMoved) controls->TouchMove(b, x, y);
     else if (phase == kTouchEnded) controls->TouchOut(b, x, y);
@@ -324,7 +349,9 @@ void CGame::SecondBoardTouch(int phase, int x, int y, int id) {
 // Gestures: drag sideways to move column by column, pull down to soft-drop,
 // flick far down to hard-drop, tap to rotate (in the hold box: hold too).
 
-void CGame::GestureTouchIn(int x, int y, int id) {
+void CGame::GestureTouchIn(int sx, int sy, int id) {
+  int x, y;
+  BoardLayoutPoint(0, sx, sy, &x, &y);
   for (int i = 0; i < 2; ++i) {
     if (touchId[i] != -1) continue;
     touchId[i] = id;
@@ -335,7 +362,9 @@ void CGame::GestureTouchIn(int x, int y, int id) {
   }
 }
 
-void CGame::GestureTouchMove(int x, int y, int id) {
+void CGame::GestureTouchMove(int sx, int sy, int id) {
+  int x, y;
+  BoardLayoutPoint(0, sx, sy, &x, &y);
   const GestureRules& g = PlayerGestures();
   for (int i = 0; i < 2; ++i) {
     if (touchId[i] != id || id == -1) continue;
@@ -376,7 +405,9 @@ void CGame::GestureTouchMove(int x, int y, int id) {
   }
 }
 
-void CGame::GestureTouchOut(int x, int y, int id) {
+void CGame::GestureTouchOut(int sx, int sy, int id) {
+  int x, y;
+  BoardLayoutPoint(0, sx, sy, &x, &y);
   const GestureRules& g = PlayerGestures();
   for (int i = 0; i < 2; ++i) {
     if (touchId[i] != id || id == -1) continue;
@@ -386,9 +417,7 @@ void CGame::GestureTouchOut(int x, int y, int id) {
       const bool inHold = g_bLandsCape ? (x >= 377 && x <= 449 && y >= 44 && y <= 134)
                                        : (x >= 29 && x <= 119 && y >= 130 && y <= 233);
       if (still && inHold && g.holdTap != kNoControl) SendAction(g.holdTap);
-      // With two players board 0's half is the left one: its own middle splits.
-      const int middle = SecondPlayer() && g_bLandsCape ? APP_WC / 2 : APP_WC;
-      const int tap = x < middle ? g.tapLeft : g.tapRight;
+      const int tap = x < APP_WC ? g.tapLeft : g.tapRight;
       if (tap != kNoControl) SendAction(tap);
     } else {
       dragDir = -1;
