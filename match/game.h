@@ -101,6 +101,8 @@ class CGame : public IProcess {
   int TouchBoard(int x, int id, bool begin, bool end);
   // Whether board 1 takes a person's input.
   bool SecondPlayer() const;
+  // A two-player landscape match: each half of the screen is its board's.
+  bool TwoPlayerHalves() const;
   // Board `board`'s engine takes control action `kind` (the sounds and the
   // rule set's checks as board 0's own).
   void BoardAction(int board, int kind);

@@ -79,7 +79,8 @@ void CGame::SetController() {
   int count = 0;
   const _GAMEBUTTON* list = GetGameButtons(set, &count);
   for (int i = 0; i < count; ++i) controls->Destroy(list[i].id);
-  const bool halves = SecondPlayer() && g_bLandsCape;
+  // Each half has its board's buttons even while a computer plays one.
+  const bool halves = TwoPlayerHalves();
   // Pieces dragged on the board keep their buttons in gesture mode; with one
   // finger on the board the buttons need no multi-touch.
   if (!GestureMode() || dragged) {
@@ -159,12 +160,14 @@ void CGame::KeyStateCheck() {
   p->keyRight = ButtonHeld(kCtrlRight) || keyHeld[1];
 }
 
+bool CGame::TwoPlayerHalves() const { return setup.twoPlayers && g_bLandsCape && puzzle[1]; }
+
 bool CGame::SecondPlayer() const {
   return setup.twoPlayers && setup.board1 == kBoardPlayer && puzzle[1] && !puzzle[1]->isComputer;
 }
 
 int CGame::TouchBoard(int x, int id, bool begin, bool end) {
-  if (!SecondPlayer() || !g_bLandsCape) return 0;
+  if (!TwoPlayerHalves()) return 0;
   int at = -1;
   for (int i = 0; i < kTouchHalves; ++i)
     if (touchHalfId[i] == id) at = i;

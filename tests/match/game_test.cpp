@@ -52,9 +52,12 @@ class FakeEngine : public CPuzzleProcess {
     sent.push_back({msg, kind, a, b});
     return 0;
   }
-  void TouchIn(int, int, int) override { ++touches; }
-  void TouchOut(int, int, int) override {}
-  void TouchMove(int, int, int) override {}
+  void TouchIn(int x, int y, int) override {
+    ++touches;
+    touchAt = {x, y};
+  }
+  void TouchOut(int x, int y, int) override { touchAt = {x, y}; }
+  void TouchMove(int x, int y, int) override { touchAt = {x, y}; }
   void ProcessEffect() override {}
   std::vector<int> Actions() const {
     std::vector<int> out;
@@ -69,6 +72,7 @@ class FakeEngine : public CPuzzleProcess {
   }
   std::vector<Mess> sent;
   int inits = 0, processed = 0, touches = 0;
+  std::pair<int, int> touchAt{-1, -1};  // the last touch, as the engine read it
 };
 
 // Only rule sets 1, 3 and 5 exist in these tests; 2 stands for one not built.
@@ -1143,6 +1147,38 @@ TEST_F(GameTest, TwoPlayerTouchHalvesNeverCross) {
   game->TouchIn(900, 300, 5);
   game->TouchOut(900, 300, 5);
   EXPECT_EQ(Board(0)->touches, before);
+  ChangeMode(720, 1280);
+}
+
+// A piece carried by a finger (the 8x8 board) goes to the engine of the
+// half the finger is on, read in that board's own full-size layout.
+TEST_F(GameTest, TwoPlayerDraggedPiecesReachEachHalfsEngineInItsLayout) {
+  ChangeMode(1280, 720);
+  CGame::SetEngineFactory(MakeAnyFakeEngine);
+  for (const auto& pr : {std::pair<int, int>{5, 5}, {1, 5}, {5, 1}}) {
+    SCOPED_TRACE(std::to_string(pr.first) + " vs " + std::to_string(pr.second));
+    Make(TwoPlayers(pr.first, pr.second));
+    Rules()->Destroy();
+    for (int board = 0; board < 2; ++board) {
+      const bool dragged = (board == 0 ? pr.first : pr.second) == 5;
+      float s, dx, dy;
+      ASSERT_TRUE(CGameMainUI::SideView(board, &s, &dx, &dy));
+      // The layout's point (400, 300) as drawn in the half.
+      const int x = static_cast<int>(dx + 400 * s + 0.5f), y = static_cast<int>(dy + 300 * s + 0.5f);
+      Board(0)->touchAt = Board(1)->touchAt = {-1, -1};
+      game->TouchIn(x, y, 7);
+      game->TouchMove(x, y, 7);
+      game->TouchOut(x, y, 7);
+      const auto at = Board(board)->touchAt;
+      if (dragged) {
+        EXPECT_NEAR(at.first, 400, 2);
+        EXPECT_NEAR(at.second, 300, 2);
+      } else if (board == 1) {
+        EXPECT_EQ(at.first, -1);  // board 1 takes only its buttons
+      }
+      EXPECT_EQ(Board(1 - board)->touchAt.first, -1) << "crossed from board " << board;
+    }
+  }
   ChangeMode(720, 1280);
 }
 
