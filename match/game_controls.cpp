@@ -50,6 +50,13 @@ const GestureRules& PlayerGestures() {
   return r ? r->gesture : kPlainGestures;
 }
 
+const PuzzleRuleSet* BoardRules(int board) { return FindRuleSet(g_PuzzleIdx[board == 1 ? 1 : 0]); }
+
+const GestureRules& BoardGestures(int board) {
+  const PuzzleRuleSet* r = BoardRules(board);
+  return r ? r->gesture : kPlainGestures;
+}
+
 }  // namespace
 
 bool CGame::GestureMode() const { return g_GameOption[3] != 0; }
@@ -102,7 +109,8 @@ void CGame::SetController() {
   int count1 = 0;
   const _GAMEBUTTON* list1 = GetGameButtons(BoardControlSet(1), &count1);
   for (int i = 0; i < count1; ++i) controls->Destroy(list1[i].id + kSecondBoardControls);
-  if (halves) {
+  // In gesture mode board 1's half takes gestures as board 0's does.
+  if (halves && (!GestureMode() || BoardGestures(1).dragged)) {
     // Each board's buttons on its own half: the one-player places squeezed
     // into the left half for board 0 and into the right half for board 1.
     const int set1 = BoardControlSet(1);
@@ -148,9 +156,10 @@ void CGame::KeyStateCheck() {
   if (SecondPlayer() && puzzle[1]) {
     CPuzzleProcess* q = puzzle[1];
     const int k = kSecondBoardControls;
-    q->keyDown = ButtonHeld(kCtrlSoftDrop + k) || second.keyHeld[2];
-    q->keyLeft = ButtonHeld(kCtrlLeft + k) || second.keyHeld[0];
-    q->keyRight = ButtonHeld(kCtrlRight + k) || second.keyHeld[1];
+    // Its gestures' drag and soft drop too (none outside gesture mode).
+    q->keyDown = ButtonHeld(kCtrlSoftDrop + k) || second.keyHeld[2] || second.softDrop;
+    q->keyLeft = ButtonHeld(kCtrlLeft + k) || second.keyHeld[0] || second.dragDir == 0;
+    q->keyRight = ButtonHeld(kCtrlRight + k) || second.keyHeld[1] || second.dragDir == 1;
   }
   CPuzzleProcess* p = puzzle[0];
   // The computer player steers its own keys.
@@ -338,98 +347,118 @@ void CGame::SecondBoardTouch(int phase, int x, int y, int id) {
                                      : controls->TouchOut(b, x, y, id)) != 0;
   }
   // Pieces carried by a finger (the 8x8 board) go to board 1's engine.
-  const PuzzleRuleSet* rules1 = FindRuleSet(g_PuzzleIdx[1]);
-  if (phase != kTouchCornersOnly && !(phase == kTouchBegan && taken) && rules1 && rules1->gesture.dragged)
-    EngineTouch(1, phase, x, y, id);
+  const bool dragged = BoardGestures(1).dragged;
+  if (phase != kTouchCornersOnly && !(phase == kTouchBegan && taken) && dragged) EngineTouch(1, phase, x, y, id);
+  bool corner = false;
   for (int b : {kCtrlPause, kCtrlOption}) {
     if (phase == kTouchMoved) controls->TouchMove(b, x, y);
     else if (phase == kTouchEnded) controls->TouchOut(b, x, y);
-    else controls->TouchIn(b, x, y);
+    else corner |= controls->TouchIn(b, x, y) != 0;
   }
+  // Gestures on board 1's half, as board 0's on its own.
+  if (!GestureMode()) return;
+  if (phase == kTouchBegan && !corner) GestureTouchIn(x, y, id, 1);
+  else if (phase == kTouchMoved) GestureTouchMove(x, y, id, 1);
+  else if (phase == kTouchEnded) GestureTouchOut(x, y, id, 1);
 }
 
 // ---------------------------------------------------------------------------
 // Gestures: drag sideways to move column by column, pull down to soft-drop,
 // flick far down to hard-drop, tap to rotate (in the hold box: hold too).
 
-void CGame::GestureTouchIn(int sx, int sy, int id) {
+CGame::GestureRefs CGame::Gestures(int board) {
+  if (board == 1) {
+    SecondBoardInput& g = second;
+    return {g.touchStart, g.touchLast, g.touchId, g.touchMoved, g.dragDir, g.dragSteps, g.softDrop, g.hardDropDone};
+  }
+  return {touchStart, touchLast, touchId, touchMoved, dragDir, dragSteps, softDrop, hardDropDone};
+}
+
+void CGame::SendBoardAction(int board, int kind) {
+  SendAction(board == 1 ? kind + kSecondBoardControls : kind);
+}
+
+void CGame::GestureTouchIn(int sx, int sy, int id, int board) {
+  GestureRefs t = Gestures(board);
   int x, y;
-  BoardLayoutPoint(0, sx, sy, &x, &y);
+  BoardLayoutPoint(board, sx, sy, &x, &y);
   for (int i = 0; i < 2; ++i) {
-    if (touchId[i] != -1) continue;
-    touchId[i] = id;
-    touchStart[i][0] = touchLast[i][0] = x;
-    touchStart[i][1] = touchLast[i][1] = y;
-    touchMoved[i] = 0;
+    if (t.touchId[i] != -1) continue;
+    t.touchId[i] = id;
+    t.touchStart[i][0] = t.touchLast[i][0] = x;
+    t.touchStart[i][1] = t.touchLast[i][1] = y;
+    t.touchMoved[i] = 0;
     return;
   }
 }
 
-void CGame::GestureTouchMove(int sx, int sy, int id) {
+void CGame::GestureTouchMove(int sx, int sy, int id, int board) {
+  GestureRefs t = Gestures(board);
   int x, y;
-  BoardLayoutPoint(0, sx, sy, &x, &y);
-  const GestureRules& g = PlayerGestures();
+  BoardLayoutPoint(board, sx, sy, &x, &y);
+  const GestureRules& g = BoardGestures(board);
   for (int i = 0; i < 2; ++i) {
-    if (touchId[i] != id || id == -1) continue;
+    if (t.touchId[i] != id || id == -1) continue;
     if (g.dragged) return;
-    const PuzzleRuleSet* rules = PlayerRules();
+    const PuzzleRuleSet* rules = BoardRules(board);
     const int width = rules ? rules->columnWidth : kPlainColumnWidth;
-    const int n = (x - touchLast[i][0]) / width;
+    const int n = (x - t.touchLast[i][0]) / width;
     if (n != 0) {
-      touchMoved[i] = 1;
-      dragDir = n > 0 ? 1 : 0;
-      dragSteps += n;
-      touchLast[i][0] = x;
+      t.touchMoved[i] = 1;
+      t.dragDir = n > 0 ? 1 : 0;
+      t.dragSteps += n;
+      t.touchLast[i][0] = x;
     }
-    if (hardDropDone) return;
-    const int d = y - touchLast[i][1];
+    if (t.hardDropDone) return;
+    const int d = y - t.touchLast[i][1];
     if (g.pullDown != kNoControl) {
       if (d >= 41) {
-        SendAction(g.pullDown);
-        touchLast[i][1] = y;
+        SendBoardAction(board, g.pullDown);
+        t.touchLast[i][1] = y;
       } else if (d <= -41 && g.pullUp != kNoControl) {
-        SendAction(g.pullUp);
-        touchLast[i][1] = y;
+        SendBoardAction(board, g.pullUp);
+        t.touchLast[i][1] = y;
       }
       return;
     }
     if (d >= 201) {
-      SendAction(kCtrlHardDrop);
-      touchLast[i][1] = y;
-      hardDropDone = true;
-      softDrop = false;
+      SendBoardAction(board, kCtrlHardDrop);
+      t.touchLast[i][1] = y;
+      t.hardDropDone = true;
+      t.softDrop = false;
     } else if (d >= 41) {
-      softDrop = true;
-      touchMoved[i] = 1;
+      t.softDrop = true;
+      t.touchMoved[i] = 1;
     } else {
-      softDrop = false;
+      t.softDrop = false;
     }
     return;
   }
 }
 
-void CGame::GestureTouchOut(int sx, int sy, int id) {
+void CGame::GestureTouchOut(int sx, int sy, int id, int board) {
+  GestureRefs t = Gestures(board);
   int x, y;
-  BoardLayoutPoint(0, sx, sy, &x, &y);
-  const GestureRules& g = PlayerGestures();
+  BoardLayoutPoint(board, sx, sy, &x, &y);
+  const GestureRules& g = BoardGestures(board);
   for (int i = 0; i < 2; ++i) {
-    if (touchId[i] != id || id == -1) continue;
-    if (touchMoved[i] == 0) {
-      const int dx = x - touchStart[i][0], dy = y - touchStart[i][1];
+    if (t.touchId[i] != id || id == -1) continue;
+    if (t.touchMoved[i] == 0) {
+      const int dx = x - t.touchStart[i][0], dy = y - t.touchStart[i][1];
       const bool still = dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4;
       const bool inHold = g_bLandsCape ? (x >= 377 && x <= 449 && y >= 44 && y <= 134)
                                        : (x >= 29 && x <= 119 && y >= 130 && y <= 233);
-      if (still && inHold && g.holdTap != kNoControl) SendAction(g.holdTap);
+      if (still && inHold && g.holdTap != kNoControl) SendBoardAction(board, g.holdTap);
       const int tap = x < APP_WC ? g.tapLeft : g.tapRight;
-      if (tap != kNoControl) SendAction(tap);
+      if (tap != kNoControl) SendBoardAction(board, tap);
     } else {
-      dragDir = -1;
-      dragSteps = 0;
+      t.dragDir = -1;
+      t.dragSteps = 0;
     }
-    touchId[i] = -1;
-    touchMoved[i] = -1;
-    softDrop = false;
-    hardDropDone = false;
+    t.touchId[i] = -1;
+    t.touchMoved[i] = -1;
+    t.softDrop = false;
+    t.hardDropDone = false;
     return;
   }
 }

@@ -1182,6 +1182,47 @@ TEST_F(GameTest, TwoPlayerDraggedPiecesReachEachHalfsEngineInItsLayout) {
   ChangeMode(720, 1280);
 }
 
+// In gesture mode each half takes its board's gestures, read at the
+// side-by-side scale: a pull of 30 pixels on the screen is 50 in the
+// board's layout, past the 41 a pull needs.
+TEST_F(GameTest, TwoPlayerGesturesDriveTheBoardOfTheirHalf) {
+  ChangeMode(1280, 720);
+  g_GameOption[3] = 1;
+  CGame::SetEngineFactory(MakeAnyFakeEngine);
+  Make(TwoPlayers(4, 1));  // board 0 pulls in the magic drop, board 1 drags and flicks
+  Rules()->Destroy();
+  EXPECT_LT(game->controls->GetSlotIndex(kCtrlLeft + kSecondBoardControls), 0) << "board 1 kept its buttons";
+  game->TouchIn(300, 300, 1);
+  game->TouchMove(300, 330, 1);
+  EXPECT_EQ(Board(0)->Actions(), std::vector<int>{kCtrlHardDrop});  // the magic drop's pull
+  game->TouchOut(300, 330, 1);
+  EXPECT_TRUE(Board(1)->Actions().empty());
+  Board(0)->sent.clear();
+
+  // Board 1: two columns right, then a flick down; a tap turns.
+  const int column = FindRuleSet(1)->columnWidth;
+  const int x = 900, y = 250, right = x + (5 * column * 3 / 2 + 4) / 5;  // 2.5 columns at 0.6
+  game->TouchIn(x, y, 2);
+  game->TouchMove(right, y, 2);
+  EXPECT_EQ(game->second.dragDir, 1);
+  EXPECT_EQ(game->second.dragSteps, 2);
+  EXPECT_EQ(game->dragDir, -1);
+  game->Process();
+  EXPECT_TRUE(Board(1)->keyRight);
+  EXPECT_FALSE(Board(0)->keyRight);
+  game->TouchMove(right, y + 150, 2);
+  game->TouchOut(right, y + 150, 2);
+  EXPECT_EQ(Board(1)->Actions(), std::vector<int>{kCtrlHardDrop});
+  EXPECT_EQ(game->second.dragDir, -1);
+  Board(1)->sent.clear();
+  game->TouchIn(x, y, 3);
+  game->TouchOut(x, y, 3);
+  EXPECT_EQ(Board(1)->Actions().size(), 1u);
+  EXPECT_TRUE(Board(0)->Actions().empty());
+  g_GameOption[3] = 0;
+  ChangeMode(720, 1280);
+}
+
 // A decided two-player match names its winner, counts it for the session
 // and gives no experience, gems nor achievements.
 TEST_F(GameTest, TwoPlayerResultNamesTheWinnerAndWritesNothing) {
