@@ -105,7 +105,7 @@ const browser = await chromium.launch({
 });
 const context = await browser.newContext({viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
 page = await context.newPage();
-const cdp = await context.newCDPSession(page);
+let cdp = await context.newCDPSession(page);  // taps go to the page it was opened on
 
 // The game's trace (?trace) comes as console lines of JSON, one list a load.
 const errors = [];
@@ -483,6 +483,7 @@ fs.rmSync(replayDir, {recursive: true, force: true});
 // Two players on a tablet held sideways: a tap on the left arrow of each
 // half reaches that half's board only.
 const duo = await freshPage({width: 1180, height: 820});
+cdp = await duo.newCDPSession(page);
 await load(base + 'index.html?trace&seed=3&start=versus2,1,1');
 await tapUntil('the two-player match under way', 640, 360, event('window', {type: 3}));
 await waitFrames(60);
