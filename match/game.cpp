@@ -333,6 +333,7 @@ void CGame::Init() {
   hardDropDone = false;
   touchId[0] = touchId[1] = -1;
   touchMoved[0] = touchMoved[1] = -1;
+  second = SecondBoardInput();
   g_bVideoContinue = 1;
 }
 
@@ -860,17 +861,19 @@ int CGame::SendMess(int code, int kind, int a, int b) {
       if (rules) rules->SetDemageValue(kind, a, b);
       return 0;
     case kMatchDragStep:
-      // Board 1's repeat steps are not board 0's drag: it goes on.
-      if (runningBoard == 1) return 0;
+    {
+      // Each board's repeat steps count down its own drag.
+      GestureRefs g = Gestures(runningBoard);
       if (a == 0) {
-        dragDir = -1;
-        dragSteps = 0;
+        g.dragDir = -1;
+        g.dragSteps = 0;
       } else if (kind == 1) {
-        if (--dragSteps <= 0) dragDir = -1;
+        if (--g.dragSteps <= 0) g.dragDir = -1;
       } else if (kind == 0) {
-        if (++dragSteps >= 0) dragDir = -1;
+        if (++g.dragSteps >= 0) g.dragDir = -1;
       }
       return 0;
+    }
     case kMsgLayoutChanged:
       SetController();
       return 0;

@@ -86,6 +86,15 @@ class CGame : public IProcess {
   // Board 1's own held keys in a two-player match, never board 0's.
   struct SecondBoardInput {
     bool keyHeld[3] = {};
+    // Its gestures (board 0's are the members above).
+    int touchStart[2][2] = {};
+    int touchLast[2][2] = {};
+    int touchId[2] = {-1, -1};
+    int touchMoved[2] = {-1, -1};
+    int dragDir = -1;
+    int dragSteps = 0;
+    bool softDrop = false;
+    bool hardDropDone = false;
   } second;
   // A two-player result is counted once, however its window opens.
   bool winCounted = false;
@@ -101,6 +110,8 @@ class CGame : public IProcess {
   int TouchBoard(int x, int id, bool begin, bool end);
   // Whether board 1 takes a person's input.
   bool SecondPlayer() const;
+  // A two-player landscape match: each half of the screen is its board's.
+  bool TwoPlayerHalves() const;
   // Board `board`'s engine takes control action `kind` (the sounds and the
   // rule set's checks as board 0's own).
   void BoardAction(int board, int kind);
@@ -147,9 +158,26 @@ class CGame : public IProcess {
   // A touch of board 1's half, by phase.
   enum { kTouchBegan, kTouchMoved, kTouchEnded, kTouchCornersOnly };
   void SecondBoardTouch(int phase, int x, int y, int id);
-  void GestureTouchIn(int x, int y, int id);
-  void GestureTouchMove(int x, int y, int id);
-  void GestureTouchOut(int x, int y, int id);
+  // Board `board`'s engine takes a touch, read in its own layout.
+  void EngineTouch(int board, int phase, int x, int y, int id);
+  static void BoardLayoutPoint(int board, int x, int y, int* lx, int* ly);
+  // One board's gesture state, board 0's or board 1's.
+  struct GestureRefs {
+    int (&touchStart)[2][2];
+    int (&touchLast)[2][2];
+    int (&touchId)[2];
+    int (&touchMoved)[2];
+    int& dragDir;
+    int& dragSteps;
+    bool& softDrop;
+    bool& hardDropDone;
+  };
+  GestureRefs Gestures(int board);
+  void GestureTouchIn(int x, int y, int id, int board = 0);
+  void GestureTouchMove(int x, int y, int id, int board = 0);
+  void GestureTouchOut(int x, int y, int id, int board = 0);
+  // Board `board`'s gesture or button action.
+  void SendBoardAction(int board, int kind);
   void RequestRewardVideo();
   void TraceEngines();
   int lastEngineState[2] = {-1, -1};

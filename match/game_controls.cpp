@@ -1,6 +1,7 @@
 // The match's controls: the button lists and their layout, touch routing,
 // the gesture control and the desktop keys. All of them end in the same
 // control actions (message 0 of CGame::SendMess).
+#include <cmath>
 #include <cstring>
 
 #include "util/frame_values.h"
@@ -49,6 +50,13 @@ const GestureRules& PlayerGestures() {
   return r ? r->gesture : kPlainGestures;
 }
 
+const PuzzleRuleSet* BoardRules(int board) { return FindRuleSet(g_PuzzleIdx[board == 1 ? 1 : 0]); }
+
+const GestureRules& BoardGestures(int board) {
+  const PuzzleRuleSet* r = BoardRules(board);
+  return r ? r->gesture : kPlainGestures;
+}
+
 }  // namespace
 
 bool CGame::GestureMode() const { return g_GameOption[3] != 0; }
@@ -78,7 +86,8 @@ void CGame::SetController() {
   int count = 0;
   const _GAMEBUTTON* list = GetGameButtons(set, &count);
   for (int i = 0; i < count; ++i) controls->Destroy(list[i].id);
-  const bool halves = SecondPlayer() && g_bLandsCape;
+  // Each half has its board's buttons even while a computer plays one.
+  const bool halves = TwoPlayerHalves();
   // Pieces dragged on the board keep their buttons in gesture mode; with one
   // finger on the board the buttons need no multi-touch.
   if (!GestureMode() || dragged) {
@@ -100,7 +109,8 @@ void CGame::SetController() {
   int count1 = 0;
   const _GAMEBUTTON* list1 = GetGameButtons(BoardControlSet(1), &count1);
   for (int i = 0; i < count1; ++i) controls->Destroy(list1[i].id + kSecondBoardControls);
-  if (halves) {
+  // In gesture mode board 1's half takes gestures as board 0's does.
+  if (halves && (!GestureMode() || BoardGestures(1).dragged)) {
     // Each board's buttons on its own half: the one-player places squeezed
     // into the left half for board 0 and into the right half for board 1.
     const int set1 = BoardControlSet(1);
@@ -146,9 +156,10 @@ void CGame::KeyStateCheck() {
   if (SecondPlayer() && puzzle[1]) {
     CPuzzleProcess* q = puzzle[1];
     const int k = kSecondBoardControls;
-    q->keyDown = ButtonHeld(kCtrlSoftDrop + k) || second.keyHeld[2];
-    q->keyLeft = ButtonHeld(kCtrlLeft + k) || second.keyHeld[0];
-    q->keyRight = ButtonHeld(kCtrlRight + k) || second.keyHeld[1];
+    // Its gestures' drag and soft drop too (none outside gesture mode).
+    q->keyDown = ButtonHeld(kCtrlSoftDrop + k) || second.keyHeld[2] || second.softDrop;
+    q->keyLeft = ButtonHeld(kCtrlLeft + k) || second.keyHeld[0] || second.dragDir == 0;
+    q->keyRight = ButtonHeld(kCtrlRight + k) || second.keyHeld[1] || second.dragDir == 1;
   }
   CPuzzleProcess* p = puzzle[0];
   // The computer player steers its own keys.
@@ -158,12 +169,14 @@ void CGame::KeyStateCheck() {
   p->keyRight = ButtonHeld(kCtrlRight) || keyHeld[1];
 }
 
+bool CGame::TwoPlayerHalves() const { return setup.twoPlayers && g_bLandsCape && puzzle[1]; }
+
 bool CGame::SecondPlayer() const {
   return setup.twoPlayers && setup.board1 == kBoardPlayer && puzzle[1] && !puzzle[1]->isComputer;
 }
 
 int CGame::TouchBoard(int x, int id, bool begin, bool end) {
-  if (!SecondPlayer() || !g_bLandsCape) return 0;
+  if (!TwoPlayerHalves()) return 0;
   int at = -1;
   for (int i = 0; i < kTouchHalves; ++i)
     if (touchHalfId[i] == id) at = i;
@@ -219,12 +232,12 @@ void CGame::TouchIn(int x, int y, int id) {
     const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
     for (int i = 0; i < count; ++i)
       if (!taken && controls->TouchIn(list[i].id, x, y)) taken = true;
-    if (!taken && puzzle[0]) puzzle[0]->TouchIn(x, y, id);
+    if (!taken) EngineTouch(0, kTouchBegan, x, y, id);
   } else {
     if (!GestureMode() && !window)
       for (int b = kCtrlLeft; b <= kCtrlHold && !taken; ++b)
         if (controls->TouchIn(b, x, y, id)) taken = true;
-    if (!taken && puzzle[0]) puzzle[0]->TouchIn(x, y, id);
+    if (!taken) EngineTouch(0, kTouchBegan, x, y, id);
   }
   bool corner = controls->TouchIn(kCtrlPause, x, y) | controls->TouchIn(kCtrlOption, x, y);
   if (GestureMode() && !corner && !window) GestureTouchIn(x, y, id);
@@ -252,7 +265,7 @@ void CGame::TouchMove(int x, int y, int id) {
     const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
     for (int i = 0; i < count; ++i)
       if (!taken && controls->TouchMove(list[i].id, x, y)) taken = true;
-    if (!taken && puzzle[0]) puzzle[0]->TouchMove(x, y, id);
+    if (!taken) EngineTouch(0, kTouchMoved, x, y, id);
   } else if (GestureMode()) {
     GestureTouchMove(x, y, id);
   } else {
@@ -289,7 +302,7 @@ void CGame::TouchOut(int x, int y, int id) {
     const _GAMEBUTTON* list = GetGameButtons(PlayerControlSet(), &count);
     for (int i = 0; i < count; ++i)
       if (!taken && controls->TouchOut(list[i].id, x, y)) taken = true;
-    if (!taken && puzzle[0]) puzzle[0]->TouchOut(x, y, id);
+    if (!taken) EngineTouch(0, kTouchEnded, x, y, id);
     if (GestureMode()) GestureTouchOut(x, y, id);
   } else if (GestureMode()) {
     GestureTouchOut(x, y, id);
@@ -298,6 +311,26 @@ void CGame::TouchOut(int x, int y, int id) {
   }
   controls->TouchOut(kCtrlPause, x, y);
   controls->TouchOut(kCtrlOption, x, y);
+}
+
+void CGame::BoardLayoutPoint(int board, int x, int y, int* lx, int* ly) {
+  // Side by side each board is drawn scaled into its half: its engine and
+  // its gestures read a touch in the board's own full-size layout, so the
+  // gestures' distances and places stay those of one player.
+  float fx, fy;
+  CGameMainUI::SideToLayout(board, static_cast<float>(x), static_cast<float>(y), &fx, &fy);
+  *lx = static_cast<int>(std::floor(fx));
+  *ly = static_cast<int>(std::floor(fy));
+}
+
+void CGame::EngineTouch(int board, int phase, int x, int y, int id) {
+  CPuzzleProcess* p = puzzle[board == 1 ? 1 : 0];
+  if (!p) return;
+  int ex, ey;
+  BoardLayoutPoint(board, x, y, &ex, &ey);
+  if (phase == kTouchBegan) p->TouchIn(ex, ey, id);
+  else if (phase == kTouchMoved) p->TouchMove(ex, ey, id);
+  else if (phase == kTouchEnded) p->TouchOut(ex, ey, id);
 }
 
 void CGame::SecondBoardTouch(int phase, int x, int y, int id) {
@@ -313,91 +346,119 @@ void CGame::SecondBoardTouch(int phase, int x, int y, int id) {
               : phase == kTouchMoved ? controls->TouchMove(b, x, y, id)
                                      : controls->TouchOut(b, x, y, id)) != 0;
   }
+  // Pieces carried by a finger (the 8x8 board) go to board 1's engine.
+  const bool dragged = BoardGestures(1).dragged;
+  if (phase != kTouchCornersOnly && !(phase == kTouchBegan && taken) && dragged) EngineTouch(1, phase, x, y, id);
+  bool corner = false;
   for (int b : {kCtrlPause, kCtrlOption}) {
     if (phase == kTouchMoved) controls->TouchMove(b, x, y);
     else if (phase == kTouchEnded) controls->TouchOut(b, x, y);
-    else controls->TouchIn(b, x, y);
+    else corner |= controls->TouchIn(b, x, y) != 0;
   }
+  // Gestures on board 1's half, as board 0's on its own.
+  if (!GestureMode()) return;
+  if (phase == kTouchBegan && !corner) GestureTouchIn(x, y, id, 1);
+  else if (phase == kTouchMoved) GestureTouchMove(x, y, id, 1);
+  else if (phase == kTouchEnded) GestureTouchOut(x, y, id, 1);
 }
 
 // ---------------------------------------------------------------------------
 // Gestures: drag sideways to move column by column, pull down to soft-drop,
 // flick far down to hard-drop, tap to rotate (in the hold box: hold too).
 
-void CGame::GestureTouchIn(int x, int y, int id) {
+CGame::GestureRefs CGame::Gestures(int board) {
+  if (board == 1) {
+    SecondBoardInput& g = second;
+    return {g.touchStart, g.touchLast, g.touchId, g.touchMoved, g.dragDir, g.dragSteps, g.softDrop, g.hardDropDone};
+  }
+  return {touchStart, touchLast, touchId, touchMoved, dragDir, dragSteps, softDrop, hardDropDone};
+}
+
+void CGame::SendBoardAction(int board, int kind) {
+  SendAction(board == 1 ? kind + kSecondBoardControls : kind);
+}
+
+void CGame::GestureTouchIn(int sx, int sy, int id, int board) {
+  GestureRefs t = Gestures(board);
+  int x, y;
+  BoardLayoutPoint(board, sx, sy, &x, &y);
   for (int i = 0; i < 2; ++i) {
-    if (touchId[i] != -1) continue;
-    touchId[i] = id;
-    touchStart[i][0] = touchLast[i][0] = x;
-    touchStart[i][1] = touchLast[i][1] = y;
-    touchMoved[i] = 0;
+    if (t.touchId[i] != -1) continue;
+    t.touchId[i] = id;
+    t.touchStart[i][0] = t.touchLast[i][0] = x;
+    t.touchStart[i][1] = t.touchLast[i][1] = y;
+    t.touchMoved[i] = 0;
     return;
   }
 }
 
-void CGame::GestureTouchMove(int x, int y, int id) {
-  const GestureRules& g = PlayerGestures();
+void CGame::GestureTouchMove(int sx, int sy, int id, int board) {
+  GestureRefs t = Gestures(board);
+  int x, y;
+  BoardLayoutPoint(board, sx, sy, &x, &y);
+  const GestureRules& g = BoardGestures(board);
   for (int i = 0; i < 2; ++i) {
-    if (touchId[i] != id || id == -1) continue;
+    if (t.touchId[i] != id || id == -1) continue;
     if (g.dragged) return;
-    const PuzzleRuleSet* rules = PlayerRules();
+    const PuzzleRuleSet* rules = BoardRules(board);
     const int width = rules ? rules->columnWidth : kPlainColumnWidth;
-    const int n = (x - touchLast[i][0]) / width;
+    const int n = (x - t.touchLast[i][0]) / width;
     if (n != 0) {
-      touchMoved[i] = 1;
-      dragDir = n > 0 ? 1 : 0;
-      dragSteps += n;
-      touchLast[i][0] = x;
+      t.touchMoved[i] = 1;
+      t.dragDir = n > 0 ? 1 : 0;
+      t.dragSteps += n;
+      t.touchLast[i][0] = x;
     }
-    if (hardDropDone) return;
-    const int d = y - touchLast[i][1];
+    if (t.hardDropDone) return;
+    const int d = y - t.touchLast[i][1];
     if (g.pullDown != kNoControl) {
       if (d >= 41) {
-        SendAction(g.pullDown);
-        touchLast[i][1] = y;
+        SendBoardAction(board, g.pullDown);
+        t.touchLast[i][1] = y;
       } else if (d <= -41 && g.pullUp != kNoControl) {
-        SendAction(g.pullUp);
-        touchLast[i][1] = y;
+        SendBoardAction(board, g.pullUp);
+        t.touchLast[i][1] = y;
       }
       return;
     }
     if (d >= 201) {
-      SendAction(kCtrlHardDrop);
-      touchLast[i][1] = y;
-      hardDropDone = true;
-      softDrop = false;
+      SendBoardAction(board, kCtrlHardDrop);
+      t.touchLast[i][1] = y;
+      t.hardDropDone = true;
+      t.softDrop = false;
     } else if (d >= 41) {
-      softDrop = true;
-      touchMoved[i] = 1;
+      t.softDrop = true;
+      t.touchMoved[i] = 1;
     } else {
-      softDrop = false;
+      t.softDrop = false;
     }
     return;
   }
 }
 
-void CGame::GestureTouchOut(int x, int y, int id) {
-  const GestureRules& g = PlayerGestures();
+void CGame::GestureTouchOut(int sx, int sy, int id, int board) {
+  GestureRefs t = Gestures(board);
+  int x, y;
+  BoardLayoutPoint(board, sx, sy, &x, &y);
+  const GestureRules& g = BoardGestures(board);
   for (int i = 0; i < 2; ++i) {
-    if (touchId[i] != id || id == -1) continue;
-    if (touchMoved[i] == 0) {
-      const int dx = x - touchStart[i][0], dy = y - touchStart[i][1];
+    if (t.touchId[i] != id || id == -1) continue;
+    if (t.touchMoved[i] == 0) {
+      const int dx = x - t.touchStart[i][0], dy = y - t.touchStart[i][1];
       const bool still = dx >= -4 && dx <= 4 && dy >= -4 && dy <= 4;
       const bool inHold = g_bLandsCape ? (x >= 377 && x <= 449 && y >= 44 && y <= 134)
                                        : (x >= 29 && x <= 119 && y >= 130 && y <= 233);
-      if (still && inHold && g.holdTap != kNoControl) SendAction(g.holdTap);
-      // With two players board 0's half is the left one: its own middle splits.
-      const int middle = SecondPlayer() && g_bLandsCape ? APP_WC / 2 : APP_WC;
-      const int tap = x < middle ? g.tapLeft : g.tapRight;
-      if (tap != kNoControl) SendAction(tap);
+      if (still && inHold && g.holdTap != kNoControl) SendBoardAction(board, g.holdTap);
+      const int tap = x < APP_WC ? g.tapLeft : g.tapRight;
+      if (tap != kNoControl) SendBoardAction(board, tap);
     } else {
-      dragDir = -1;
-      dragSteps = 0;
+      t.dragDir = -1;
+      t.dragSteps = 0;
     }
-    touchId[i] = -1;
-    touchMoved[i] = -1;
-    softDrop = false;
-    hardDropDone = false;
+    t.touchId[i] = -1;
+    t.touchMoved[i] = -1;
+    t.softDrop = false;
+    t.hardDropDone = false;
     return;
   }
 }

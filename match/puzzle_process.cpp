@@ -163,12 +163,7 @@ namespace {
 bool sideBySide = false;
 }  // namespace
 
-void SetSideBySideBoards(bool twoPlayers) {
-  // SIXFOLD_TWO_PLAYERS_LAYOUT=1 shows the layout in a versus match against
-  // the computer (screenshots), until the menus start two-player matches.
-  const char* seam = std::getenv("SIXFOLD_TWO_PLAYERS_LAYOUT");
-  sideBySide = twoPlayers || (seam && seam[0] == '1');
-}
+void SetSideBySideBoards(bool twoPlayers) { sideBySide = twoPlayers; }
 bool SideBySideBoards() { return sideBySide && g_bLandsCape; }
 bool SideBySideChosen() { return sideBySide; }
 

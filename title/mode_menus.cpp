@@ -421,7 +421,8 @@ bool CTitle::SecondPlayerKey(const char* name) {
   }
   if (KeyNamed(name, "A")) StepSecondPuzzle(-1);
   else if (KeyNamed(name, "D")) StepSecondPuzzle(1);
-  // Player 2's other keys do nothing here: the menu's keys are player 1's.
+  // Player 2's others step the scene's focus (their pad can start the match).
+  else return false;
   return true;
 }
 
@@ -602,6 +603,9 @@ void CTitle::OnModeControl(int id) {
     DestroyClassicMenuButton();
     anim[5] = kSlideSteps;
     SetState(kTitleClassicBack);
+  } else if (id == kVersusTwoPlayersButton && levelSelectShown && !g_bLandsCape && !KeysAtHand()) {
+    // Touch only: two players' buttons need the halves of a sideways screen.
+    ShowNotice("Turn the screen sideways for two players");
   } else if (((id >= 74 && id <= 77) || id == kVersusTwoPlayersButton) && levelSelectShown) {
     // "2 PLAYERS" keeps NORMAL's stage settings; no computer reads them.
     SetVersusTwoPlayers(id == kVersusTwoPlayersButton);

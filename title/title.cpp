@@ -286,15 +286,23 @@ void CTitle::Draw() {
   if (offerShown) DrawPuzzleOffer();
   if (MissionWindowOpen()) g_MainGameUICtrl->DrawPopUP();
   // A toast never lies across an open dialog.
-  if (notice && g_Font && !dialogs.IsOpen()) {
+  auto drawNotice = [&] {
+    if (!notice || !g_Font || dialogs.IsOpen()) return;
     // Low on the screen, clear of the panels it comments on (on the portrait
-    // partner screen below GO, which the usual place would cover).
-    const int y = state == kTitlePartner && !g_bLandsCape ? 1090 : APP_HEIGHT * 3 / 4;
+    // partner screen below GO, which the usual place would cover; over the
+    // level list below its "2 PLAYERS").
+    const bool below = (state == kTitlePartner || levelSelectShown) && !g_bLandsCape;
+    const int y = below ? (levelSelectShown ? 1140 : 1090) : APP_HEIGHT * 3 / 4;
     g_Grp->FillRectAlpha(0, y - 40, APP_WIDTH, 80, 0, 0, 0, 150);
     g_Font->SetSize(30);
     g_Font->DrawText(notice, APP_WC, y + 12, 1, 255, 255, 255, 255);
+  };
+  // Over the level list, which would dim it, when it answers the list.
+  if (!levelSelectShown) drawNotice();
+  if (levelSelectShown) {
+    DrawLevelSelect();
+    drawNotice();
   }
-  if (levelSelectShown) DrawLevelSelect();
   if (exitShown) DrawExitGame();
   if (rewardShown && state >= kTitleMenu) DrawReward();
   if (OptionsOpen()) g_OptionCtrl->Draw();

@@ -252,5 +252,11 @@ class CTitle : public IProcess {
 // The host exit hook: the exit dialog's "leave" sets g_ExitSet, which the
 // desktop and headless loops read to end the program.
 void TitleRequestQuit();
-// The host's key hook while the title runs.
+// The host's key hook while the title runs. Player 2's keys (their pad)
+// step the menus' focus as player 1's do.
 void TitleKeyEvent(const char* name, bool down);
+// A keyboard or a pad is at hand: from the start on the desktop, after the
+// first key the title hears on a touch host. Two players in portrait need
+// one (on touch only there is no room for both players' buttons).
+bool KeysAtHand();
+void SetKeysAtHand(bool on);

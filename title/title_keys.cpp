@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/process.h"
+#include "match/game.h"
 #include "match/game_main_ui.h"
 #include "match/match_globals.h"
 #include "media/graphics.h"
@@ -279,7 +280,19 @@ void CTitle::DrawKeyFocus() {
   if (at >= 0 && FocusRect(items[at], &x, &y, &w, &h)) DrawFocusFrame(x, y, w, h);
 }
 
+namespace {
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+bool keysAtHand = false;
+#else
+bool keysAtHand = true;
+#endif
+}  // namespace
+
+bool KeysAtHand() { return keysAtHand; }
+void SetKeysAtHand(bool on) { keysAtHand = on; }
+
 void TitleKeyEvent(const char* name, bool down) {
+  if (name) keysAtHand = true;
   CTitle* t = Current();
-  if (t && down && !t->SecondPlayerKey(name)) t->KeyDown(name);
+  if (t && down && !t->SecondPlayerKey(name)) t->KeyDown(TwoPlayerMenuKey(name));
 }

@@ -53,7 +53,7 @@ void CEightEight::CheckMoveBlockInfo() {
 }
 
 void CEightEight::TouchIn(int x, int y, int id) {
-  if (isComputer || boardIndex != 0 || RulesWindowOpen() || engineState != kEightWait) return;
+  if (isComputer || RulesWindowOpen() || engineState != kEightWait) return;
   if (hammerMode) {
     int r, c;
     if (CellAt(x, y, &r, &c)) hammerRow = r, hammerCol = c;
@@ -77,7 +77,7 @@ void CEightEight::TouchIn(int x, int y, int id) {
 }
 
 void CEightEight::TouchMove(int x, int y, int id) {
-  if (isComputer || boardIndex != 0) return;
+  if (isComputer) return;
   if (hammerMode) {
     if (engineState == kEightWait) TouchIn(x, y, id);
     return;
@@ -92,7 +92,7 @@ void CEightEight::TouchMove(int x, int y, int id) {
 }
 
 void CEightEight::TouchOut(int x, int y, int id) {
-  if (isComputer || boardIndex != 0) return;
+  if (isComputer) return;
   if (hammerMode) {
     if (engineState != kEightWait || RulesWindowOpen()) return;
     // Released off the board, the hammer stays raised.

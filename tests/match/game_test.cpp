@@ -52,9 +52,12 @@ class FakeEngine : public CPuzzleProcess {
     sent.push_back({msg, kind, a, b});
     return 0;
   }
-  void TouchIn(int, int, int) override { ++touches; }
-  void TouchOut(int, int, int) override {}
-  void TouchMove(int, int, int) override {}
+  void TouchIn(int x, int y, int) override {
+    ++touches;
+    touchAt = {x, y};
+  }
+  void TouchOut(int x, int y, int) override { touchAt = {x, y}; }
+  void TouchMove(int x, int y, int) override { touchAt = {x, y}; }
   void ProcessEffect() override {}
   std::vector<int> Actions() const {
     std::vector<int> out;
@@ -69,6 +72,7 @@ class FakeEngine : public CPuzzleProcess {
   }
   std::vector<Mess> sent;
   int inits = 0, processed = 0, touches = 0;
+  std::pair<int, int> touchAt{-1, -1};  // the last touch, as the engine read it
 };
 
 // Only rule sets 1, 3 and 5 exist in these tests; 2 stands for one not built.
@@ -1143,6 +1147,79 @@ TEST_F(GameTest, TwoPlayerTouchHalvesNeverCross) {
   game->TouchIn(900, 300, 5);
   game->TouchOut(900, 300, 5);
   EXPECT_EQ(Board(0)->touches, before);
+  ChangeMode(720, 1280);
+}
+
+// A piece carried by a finger (the 8x8 board) goes to the engine of the
+// half the finger is on, read in that board's own full-size layout.
+TEST_F(GameTest, TwoPlayerDraggedPiecesReachEachHalfsEngineInItsLayout) {
+  ChangeMode(1280, 720);
+  CGame::SetEngineFactory(MakeAnyFakeEngine);
+  for (const auto& pr : {std::pair<int, int>{5, 5}, {1, 5}, {5, 1}}) {
+    SCOPED_TRACE(std::to_string(pr.first) + " vs " + std::to_string(pr.second));
+    Make(TwoPlayers(pr.first, pr.second));
+    Rules()->Destroy();
+    for (int board = 0; board < 2; ++board) {
+      const bool dragged = (board == 0 ? pr.first : pr.second) == 5;
+      float s, dx, dy;
+      ASSERT_TRUE(CGameMainUI::SideView(board, &s, &dx, &dy));
+      // The layout's point (400, 300) as drawn in the half.
+      const int x = static_cast<int>(dx + 400 * s + 0.5f), y = static_cast<int>(dy + 300 * s + 0.5f);
+      Board(0)->touchAt = Board(1)->touchAt = {-1, -1};
+      game->TouchIn(x, y, 7);
+      game->TouchMove(x, y, 7);
+      game->TouchOut(x, y, 7);
+      const auto at = Board(board)->touchAt;
+      if (dragged) {
+        EXPECT_NEAR(at.first, 400, 2);
+        EXPECT_NEAR(at.second, 300, 2);
+      } else if (board == 1) {
+        EXPECT_EQ(at.first, -1);  // board 1 takes only its buttons
+      }
+      EXPECT_EQ(Board(1 - board)->touchAt.first, -1) << "crossed from board " << board;
+    }
+  }
+  ChangeMode(720, 1280);
+}
+
+// In gesture mode each half takes its board's gestures, read at the
+// side-by-side scale: a pull of 30 pixels on the screen is 50 in the
+// board's layout, past the 41 a pull needs.
+TEST_F(GameTest, TwoPlayerGesturesDriveTheBoardOfTheirHalf) {
+  ChangeMode(1280, 720);
+  g_GameOption[3] = 1;
+  CGame::SetEngineFactory(MakeAnyFakeEngine);
+  Make(TwoPlayers(4, 1));  // board 0 pulls in the magic drop, board 1 drags and flicks
+  Rules()->Destroy();
+  EXPECT_LT(game->controls->GetSlotIndex(kCtrlLeft + kSecondBoardControls), 0) << "board 1 kept its buttons";
+  game->TouchIn(300, 300, 1);
+  game->TouchMove(300, 330, 1);
+  EXPECT_EQ(Board(0)->Actions(), std::vector<int>{kCtrlHardDrop});  // the magic drop's pull
+  game->TouchOut(300, 330, 1);
+  EXPECT_TRUE(Board(1)->Actions().empty());
+  Board(0)->sent.clear();
+
+  // Board 1: two columns right, then a flick down; a tap turns.
+  const int column = FindRuleSet(1)->columnWidth;
+  const int x = 900, y = 250, right = x + (5 * column * 3 / 2 + 4) / 5;  // 2.5 columns at 0.6
+  game->TouchIn(x, y, 2);
+  game->TouchMove(right, y, 2);
+  EXPECT_EQ(game->second.dragDir, 1);
+  EXPECT_EQ(game->second.dragSteps, 2);
+  EXPECT_EQ(game->dragDir, -1);
+  game->Process();
+  EXPECT_TRUE(Board(1)->keyRight);
+  EXPECT_FALSE(Board(0)->keyRight);
+  game->TouchMove(right, y + 150, 2);
+  game->TouchOut(right, y + 150, 2);
+  EXPECT_EQ(Board(1)->Actions(), std::vector<int>{kCtrlHardDrop});
+  EXPECT_EQ(game->second.dragDir, -1);
+  Board(1)->sent.clear();
+  game->TouchIn(x, y, 3);
+  game->TouchOut(x, y, 3);
+  EXPECT_EQ(Board(1)->Actions().size(), 1u);
+  EXPECT_TRUE(Board(0)->Actions().empty());
+  g_GameOption[3] = 0;
   ChangeMode(720, 1280);
 }
 

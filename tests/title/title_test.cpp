@@ -790,6 +790,58 @@ TEST_F(TitleTest, TwoPlayersPickBoardOnesRuleSetAndStartATwoPlayerMatch) {
   EXPECT_FALSE(title->SecondPlayerKey("D"));
 }
 
+// On a touch-only host in portrait "2 PLAYERS" asks for a sideways screen
+// and leaves the level list up; a key heard (a keyboard, a pad) or a
+// sideways screen lets it start.
+TEST_F(TitleTest, TwoPlayersInPortraitNeedKeysOrASidewaysScreen) {
+  struct Case {
+    bool landscape, keys, starts;
+  } cases[] = {{false, false, false}, {false, true, true}, {true, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.landscape ? "landscape" : "portrait") + (c.keys ? " keys" : " touch"));
+    delete title;
+    title = new CTitle();
+    g_Proc = title;
+    if (c.landscape) Landscape();
+    SetKeysAtHand(c.keys);
+    ToMainMenu();
+    Click(27);
+    Click(kVersusTwoPlayersButton);
+    EXPECT_EQ(VersusTwoPlayers(), c.starts);
+    EXPECT_EQ(title->levelSelectShown, !c.starts);
+    EXPECT_EQ(title->notice != nullptr && std::string(title->notice) == "Turn the screen sideways for two players",
+              !c.starts);
+    Portrait();
+  }
+  SetKeysAtHand(false);
+  TitleKeyEvent("Down", true);
+  EXPECT_TRUE(KeysAtHand());
+  TitleKeyEvent("Down", false);
+}
+
+// Player 2's keys (their pad) step the menus' focus as player 1's do; in
+// the versus scene their sideways keys still step their own pick.
+TEST_F(TitleTest, PlayerTwosKeysStepTheMenusFocus) {
+  const int savedState = g_ProcState;
+  g_ProcState = kProcTitle;  // the host's key hook reaches the title
+  ToMainMenu();
+  TitleKeyEvent("Down", true);
+  TitleKeyEvent("Down", true);
+  const int byArrows = title->sceneFocus.index;
+  ASSERT_GE(byArrows, 0);
+  delete title;
+  title = new CTitle();
+  g_Proc = title;
+  ToMainMenu();
+  TitleKeyEvent("S", true);
+  TitleKeyEvent("S", true);
+  EXPECT_EQ(title->sceneFocus.index, byArrows);
+  // "F" presses what the focus is on, as Return does.
+  TitleKeyEvent("F", true);
+  EXPECT_NE(title->state, kTitleMenu);
+  g_ProcState = savedState;
+}
+
 TEST_F(TitleTest, AnUnplayableVersusDrawWaitsBeforeTheCountdownUntilThePlayerSwitches) {
   // Only one puzzle unlocked, and its engine is not built: the draw cannot
   // be played, so no countdown may run out into nothing.

@@ -4,7 +4,9 @@
 // the canvas's pixels, the saves read back after a reload, and the page
 // loaded again offline from its service worker; then a first visit on a
 // line throttled to 10 Mbit/s, whose first frame must come before any music
-// is fetched; and a replay downloaded from one page and watched in another.
+// is fetched; a replay downloaded from one page and watched in another;
+// and a two-player match on a tablet held sideways, each half's buttons
+// driving their own board.
 //
 // node tests/web/web_test.mjs SITE_DIR [--shot FILE.png] [--landscape-shot FILE.png]
 // Exit 0 passed, 1 failed, 77 skipped (no Chromium).
@@ -103,7 +105,7 @@ const browser = await chromium.launch({
 });
 const context = await browser.newContext({viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: true});
 page = await context.newPage();
-const cdp = await context.newCDPSession(page);
+let cdp = await context.newCDPSession(page);  // taps go to the page it was opened on
 
 // The game's trace (?trace) comes as console lines of JSON, one list a load.
 const errors = [];
@@ -379,8 +381,8 @@ await slow.close();
 // download (the one the game's own REPLAY share calls); a new page is given
 // the file through its "Open replay" picker and plays it back to the same
 // result. Then two files the page must refuse, each with its reason shown.
-async function freshPage() {
-  const ctx = await browser.newContext({viewport, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
+async function freshPage(size = viewport) {
+  const ctx = await browser.newContext({viewport: size, deviceScaleFactor: 1, hasTouch: true, isMobile: true,
                                         acceptDownloads: true});
   page = await ctx.newPage();
   page.on('console', (m) => {
@@ -477,6 +479,24 @@ if (trace.filter(event('match')).length !== before7) fail('a refused replay file
 note('a file over the limit and a damaged one were refused: "' + (await noticeText()) + '"');
 await viewer.close();
 fs.rmSync(replayDir, {recursive: true, force: true});
+
+// Two players on a tablet held sideways: a tap on the left arrow of each
+// half reaches that half's board only.
+const duo = await freshPage({width: 1180, height: 820});
+cdp = await duo.newCDPSession(page);
+await load(base + 'index.html?trace&seed=3&start=versus2,1,1');
+await tapUntil('the two-player match under way', 640, 360, event('window', {type: 3}));
+await waitFrames(60);
+for (const board of [0, 1]) {
+  const before = trace.filter(event('control')).length;
+  await tapUntil(`board ${board}'s left arrow`, 35 + 640 * board, 605, event('control', {board, control: 0}));
+  const taken = trace.filter(event('control')).slice(before);
+  if (taken.some((e) => e.board !== board)) fail(`a tap on board ${board}'s half reached the other board`);
+}
+const duoShot = shotFile ? path.join(path.dirname(shotFile), 'web_two_players.png') : null;
+await picture(duoShot);
+note('each half\'s buttons drove their own board' + (duoShot ? ' (' + duoShot + ')' : ''));
+await duo.close();
 
 if (errors.length) fail('page error: ' + errors[0]);
 clearTimeout(watchdog);
