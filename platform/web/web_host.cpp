@@ -48,12 +48,13 @@ double s_dpr = 1;                          // device pixels per CSS pixel
 double s_period = 1000.0 / 60, s_next = 0;  // frame pacing, ms
 bool s_started = false, s_ended = false, s_mouseDown = false;
 // Game frames since the player last touched, clicked, typed or pressed a
-// pad button: after a while of nothing every other frame is held (the game
-// still steps every frame), so an idle title or a watched computer costs
-// half the drawing and compositing; any input shows every frame again.
+// pad button: after a while of nothing two frames of three are held (the
+// game still steps every frame; ambient motion shows at 20 a second), so an
+// idle title or a watched computer costs a third of the drawing and
+// compositing on a phone; any input shows every frame again.
 long s_framesRun = 0, s_lastInput = 0;
 constexpr long kActingFrames = 120;
-constexpr long kIdleStep = 2;
+constexpr long kIdleStep = 3;
 bool s_pad[4][kWebGamepadButtons] = {};
 CPadSlots s_padSlots;  // boards in the order the pads first press
 
