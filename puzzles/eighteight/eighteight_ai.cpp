@@ -205,10 +205,13 @@ bool CEightEight::MakeAIInfo() {
   // button, so the computer does not turn either.
   const int turnChoices = RulesVersusMode() ? 1 : kEightTurns;
   // A weak opponent plays one piece at a time; everyone else looks ahead.
-  // A deliberate mistake plans the same way. In versus either board plays
-  // its level, so that a pairing does not depend on the side.
+  // In versus either board plays its level, so that a pairing does not
+  // depend on the side.
   const bool weak = (boardIndex == 1 || RulesVersusMode()) && RulesAiLevel() < 2;
-  const int beam = weak || RulesAiMistake() ? 1 : kBeamWide;
+  const int beam = weak ? 1 : kBeamWide;
+  // A deliberate mistake puts one piece anywhere it fits: planning one
+  // piece at a time alone costs the weak player nothing.
+  const bool mistake = RulesAiMistake();
   StartAiReaction();
 
   Node root;
@@ -272,6 +275,18 @@ bool CEightEight::MakeAIInfo() {
     to.col[to.count] = static_cast<int8_t>(c);
     to.count++;
   };
+  if (mistake) {
+    Node pick;
+    int seen = 0;
+    expand(root, true, [&](const Node& from, const Sim& b, float gained, float rating, int lines, int t, int s,
+                           int r, int c) {
+      if (rand() % ++seen == 0) make(pick, from, b, gained, rating, lines, t, s, r, c);
+    });
+    if (seen == 0) return false;
+    aiPlanCount = 1;
+    aiPlan[0] = {pick.slot[0], pick.turns, pick.row[0], pick.col[0]};
+    return true;
+  }
   for (int depth = 0; depth + 1 < pieces; ++depth) {
     int n = 0;
     for (int i = 0; i < width; ++i)
