@@ -168,13 +168,13 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      &kTetrisSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderTetromino,
      0, 0, false, 1, kNoControl,
      kTetrisGestures, {}, false, &CommonWell, &DrawTetrisTip, &DrawTetrisColour, -1, nullptr,
-     false, {}, {{0, -30, 0, 0}, {0, -8, -15, 0}, {0, -4, -4, 0}, {-1, 0, 0, -50}}, kClassicCompetent},
+     false, {}, {{0, -30, 0, 0}, {0, -3, -15, 0}, {0, -4, -4, 0}, {-1, 0, 0, -50}}, kClassicCompetent},
     {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
      kPuyoTarget, 4, &PuyoPlacesCell, "block", 0, kAllModes,
      &kPuyoSpeed, &kPuyoSpeed, kStageUpQuick, kClassicUpSlow, kLadderPairs,
      0, 0, false, 2, kNoControl,
      kFallingGestures, {{kRuleItemPairs, 17}, {}}, false, &CommonWell, &DrawPuyoTip, &DrawPuyoColour, 52, nullptr,
-     false, {}, {{0, 25, 0, 0}, {0, 30, 0, 0}, {0, 5, -4, 0}, {0, 0, 0, 100}}, kClassicCompetent},
+     false, {}, {{0, 25, 0, 0}, {0, 35, 0, 0}, {0, 10, -4, 0}, {0, 0, 0, 100}}, kClassicCompetent},
     {kPuzzleHexa, "hexa", &Make<CHexa>, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg",
      kHexaTargetKind, 4, &HexaPlacesCell, "block", 0, kAllModes,
      &kHexaSpeed, &kHexaSpeed, kStageUpHexa, kClassicUpHexa, kLadderHexa,
@@ -186,7 +186,7 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      &kMagicSpeed, &kMagicSpeed, kStageUpQuick, kClassicUpSlow, kLadderMagical,
      540, 270, true, 4, kNoControl,
      kMagicGestures, {}, false, &MagicWell, &DrawMagicTip, &DrawMagicColour, -1, nullptr,
-     true, {20, 20, 16}, {{0, -45, -60, 0}, {0, -15, -15, 0}, {0, 10, -4, 0}, {0, 25, 0, 0}}, kClassicCompetent},
+     true, {20, 20, 16}, {{0, -45, -60, 0}, {0, -15, -15, 0}, {0, 14, -4, 0}, {0, 25, 0, 0}}, kClassicCompetent},
     // The 8x8 pieces are dragged and its items sit on the buttons; the turn
     // item (control 4) is off in versus play.
     {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
@@ -205,7 +205,7 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      &kNoFallSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderNone,
      0, 0, false, 6, kNoControl,
      kFallingGestures, {{kRuleItemHammer, 17}, {}}, false, &DoctorWell, &DrawDoctorTip, &DrawDoctorColour, -1,
-     "The bottle is full.", false, {}, {{0, 50, 800, 0}, {0, 70, 240, 0}, {0, 50, 60, 0}, {0, 25, 20, 0}}, {}},
+     "The bottle is full.", false, {}, {{0, 50, 800, 0}, {0, 70, 240, 0}, {0, 58, 60, 0}, {0, 25, 20, 0}}, {}},
     {},
 };
 int ruleSetCount = kBuiltInRows;
