@@ -208,7 +208,7 @@ namespace {
 // leaves them close: the chance in percent of a deliberate worse placement
 // and the frames a new plan waits. EXPERT has settings of its own.
 // Measured against the reference below (build/balance versus, pooled over
-// the six player rule sets) it wins about 82 / 83 / 52 / 17 % of the
+// the six player rule sets) it wins about 82 / 86 / 56 / 17 % of the
 // matches: the strength steps set NORMAL, HARD and EXPERT apart, but EASY
 // is no easier than NORMAL once each rule set's EASY is made even with the
 // others' (the magic-drop and hexa players die on their own at strength 1).
