@@ -208,16 +208,18 @@ namespace {
 // leaves them close: the chance in percent of a deliberate worse placement
 // and the frames a new plan waits. EXPERT has settings of its own.
 // Measured against the reference below (build/balance versus, pooled over
-// the six player rule sets): it should win about 90 / 70 / 50 / 30 % of the
-// matches; the mistakes and delays spread EASY from NORMAL and NORMAL from
-// HARD, which the given strengths and intervals leave close.
+// the six player rule sets) it wins about 82 / 86 / 56 / 17 % of the
+// matches: the strength steps set NORMAL, HARD and EXPERT apart, but EASY
+// is no easier than NORMAL once each rule set's EASY is made even with the
+// others' (the magic-drop and hexa players die on their own at strength 1).
 constexpr ComputerSettings kVersusLevelTable[kVersusLevels] = {
     {1, 40, 50, 60}, {1, 30, 15, 15}, {2, 25, 4, 4}, {3, 12, 0, 0}};
-// The reference player a versus run measures every level against: EXPERT's
-// strength at HARD's pace and three quarters of a second slower to react,
-// no mistakes (a random placement ruins the falling rule sets' stacks), so
-// that it beats EASY nearly always and loses to EXPERT more often than not.
-constexpr ComputerSettings kReferenceComputer = {3, 25, 0, 45};
+// The reference player a versus run measures every level against: HARD's
+// strength and pace without its mistakes, three quarters of a second slower
+// to react. At EXPERT's strength it beat EASY and NORMAL nine times in ten
+// alike and HARD seven; at HARD's it beats EASY and NORMAL about four times
+// in five, HARD half the time and EXPERT seldom.
+constexpr ComputerSettings kReferenceComputer = {2, 25, 0, 45};
 
 // A rule set's handicap on top of a level's settings.
 ComputerSettings WithHandicap(ComputerSettings s, int l, const PuzzleRuleSet* row) {

@@ -108,8 +108,8 @@ struct ComputerSettings {
 // top. A level out of range is taken as the nearest one.
 ComputerSettings VersusComputer(int level, int type);
 // The reference player a versus run's plain --autoplay puts on board 0:
-// EXPERT's strength at HARD's pace, no mistakes, a slower reaction, with
-// the rule set's EXPERT handicap.
+// HARD's strength and pace, no mistakes, a slower reaction, with the rule
+// set's EXPERT handicap.
 ComputerSettings ReferenceComputer(int type);
 // The stand-in for a new player that stage and story play put on board 0
 // at --autoplay=1: level 1 strength, slow steps, a share of careless

@@ -151,37 +151,42 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
     // gestures, items, wide board, well, tip, colour icon, special frame, full text,
     // soft drop acts, versus think intervals, versus handicap, classic computer.
     // The handicaps (strength, mistakes, reaction, slower %, per level) were
-    // measured with build/balance so that the levels of every rule set meet
-    // the reference at about the same rates: the hexa player tops out on its
-    // own early, so it makes fewer mistakes; the tetromino EXPERT keeps up
-    // better one strength lower and twice as quick; a random capsule still seldom
-    // fills the bottle, so capsules give away the most; a skipped magic-drop
-    // clear is costly, so its levels skip fewer; the weak 8x8 player plans one
-    // piece at a time whatever its mistakes, so it waits longer instead.
+    // tuned with build/balance on the equal-level pairings (both boards at one
+    // level, 20 seeds a cell) and checked against the reference. At levels
+    // 1..3 the given strength and interval leave only mistakes and reaction:
+    // a strength-1 magic-drop or hexa player dies on its own even without
+    // mistakes, so they make none (magic drop reacts at once at EASY); the
+    // tetromino player's random placements wreck its stack, so it makes few;
+    // a random 8x8 placement strands pieces soon, so its mistakes stay low
+    // and it waits instead; a capsule player survives even random placements
+    // (three colours clear by chance), so it gives away the most: every
+    // placement a mistake at EASY and long waits while its capsule falls.
+    // The tetromino EXPERT keeps up better one strength lower and twice as
+    // quick.
     {kPuzzleTetris, "tetris", &Make<CTetris>, true, 40, 40, "b_tetris", kHudSheet, 0, {},
      "map/tetris_1.stg", 8, 7, &TetrisPlacesCell, "line", 0, kAllModes,
      &kTetrisSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderTetromino,
      0, 0, false, 1, kNoControl,
      kTetrisGestures, {}, false, &CommonWell, &DrawTetrisTip, &DrawTetrisColour, -1, nullptr,
-     false, {}, {{}, {0, -8, -15, 0}, {0, -4, -4, 0}, {-1, 0, 0, -50}}, kClassicCompetent},
+     false, {}, {{0, -30, 0, 0}, {0, -3, -15, 0}, {0, -4, -4, 0}, {-1, 0, 0, -50}}, kClassicCompetent},
     {kPuzzlePuyo, "puyo", &Make<CPuyo>, true, 66, 66, "b_puyo", kHudSheet, -1, {}, "map/puyo_1.stg",
      kPuyoTarget, 4, &PuyoPlacesCell, "block", 0, kAllModes,
      &kPuyoSpeed, &kPuyoSpeed, kStageUpQuick, kClassicUpSlow, kLadderPairs,
      0, 0, false, 2, kNoControl,
      kFallingGestures, {{kRuleItemPairs, 17}, {}}, false, &CommonWell, &DrawPuyoTip, &DrawPuyoColour, 52, nullptr,
-     false, {}, {{0, 40, 0, 0}, {0, 5, 0, 0}, {0, -4, -4, 0}, {0, 0, 0, 100}}, kClassicCompetent},
+     false, {}, {{0, 25, 0, 0}, {0, 35, 0, 0}, {0, 10, -4, 0}, {0, 0, 0, 100}}, kClassicCompetent},
     {kPuzzleHexa, "hexa", &Make<CHexa>, true, 57, 57, "b_hexa", kHudSheet, 1, {}, "map/hexa_1.stg",
      kHexaTargetKind, 4, &HexaPlacesCell, "block", 0, kAllModes,
      &kHexaSpeed, &kHexaSpeed, kStageUpHexa, kClassicUpHexa, kLadderHexa,
      0, 0, false, 3, kNoControl,
      kFallingGestures, {{kRuleItemHexa, 17}, {}}, false, &CommonWell, &DrawHexaTip, &DrawHexaColour, 51, nullptr,
-     false, {}, {{0, 20, 0, 0}, {0, -15, -15, 0}, {0, -4, -4, 0}, {0, 0, 0, -60}}, kClassicCompetent},
+     false, {}, {{0, -50, 0, 0}, {0, -15, -15, 0}, {0, -4, -4, 0}, {0, 0, 0, -60}}, kClassicCompetent},
     {kPuzzleMagicDrop, "magicdrop", &Make<CMagicDrop>, true, 57, 57, "b_magic", kDropBackSheet, -1,
      {{kDropBackSheet, "bg_drop"}, {39, "magic_arrow"}}, "map/magic_1.stg", 11, 4, nullptr, "block", 0, kAllModes,
      &kMagicSpeed, &kMagicSpeed, kStageUpQuick, kClassicUpSlow, kLadderMagical,
      540, 270, true, 4, kNoControl,
      kMagicGestures, {}, false, &MagicWell, &DrawMagicTip, &DrawMagicColour, -1, nullptr,
-     true, {20, 20, 16}, {{0, 0, -30, 0}, {0, -15, -15, 0}, {0, -4, -4, 0}, {0, 25, 0, 0}}, kClassicCompetent},
+     true, {20, 20, 16}, {{0, -45, -60, 0}, {0, -15, -15, 0}, {0, 14, -4, 0}, {0, 25, 0, 0}}, kClassicCompetent},
     // The 8x8 pieces are dragged and its items sit on the buttons; the turn
     // item (control 4) is off in versus play.
     {kPuzzleEightEight, "eighteight", &Make<CEightEight>, true, 40, 80, "b_8x8", kEightBackSheet, 2,
@@ -190,7 +195,7 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      0, 0, false, 5, kActionRotate,
      kDraggedGestures, {{kRuleItemPieces, 116}, {kRuleItemHammer, 117}}, true, &EightWell, &DrawEightTip,
      &DrawEightColour, -1, "No piece fits any more.", false, {},
-     {{0, 0, 120, 0}, {0, 0, 90, 0}, {0, 50, 0, 0}, {}}, kClassicCompetent},
+     {{0, -25, 120, 0}, {0, 0, 90, 0}, {0, 5, 0, 0}, {}}, kClassicCompetent},
     // Capsules draw from the start-up sheets 55 and 56 (reloaded here), not
     // from a block-sheet pair: slot 11 + 2 x 6 would be board 1's tetrominoes.
     // Its stages are made in code from the bottle's tables, so no stage file.
@@ -200,7 +205,7 @@ PuzzleRuleSet ruleSets[kBuiltInRows + 1] = {
      &kNoFallSpeed, &kTetrisSpeed, kStageUpCommon, kClassicUpCommon, kLadderNone,
      0, 0, false, 6, kNoControl,
      kFallingGestures, {{kRuleItemHammer, 17}, {}}, false, &DoctorWell, &DrawDoctorTip, &DrawDoctorColour, -1,
-     "The bottle is full.", false, {}, {{0, 50, 160, 0}, {0, 40, 40, 0}, {0, 45, 30, 0}, {0, 25, 20, 0}}, {}},
+     "The bottle is full.", false, {}, {{0, 50, 800, 0}, {0, 70, 240, 0}, {0, 58, 60, 0}, {0, 25, 20, 0}}, {}},
     {},
 };
 int ruleSetCount = kBuiltInRows;

@@ -205,15 +205,15 @@ bool CEightEight::MakeAIInfo() {
   // button, so the computer does not turn either.
   const int turnChoices = RulesVersusMode() ? 1 : kEightTurns;
   // A weak computer plays one piece at a time; everyone else looks ahead.
-  // A deliberate mistake plans the same way. The player's own board is weak
-  // only at a level the match chose for it.
+  // The player's own board is weak only at a level the match chose for it
+  // (in versus either board plays its level, so that a pairing does not
+  // depend on the side).
   const bool chosen = boardIndex == 1 || aiLevel >= 0;
   const bool weak = chosen && RulesAiLevel() < 2;
-  // A careless placement at level 1 is any place a piece fits: the greedy
-  // plan is already that level's own.
+  const int beam = weak ? 1 : kBeamWide;
+  // A deliberate mistake puts one piece anywhere it fits: planning one
+  // piece at a time alone costs the weak player nothing.
   const bool mistake = RulesAiMistake();
-  const bool careless = mistake && weak;
-  const int beam = weak || mistake ? 1 : kBeamWide;
   StartAiReaction();
 
   Node root;
@@ -277,15 +277,16 @@ bool CEightEight::MakeAIInfo() {
     to.col[to.count] = static_cast<int8_t>(c);
     to.count++;
   };
-  if (careless) {
-    static _EIGHTAIMOVE fits[kEightSlots * kEightTurns * kEightRows * kEightCols];
-    int n = 0;
-    expand(root, true, [&](const Node&, const Sim&, float, float, int, int t, int s, int r, int c) {
-      fits[n++] = {s, t, r, c};
+  if (mistake) {
+    Node pick;
+    int seen = 0;
+    expand(root, true, [&](const Node& from, const Sim& b, float gained, float rating, int lines, int t, int s,
+                           int r, int c) {
+      if (rand() % ++seen == 0) make(pick, from, b, gained, rating, lines, t, s, r, c);
     });
-    if (n == 0) return false;
+    if (seen == 0) return false;
     aiPlanCount = 1;
-    aiPlan[0] = fits[rand() % n];
+    aiPlan[0] = {pick.slot[0], pick.turns, pick.row[0], pick.col[0]};
     return true;
   }
   for (int depth = 0; depth + 1 < pieces; ++depth) {

@@ -921,7 +921,7 @@ TEST_F(GameTest, BoardZerosComputerPlaysAtItsLevel) {
     int level, interval;  // what board 0's computer reads
   } cases[] = {
       // (the 8x8 has no EXPERT handicap of strength or pace)
-      {"the reference player: EXPERT's strength at HARD's pace", 5, kComputerStageLevel, 3, 25},
+      {"the reference player: HARD's strength and pace", 5, kComputerStageLevel, 2, 25},
       {"level 1", 1, 1, 1, 40},
       {"level 2", 1, 2, 1, 30},
       {"level 3", 1, 3, 2, 25},

@@ -41,6 +41,28 @@ TEST_F(EightTest, CarelessPlacementIsAnyPlaceThatFits) {
   EXPECT_GT(places.size(), 5u);
 }
 
+// A mistake is a random place that fits, not the same search cut short: a
+// player who plans one piece at a time would otherwise lose nothing by it.
+TEST_F(EightTest, ComputerMistakePutsThePieceAnywhereItFits) {
+  CEightEight e;
+  Start(e, 0, true);
+  e.aiMistake = 100;
+  srand(7);
+  int elsewhere = 0;
+  for (int i = 0; i < 20; ++i) {
+    SetBoard(e, {"........", "........", "........", "........", "........", "........", "#...##..",
+                 "#######."});
+    Offer(e, 1, -1, -1);
+    ASSERT_TRUE(e.MakeAIInfo());
+    ASSERT_EQ(e.aiPlanCount, 1);
+    const int r = e.aiPlan[0].row, c = e.aiPlan[0].col;
+    ASSERT_TRUE(r >= 0 && r < kEightRows && c >= 0 && c < kEightCols);
+    EXPECT_EQ(e.board[r][c], 0) << "a mistake still lands on an empty cell";
+    elsewhere += r != 7 || c != 7;
+  }
+  EXPECT_GE(elsewhere, 15);
+}
+
 TEST_F(EightTest, ComputerOrdersThePiecesSoThatAllFit) {
   CEightEight e;
   Start(e, 0, true);
