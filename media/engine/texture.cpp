@@ -238,6 +238,19 @@ Prefetcher& P() {
   return *p;
 }
 
+// Waits for a job under way (the lock held) and takes its pixels off the
+// queue; answers whether the decode worked.
+bool TakeJob(Prefetcher& p, std::unique_lock<std::mutex>& lock, std::list<Job>::iterator it,
+             DecodedImage* image) {
+  p.cv.wait(lock, [&] { return it->done; });
+  p.backlog -= std::min(p.backlog, it->image.rgba.size());
+  *image = std::move(it->image);
+  const bool ok = it->ok;
+  p.jobs.erase(it);
+  p.cv.notify_all();
+  return ok;
+}
+
 // Decoded pixels waiting for their upload are held to this much, so that
 // decoding ahead of a slow uploader does not pile up memory.
 constexpr size_t kMaxBacklog = size_t(16) << 20;
@@ -532,13 +545,8 @@ Texture* Texture::CreateFromFile(const char* path) {
       } else if (!it->started) {
         p.jobs.erase(it);  // decoding it here is sooner than waiting behind the queue
       } else {
-        p.cv.wait(lock, [&] { return it->done; });
-        p.backlog -= std::min(p.backlog, it->image.rgba.size());
-        image = std::move(it->image);
-        ok = it->ok;
+        ok = TakeJob(p, lock, it, &image);
         taken = true;
-        p.jobs.erase(it);
-        p.cv.notify_all();
       }
     }
   }
@@ -577,13 +585,8 @@ bool Texture::Restore() {
     if (it != p.jobs.end() && !it->started) {
       p.jobs.erase(it);
     } else if (it != p.jobs.end()) {
-      p.cv.wait(lock, [&] { return it->done; });
-      p.backlog -= std::min(p.backlog, it->image.rgba.size());
-      image = std::move(it->image);
-      ok = it->ok;
+      ok = TakeJob(p, lock, it, &image);
       taken = true;
-      p.jobs.erase(it);
-      p.cv.notify_all();
     }
   }
   // The cell classes were kept: only the pixels are needed.
