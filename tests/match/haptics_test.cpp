@@ -11,6 +11,7 @@
 #include "tests/bridge/bridge_fixture.h"
 #include "tests/puzzles/rule_set_fixture.h"
 #include "util/trace.h"
+#include "tests/support/rule_sets.h"
 
 namespace {
 
@@ -194,19 +195,7 @@ TEST_P(HapticsByRuleSet, ItsClearsAreFelt) {
   delete p;
 }
 
-std::vector<int> Playable() {
-  std::vector<int> types;
-  int n = 0;
-  const PuzzleRuleSet* rows = RuleSets(&n);
-  for (int i = 0; i < n; ++i)
-    if (rows[i].create) types.push_back(rows[i].type);
-  return types;
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryRuleSet, HapticsByRuleSet, ::testing::ValuesIn(Playable()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           const PuzzleRuleSet* r = FindRuleSet(info.param);
-                           return std::string(r ? r->name : "unknown");
-                         });
+INSTANTIATE_TEST_SUITE_P(EveryRuleSet, HapticsByRuleSet, ::testing::ValuesIn(PlayableTypes()),
+                         RuleSetParamName);
 
 }  // namespace

@@ -8,17 +8,9 @@
 #include "puzzles/registry.h"
 #include "ui/control_layout.h"
 #include "tests/puzzles/rule_set_fixture.h"
+#include "tests/support/rule_sets.h"
 
 namespace {
-
-std::vector<int> PlayableTypes() {
-  std::vector<int> types;
-  int n = 0;
-  const PuzzleRuleSet* rows = RuleSets(&n);
-  for (int i = 0; i < n; ++i)
-    if (rows[i].create) types.push_back(rows[i].type);
-  return types;
-}
 
 class EngineContract : public RuleSetTest, public ::testing::WithParamInterface<int> {
  protected:
@@ -196,9 +188,6 @@ TEST_P(EngineContract, HostileTouchesAreIgnored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRuleSet, EngineContract, ::testing::ValuesIn(PlayableTypes()),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           const PuzzleRuleSet* r = FindRuleSet(info.param);
-                           return std::string(r ? r->name : "unknown");
-                         });
+                         RuleSetParamName);
 
 }  // namespace
