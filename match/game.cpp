@@ -327,13 +327,7 @@ void CGame::Init() {
   pauseAtPlay = false;
   g_MoveNodeSlot = 0;
   SetController();
-  dragDir = -1;
-  dragSteps = 0;
-  softDrop = false;
-  hardDropDone = false;
-  touchId[0] = touchId[1] = -1;
-  touchMoved[0] = touchMoved[1] = -1;
-  second = SecondBoardInput();
+  input[0] = input[1] = BoardInput();
   g_bVideoContinue = 1;
 }
 
@@ -863,7 +857,7 @@ int CGame::SendMess(int code, int kind, int a, int b) {
     case kMatchDragStep:
     {
       // Each board's repeat steps count down its own drag.
-      GestureRefs g = Gestures(runningBoard);
+      BoardInput& g = Gestures(runningBoard);
       if (a == 0) {
         g.dragDir = -1;
         g.dragSteps = 0;

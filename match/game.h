@@ -72,21 +72,10 @@ class CGame : public IProcess {
   bool paused = false;
   CUICtrl* controls = nullptr;
   CPuzzleProcess* puzzle[2] = {nullptr, nullptr};
-  int touchStart[2][2] = {};
-  int touchLast[2][2] = {};
-  int touchId[2] = {-1, -1};
-  int touchMoved[2] = {-1, -1};
-  int dragDir = -1;
-  int dragSteps = 0;
-  bool softDrop = false;
-  bool hardDropDone = false;
-
-  // Held keys of controls 0, 1 and 3 (keyboard and gamepad).
-  bool keyHeld[3] = {};
-  // Board 1's own held keys in a two-player match, never board 0's.
-  struct SecondBoardInput {
+  // One board's held keys of controls 0, 1 and 3 (keyboard and gamepad) and
+  // its gestures. Board 1 uses its own only in a two-player match.
+  struct BoardInput {
     bool keyHeld[3] = {};
-    // Its gestures (board 0's are the members above).
     int touchStart[2][2] = {};
     int touchLast[2][2] = {};
     int touchId[2] = {-1, -1};
@@ -95,7 +84,8 @@ class CGame : public IProcess {
     int dragSteps = 0;
     bool softDrop = false;
     bool hardDropDone = false;
-  } second;
+  };
+  BoardInput input[2];
   // A two-player result is counted once, however its window opens.
   bool winCounted = false;
   // The board whose engine runs its frame now: a drag step it reports
@@ -162,17 +152,7 @@ class CGame : public IProcess {
   void EngineTouch(int board, int phase, int x, int y, int id);
   static void BoardLayoutPoint(int board, int x, int y, int* lx, int* ly);
   // One board's gesture state, board 0's or board 1's.
-  struct GestureRefs {
-    int (&touchStart)[2][2];
-    int (&touchLast)[2][2];
-    int (&touchId)[2];
-    int (&touchMoved)[2];
-    int& dragDir;
-    int& dragSteps;
-    bool& softDrop;
-    bool& hardDropDone;
-  };
-  GestureRefs Gestures(int board);
+  BoardInput& Gestures(int board) { return input[board == 1 ? 1 : 0]; }
   void GestureTouchIn(int x, int y, int id, int board = 0);
   void GestureTouchMove(int x, int y, int id, int board = 0);
   void GestureTouchOut(int x, int y, int id, int board = 0);

@@ -157,16 +157,17 @@ void CGame::KeyStateCheck() {
     CPuzzleProcess* q = puzzle[1];
     const int k = kSecondBoardControls;
     // Its gestures' drag and soft drop too (none outside gesture mode).
-    q->keyDown = ButtonHeld(kCtrlSoftDrop + k) || second.keyHeld[2] || second.softDrop;
-    q->keyLeft = ButtonHeld(kCtrlLeft + k) || second.keyHeld[0] || second.dragDir == 0;
-    q->keyRight = ButtonHeld(kCtrlRight + k) || second.keyHeld[1] || second.dragDir == 1;
+    q->keyDown = ButtonHeld(kCtrlSoftDrop + k) || input[1].keyHeld[2] || input[1].softDrop;
+    q->keyLeft = ButtonHeld(kCtrlLeft + k) || input[1].keyHeld[0] || input[1].dragDir == 0;
+    q->keyRight = ButtonHeld(kCtrlRight + k) || input[1].keyHeld[1] || input[1].dragDir == 1;
   }
   CPuzzleProcess* p = puzzle[0];
   // The computer player steers its own keys.
   if (!p || p->isComputer) return;
-  p->keyDown = ButtonHeld(kCtrlSoftDrop) || keyHeld[2];
-  p->keyLeft = ButtonHeld(kCtrlLeft) || keyHeld[0];
-  p->keyRight = ButtonHeld(kCtrlRight) || keyHeld[1];
+  const BoardInput& in = input[0];
+  p->keyDown = ButtonHeld(kCtrlSoftDrop) || in.keyHeld[2];
+  p->keyLeft = ButtonHeld(kCtrlLeft) || in.keyHeld[0];
+  p->keyRight = ButtonHeld(kCtrlRight) || in.keyHeld[1];
 }
 
 bool CGame::TwoPlayerHalves() const { return setup.twoPlayers && g_bLandsCape && puzzle[1]; }
@@ -199,9 +200,10 @@ int CGame::TouchBoard(int x, int id, bool begin, bool end) {
 void CGame::DragControl() {
   CPuzzleProcess* p = puzzle[0];
   if (!p || p->isComputer) return;
-  p->keyLeft = dragDir == 0 || keyHeld[0];
-  p->keyRight = dragDir == 1 || keyHeld[1];
-  p->keyDown = softDrop || keyHeld[2];
+  const BoardInput& in = input[0];
+  p->keyLeft = in.dragDir == 0 || in.keyHeld[0];
+  p->keyRight = in.dragDir == 1 || in.keyHeld[1];
+  p->keyDown = in.softDrop || in.keyHeld[2];
 }
 
 // ---------------------------------------------------------------------------
@@ -366,20 +368,12 @@ void CGame::SecondBoardTouch(int phase, int x, int y, int id) {
 // Gestures: drag sideways to move column by column, pull down to soft-drop,
 // flick far down to hard-drop, tap to rotate (in the hold box: hold too).
 
-CGame::GestureRefs CGame::Gestures(int board) {
-  if (board == 1) {
-    SecondBoardInput& g = second;
-    return {g.touchStart, g.touchLast, g.touchId, g.touchMoved, g.dragDir, g.dragSteps, g.softDrop, g.hardDropDone};
-  }
-  return {touchStart, touchLast, touchId, touchMoved, dragDir, dragSteps, softDrop, hardDropDone};
-}
-
 void CGame::SendBoardAction(int board, int kind) {
   SendAction(board == 1 ? kind + kSecondBoardControls : kind);
 }
 
 void CGame::GestureTouchIn(int sx, int sy, int id, int board) {
-  GestureRefs t = Gestures(board);
+  BoardInput& t = Gestures(board);
   int x, y;
   BoardLayoutPoint(board, sx, sy, &x, &y);
   for (int i = 0; i < 2; ++i) {
@@ -393,7 +387,7 @@ void CGame::GestureTouchIn(int sx, int sy, int id, int board) {
 }
 
 void CGame::GestureTouchMove(int sx, int sy, int id, int board) {
-  GestureRefs t = Gestures(board);
+  BoardInput& t = Gestures(board);
   int x, y;
   BoardLayoutPoint(board, sx, sy, &x, &y);
   const GestureRules& g = BoardGestures(board);
@@ -437,7 +431,7 @@ void CGame::GestureTouchMove(int sx, int sy, int id, int board) {
 }
 
 void CGame::GestureTouchOut(int sx, int sy, int id, int board) {
-  GestureRefs t = Gestures(board);
+  BoardInput& t = Gestures(board);
   int x, y;
   BoardLayoutPoint(board, sx, sy, &x, &y);
   const GestureRules& g = BoardGestures(board);
@@ -645,7 +639,7 @@ void CGame::KeyDown(const char* key) {
     const PuzzleRuleSet* r = FindRuleSet(g_PuzzleIdx[1]);
     if (control == kCtrlAction6 || (r && control == r->versusOffControl)) return;
   }
-  bool* held = board == 1 ? second.keyHeld : keyHeld;
+  bool* held = input[board == 1 ? 1 : 0].keyHeld;
   if (k->held >= 0) {
     if (held[k->held]) return;
     held[k->held] = true;
@@ -657,8 +651,8 @@ void CGame::KeyDown(const char* key) {
 void CGame::KeyUp(const char* name) {
   const KeyBinding* k = SecondPlayer() ? FindIn(kDuoKeys, name) : FindIn(kSoloKeys, name);
   if (!k || k->held < 0) return;
-  if (k->board == 1) second.keyHeld[k->held] = false;
-  else keyHeld[k->held] = false;
+  if (k->board == 1) input[1].keyHeld[k->held] = false;
+  else input[0].keyHeld[k->held] = false;
 }
 
 void CGame::DrawKeyFocus() {

@@ -342,21 +342,21 @@ TEST_F(GameTest, MessagesAreRelayedOrIgnored) {
   EXPECT_EQ(g_ClassicScore, 4321);
 
   // Column steps of a drag: right steps count down, left ones up.
-  game->dragDir = 1;
-  game->dragSteps = 2;
+  game->input[0].dragDir = 1;
+  game->input[0].dragSteps = 2;
   game->SendMess(14, 1, 1, 0);
-  EXPECT_EQ(game->dragDir, 1);
+  EXPECT_EQ(game->input[0].dragDir, 1);
   game->SendMess(14, 1, 1, 0);
-  EXPECT_EQ(game->dragDir, -1);
-  game->dragDir = 0;
-  game->dragSteps = -1;
+  EXPECT_EQ(game->input[0].dragDir, -1);
+  game->input[0].dragDir = 0;
+  game->input[0].dragSteps = -1;
   game->SendMess(14, 0, 1, 0);
-  EXPECT_EQ(game->dragDir, -1);
-  game->dragDir = 1;
-  game->dragSteps = 5;
+  EXPECT_EQ(game->input[0].dragDir, -1);
+  game->input[0].dragDir = 1;
+  game->input[0].dragSteps = 5;
   game->SendMess(14, 1, 0, 0);
-  EXPECT_EQ(game->dragSteps, 0);
-  EXPECT_EQ(game->dragDir, -1);
+  EXPECT_EQ(game->input[0].dragSteps, 0);
+  EXPECT_EQ(game->input[0].dragDir, -1);
 
   // The frame's trip to the background pauses, unless the bridge asked not to.
   Rules()->Destroy();
@@ -579,20 +579,20 @@ TEST_F(GameTest, GesturesMoveDropAndRotate) {
   // Two columns to the right.
   game->TouchIn(300, 600, 1);
   game->TouchMove(385, 600, 1);
-  EXPECT_EQ(game->dragDir, 1);
-  EXPECT_EQ(game->dragSteps, 2);
+  EXPECT_EQ(game->input[0].dragDir, 1);
+  EXPECT_EQ(game->input[0].dragSteps, 2);
   game->Process();
   EXPECT_TRUE(Board(0)->keyRight);
   // Pulled down: soft drop; far down: one hard drop per touch.
   game->TouchMove(385, 700, 1);
-  EXPECT_TRUE(game->softDrop);
+  EXPECT_TRUE(game->input[0].softDrop);
   game->TouchMove(385, 900, 1);
   game->TouchMove(385, 1200, 1);
   EXPECT_EQ(Board(0)->Actions(), std::vector<int>{kCtrlHardDrop});
   game->TouchOut(385, 1200, 1);
-  EXPECT_EQ(game->dragDir, -1);
-  EXPECT_FALSE(game->softDrop);
-  EXPECT_EQ(game->touchId[0], -1);
+  EXPECT_EQ(game->input[0].dragDir, -1);
+  EXPECT_FALSE(game->input[0].softDrop);
+  EXPECT_EQ(game->input[0].touchId[0], -1);
   Board(0)->sent.clear();
 
   // Taps: the right half rotates one way, the left the other, the hold box
@@ -1084,13 +1084,13 @@ TEST_F(GameTest, TwoPlayerHeldKeysAndPauseBelongToEachPlayer) {
   EXPECT_TRUE(Board(0)->keyLeft);
   EXPECT_FALSE(Board(1)->keyLeft);
   // Board 1's repeat steps leave board 0's drag alone.
-  game->dragDir = 1;
-  game->dragSteps = 2;
+  game->input[0].dragDir = 1;
+  game->input[0].dragSteps = 2;
   game->runningBoard = 1;
   game->SendMess(kMatchDragStep, 1, 0, 0);
   game->runningBoard = 0;
-  EXPECT_EQ(game->dragDir, 1);
-  EXPECT_EQ(game->dragSteps, 2);
+  EXPECT_EQ(game->input[0].dragDir, 1);
+  EXPECT_EQ(game->input[0].dragSteps, 2);
   // Either player pauses, and player 2's keys step the pause menu.
   Board(1)->sent.clear();
   game->KeyDown("P");
@@ -1204,16 +1204,16 @@ TEST_F(GameTest, TwoPlayerGesturesDriveTheBoardOfTheirHalf) {
   const int x = 900, y = 250, right = x + (5 * column * 3 / 2 + 4) / 5;  // 2.5 columns at 0.6
   game->TouchIn(x, y, 2);
   game->TouchMove(right, y, 2);
-  EXPECT_EQ(game->second.dragDir, 1);
-  EXPECT_EQ(game->second.dragSteps, 2);
-  EXPECT_EQ(game->dragDir, -1);
+  EXPECT_EQ(game->input[1].dragDir, 1);
+  EXPECT_EQ(game->input[1].dragSteps, 2);
+  EXPECT_EQ(game->input[0].dragDir, -1);
   game->Process();
   EXPECT_TRUE(Board(1)->keyRight);
   EXPECT_FALSE(Board(0)->keyRight);
   game->TouchMove(right, y + 150, 2);
   game->TouchOut(right, y + 150, 2);
   EXPECT_EQ(Board(1)->Actions(), std::vector<int>{kCtrlHardDrop});
-  EXPECT_EQ(game->second.dragDir, -1);
+  EXPECT_EQ(game->input[1].dragDir, -1);
   Board(1)->sent.clear();
   game->TouchIn(x, y, 3);
   game->TouchOut(x, y, 3);
