@@ -151,8 +151,14 @@ CGame::CGame(const MatchSetup& from) : setup(from), autoStart(from.board0 != kBo
 void CGame::SetupStage() {
   CGameMainUI* rules = Rules();
   if (!rules) return;
-  // A rule set that makes its stages in code writes its own stage in Init.
-  if (!StagesMadeInCode(setup.type)) {
+  // A rule set that makes its stages in code writes its own stage in Init,
+  // on a clean record: what the last match left there (a versus match's
+  // moved missions) must not reach this one.
+  if (StagesMadeInCode(setup.type)) {
+    if (g_PuzzleDataCtrl) g_PuzzleDataCtrl->FreePuzzleData(&rules->stage);
+    memset(&rules->stage, 0, sizeof rules->stage);
+    rules->stage.puzzleType = static_cast<int16_t>(setup.type);
+  } else {
     if (setup.mode == kModeClassic) {
       if (g_PuzzleDataCtrl) g_PuzzleDataCtrl->FreePuzzleData(&rules->stage);
       memset(&rules->stage, 0, sizeof rules->stage);

@@ -1000,6 +1000,23 @@ std::vector<int> VersusControls(int type) {
   return out;
 }
 
+// A rule set whose stages are made in code starts each match on a clean
+// record: a versus match moves its missions, and a second match (a retry,
+// a replay rebuilt) must not move them again into a race.
+TEST_F(GameTest, AStageMadeInCodeStartsEveryMatchClean) {
+  CGame::SetEngineFactory(MakeAnyFakeEngine);
+  const MatchSetup v = VersusSetup(kPuzzleDoctor, kPuzzlePuyo, 2, 2, 0);
+  Make(v);
+  const bool race = Rules()->isRaceStage();
+  const int slot1 = Rules()->stage.missionKind[1];
+  Drop();
+  Make(v);
+  EXPECT_EQ(Rules()->isRaceStage(), race);
+  EXPECT_EQ(Rules()->stage.missionKind[1], slot1);
+  EXPECT_EQ(Rules()->stage.missionKind[0], kVersusMission);
+  Drop();
+}
+
 // Each player's keys reach every control of their board's rule set, in
 // every pairing, and never the other board.
 TEST_F(GameTest, TwoPlayerKeysReachEveryControlOfTheirOwnBoardOnly) {

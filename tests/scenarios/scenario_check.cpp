@@ -1054,9 +1054,9 @@ static int CheckReplays(int type) {
   CheckReplayOf("stage", {"--start", "stage," + t + ",1", "--autoplay", "--seed", "5", "--frames", "5000"});
   if (type <= 5)
     CheckReplayOf("classic", {"--start", "classic," + t, "--autoplay", "--seed", "6", "--frames", "4000"});
-  if (type <= 5)
-    CheckReplayOf("versus", {"--start", "versus," + t + "," + std::to_string(type % 5 + 1) + ",2",
-                             "--autoplay", "--seed", "7", "--frames", "6000"});
+  // Every rule set plays versus; the capsules have no classic mode.
+  CheckReplayOf("versus", {"--start", "versus," + t + "," + std::to_string(type % 5 + 1) + ",2",
+                           "--autoplay", "--seed", "7", "--frames", "6000"});
   // A player's match: the start window and the play by keys.
   {
     std::ofstream f(Work("keys.txt"));
